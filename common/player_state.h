@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <array>
+
+namespace qub {
+
+// Day names: column 0 English, column 1 Japanese; row 0 is Sunday.
+inline constexpr std::array<std::array<const char16_t*, 2>, 7> kDayNames = {{
+    {u"Sun", u"日"},
+    {u"Mon", u"月"},
+    {u"Tue", u"火"},
+    {u"Wed", u"水"},
+    {u"Thu", u"木"},
+    {u"Fri", u"金"},
+    {u"Sat", u"土"},
+}};
+
+// Priority classes by item of the priority menu: high, normal, low.
+inline constexpr std::array<int, 3> kPriorityClasses = {128, 32, 64};
+
+inline constexpr int kPlayStopped = 0;
+inline constexpr int kPlayPlaying = 1;
+inline constexpr int kPlayPaused = 2;
+inline constexpr int kResumeMarker = 775; // a skin load during playback; consumed by play
+
+// The one record of shared fields of the player. Owned by the application object and handed by
+// reference to the windows and controllers that need it. Flags keep the values the rest of the
+// program compares against (-1 or 1 for true, 0 for false) as each comment says.
+struct PlayerState {
+    // --- program-wide values ---
+    QString program_folder;
+    QString path_separator;         // "" at the file-system root, else "/"
+    int started_with_files = 0;     // 1 when the command line named something
+    QStringList command_line_files; // in order; their count is the list's size
+    int marquee_step = -2;
+    int repeat_index = 0;
+    int loading_flag = 0; // 1 while the main window is built or a skin loads
+    int mixer_device_index = 0;
+    int weekday_language = 0; // 0 English, 1 Japanese day names
+    int hour_style = 0;       // 0 24-hour, 1 12-hour
+    std::array<int, 9> media_association_flags{};
+    std::array<int, 3> system_association_flags{}; // skin file, skin package, ZIP archive
+    int association_loading = 0;                   // -1 while settings set the boxes
+    int tray_icon_present = 0;                     // -1 once the tray icon exists
+    int message_box_result = 0;                    // last button value of msgboxF
+
+    // --- main-window fields ---
+    int play_state = kPlayStopped; // 0 stopped, 1 playing, 2 paused, 775 resume marker
+    QString current_file;          // settings line 10
+    QString current_file_name;     // settings line 11
+    int current_index = 0;
+    int playlist_mode = 0;
+    QString reply_buffer; // the last media-device reply (at most 255 characters)
+    qint64 track_length = 0;
+    int seek_drag_flag = 0;    // -1 while the seek knob is dragged
+    int movie_window_flag = 0; // mirrored in fm5l
+    int rewind_hold_flag = 0;
+    int wind_hold_flag = 0;
+    QPoint restore_position; // twips; where the main window was when last minimised
+    int resize_guard = 0;
+    QPoint drag_anchor; // twips
+    int main_shaping_off = 0;
+    int movie_shaping_off = 0;
+    QString speech_text;
+    int speech_position = 0;
+    int speech_busy = 0;
+    int animation_sequence = 0;
+    std::array<int, 10> sequence_intervals{};
+    int touch_button = 0;
+    QString skin_file_path; // settings line 1
+    QString skin_file_name; // settings line 9
+    int skin_changed_flag = 0;
+    QString skin_version_text;
+    std::array<QString, 2> time_texts;
+    QString time_face;
+    std::array<QString, 2> date_texts;
+    QString date_face;
+    std::array<QString, 5> adjust_texts;
+    int time_flag = 0;
+    int stick_to_bottom_flag = 0;
+    QStringList tag_fields;
+    QString midi_title;
+
+    // --- hidden state cells of the main window ---
+    int playlist_last_index = 0; // plstz
+    int fm3x = 0;                // playlist window position cells (twips)
+    int fm3y = 0;
+    int fm3w = 0;
+    int full_screen_flag = 0;     // fullg
+    int cursor_shown_flag = 1;    // cur_flg
+    int stick_to_bottom_mark = 0; // undl
+    int lyrics_mark = 0;          // Label2
+    quintptr mixer_handle = 0;    // hMixddl
+    int mixer_error_flag = 0;     // verr
+};
+
+} // namespace qub

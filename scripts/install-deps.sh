@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package that building, running and testing QUBmp needs.
+# Idempotent: packages already present are left alone; the archive index is read once.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config clang-format
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
+  libarchive-dev libpulse-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  librsvg2-bin
+  # run: media engine, decoders, MIDI soundfont, sound server, fonts
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-tools
+  timgm6mb-soundfont pulseaudio pulseaudio-utils
+  fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  qt6-qpa-plugins libqt6svg6
+  # tests: virtual display and input, media fixtures
+  xvfb xdotool x11-utils python3 sox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if ((${#missing[@]})); then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+fi
