@@ -1,0 +1,35 @@
+// qubtool: checks the player's formats without a window, for skin authors and for tests.
+#include "tools/qubtool/verbs.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+#include <array>
+#include <span>
+
+namespace {
+
+// Each verb lives in a file of its own and adds its row here.
+const std::array<QubtoolVerb, 0> kVerbs = {};
+
+int usage(std::span<const QubtoolVerb> verbs) {
+    QTextStream err(stderr);
+    err << "usage: qubtool VERB [ARGS...]\n";
+    for (const QubtoolVerb& verb : verbs)
+        err << "  qubtool " << verb.name << ' ' << verb.usage << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty())
+        return usage(kVerbs);
+    const QString verb = args.takeFirst();
+    for (const QubtoolVerb& candidate : kVerbs) {
+        if (verb == QLatin1String(candidate.name))
+            return candidate.run(args);
+    }
+    return usage(kVerbs);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QStringList>
+
+// One verb of qubtool: a name, a one-line usage text and the function that runs it with the
+// arguments after the verb. The function returns the process exit code.
+struct QubtoolVerb {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
