@@ -6,10 +6,14 @@
 #include <array>
 #include <span>
 
+int run_probe(const QStringList& files);
+
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
-const std::array<QubtoolVerb, 0> kVerbs = {};
+const std::array<QubtoolVerb, 1> kVerbs = {{
+    {"probe", "FILE...", &run_probe},
+}};
 
 int usage(std::span<const QubtoolVerb> verbs) {
     QTextStream err(stderr);
