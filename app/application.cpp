@@ -17,7 +17,7 @@ constexpr QSize kBareWindowSize(300, 280);
 } // namespace
 
 Application::Application(const QString& program_folder, const CommandLine& command_line)
-    : instance_lock_(program_folder) {
+    : instance_lock_(program_folder), form1_(state_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
