@@ -6,10 +6,14 @@
 #include <array>
 #include <span>
 
+int run_playlist_verb(const QStringList& args);
+
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
-const std::array<QubtoolVerb, 0> kVerbs = {};
+const auto kVerbs = std::to_array<QubtoolVerb>({
+    {"playlist", "FILE [--append]", run_playlist_verb},
+});
 
 int usage(std::span<const QubtoolVerb> verbs) {
     QTextStream err(stderr);
