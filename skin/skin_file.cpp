@@ -84,9 +84,27 @@ private:
     struct Directive {
         QStringView name;
         bool whole;
-        void (SkinParser::*read)(const SkinField& field, const QString& glued);
+        void (*read)(SkinParser& parser, const SkinField& field, const QString& glued);
     };
     static const Directive kDirectives[];
+
+    // Entries of the directive table.
+    template <void (SkinParser::*read)(const SkinField&, const QString&)>
+    static void call(SkinParser& parser, const SkinField& field, const QString& glued) {
+        (parser.*read)(field, glued);
+    }
+    template <WindowButton button>
+    static void window_button(SkinParser& parser, const SkinField& field, const QString& glued) {
+        parser.read_window_button(field, glued, button);
+    }
+    template <SkinEvent which>
+    static void event(SkinParser& parser, const SkinField& field, const QString&) {
+        parser.read_event(field, which);
+    }
+    template <ClockAnnouncement which>
+    static void clock(SkinParser& parser, const SkinField& field, const QString&) {
+        parser.read_clock(field, which);
+    }
 
     const Directive* match(const QString& field) const;
     void note(int line, const QString& message) { out_.notes.push_back({line, message, false}); }
@@ -127,26 +145,16 @@ private:
     void read_understick(const SkinField& field, const QString& glued);
     void read_touch(const SkinField& field, const QString& glued);
     void read_adjust(const SkinField& field, const QString& glued);
-    void read_vskin(const SkinField& field, const QString& glued);
     void read_start_anime(const SkinField& field, const QString& glued);
     void read_anime(const SkinField& field, const QString& glued);
     void read_mov(const SkinField& field, const QString& glued);
     void read_icon(const SkinField& field, const QString& glued);
-    void read_min(const SkinField& field, const QString& glued);
-    void read_exit(const SkinField& field, const QString& glued);
-    void read_menu(const SkinField& field, const QString& glued);
     void read_face(const SkinField& field, const QString& glued);
     void read_buttonimage(const SkinField& field, const QString& glued);
     void read_text(const SkinField& field, const QString& glued);
     void read_number(const SkinField& field, const QString& glued);
     void read_faceposition(const SkinField& field, const QString& glued);
     void read_buttonposition(const SkinField& field, const QString& glued);
-    void read_error(const SkinField& field, const QString& glued);
-    void read_time(const SkinField& field, const QString& glued);
-    void read_date(const SkinField& field, const QString& glued);
-    void read_play(const SkinField& field, const QString& glued);
-    void read_pause(const SkinField& field, const QString& glued);
-    void read_stop(const SkinField& field, const QString& glued);
     void read_version(const SkinField& field, const QString& glued);
 
     void read_window_button(const SkinField& field, const QString& glued, WindowButton button);
@@ -163,37 +171,37 @@ private:
 };
 
 const SkinParser::Directive SkinParser::kDirectives[] = {
-    {u"#system=", false, &SkinParser::read_system},
-    {u"#form=", false, &SkinParser::read_form},
-    {u"#font", true, &SkinParser::read_font},
-    {u"#animewait=", false, &SkinParser::read_animewait},
-    {u"#repeat=", false, &SkinParser::read_repeat},
-    {u"#seekbar=", false, &SkinParser::read_seekbar},
-    {u"#tm_flag=", false, &SkinParser::read_tm_flag},
-    {u"#understick", true, &SkinParser::read_understick},
-    {u"#touch", true, &SkinParser::read_touch},
-    {u"#adjust=", false, &SkinParser::read_adjust},
-    {u"#vskin=", false, &SkinParser::read_vskin},
-    {u"#start_anime", true, &SkinParser::read_start_anime},
-    {u"#anime=", false, &SkinParser::read_anime},
-    {u"#mov=", false, &SkinParser::read_mov},
-    {u"#icon=", false, &SkinParser::read_icon},
-    {u"#min=", false, &SkinParser::read_min},
-    {u"#exit=", false, &SkinParser::read_exit},
-    {u"#menu=", false, &SkinParser::read_menu},
-    {u"#face=", false, &SkinParser::read_face},
-    {u"#buttonimage", false, &SkinParser::read_buttonimage},
-    {u"#text=", false, &SkinParser::read_text},
-    {u"#number=", false, &SkinParser::read_number},
-    {u"#faceposition=", false, &SkinParser::read_faceposition},
-    {u"#buttonposition", false, &SkinParser::read_buttonposition},
-    {u"#error", false, &SkinParser::read_error},
-    {u"#time", false, &SkinParser::read_time},
-    {u"#date", false, &SkinParser::read_date},
-    {u"#play", false, &SkinParser::read_play},
-    {u"#pause", false, &SkinParser::read_pause},
-    {u"#stop", false, &SkinParser::read_stop},
-    {u"#version", false, &SkinParser::read_version},
+    {u"#system=", false, &call<&SkinParser::read_system>},
+    {u"#form=", false, &call<&SkinParser::read_form>},
+    {u"#font", true, &call<&SkinParser::read_font>},
+    {u"#animewait=", false, &call<&SkinParser::read_animewait>},
+    {u"#repeat=", false, &call<&SkinParser::read_repeat>},
+    {u"#seekbar=", false, &call<&SkinParser::read_seekbar>},
+    {u"#tm_flag=", false, &call<&SkinParser::read_tm_flag>},
+    {u"#understick", true, &call<&SkinParser::read_understick>},
+    {u"#touch", true, &call<&SkinParser::read_touch>},
+    {u"#adjust=", false, &call<&SkinParser::read_adjust>},
+    {u"#vskin=", false, &window_button<WindowButton::SkinVersion>},
+    {u"#start_anime", true, &call<&SkinParser::read_start_anime>},
+    {u"#anime=", false, &call<&SkinParser::read_anime>},
+    {u"#mov=", false, &call<&SkinParser::read_mov>},
+    {u"#icon=", false, &call<&SkinParser::read_icon>},
+    {u"#min=", false, &window_button<WindowButton::Minimise>},
+    {u"#exit=", false, &window_button<WindowButton::Exit>},
+    {u"#menu=", false, &window_button<WindowButton::Menu>},
+    {u"#face=", false, &call<&SkinParser::read_face>},
+    {u"#buttonimage", false, &call<&SkinParser::read_buttonimage>},
+    {u"#text=", false, &call<&SkinParser::read_text>},
+    {u"#number=", false, &call<&SkinParser::read_number>},
+    {u"#faceposition=", false, &call<&SkinParser::read_faceposition>},
+    {u"#buttonposition", false, &call<&SkinParser::read_buttonposition>},
+    {u"#error", false, &event<SkinEvent::Error>},
+    {u"#time", false, &clock<ClockAnnouncement::Time>},
+    {u"#date", false, &clock<ClockAnnouncement::Date>},
+    {u"#play", false, &event<SkinEvent::Play>},
+    {u"#pause", false, &event<SkinEvent::Pause>},
+    {u"#stop", false, &event<SkinEvent::Stop>},
+    {u"#version", false, &call<&SkinParser::read_version>},
 };
 
 const SkinParser::Directive* SkinParser::match(const QString& field) const {
@@ -218,7 +226,7 @@ ParsedSkin SkinParser::run() {
                 continue;
             }
             current_line_ = field.line;
-            (this->*current_->read)(field, field.text.mid(current_->name.size()));
+            current_->read(*this, field, field.text.mid(current_->name.size()));
         }
     } catch (const StopReading& stop) {
         out_.load_error = stop.problem;
@@ -396,22 +404,6 @@ void SkinParser::read_window_button(const SkinField& field, const QString& glued
     out_.directives.push_back(std::move(d));
 }
 
-void SkinParser::read_vskin(const SkinField& field, const QString& glued) {
-    read_window_button(field, glued, WindowButton::SkinVersion);
-}
-
-void SkinParser::read_min(const SkinField& field, const QString& glued) {
-    read_window_button(field, glued, WindowButton::Minimise);
-}
-
-void SkinParser::read_exit(const SkinField& field, const QString& glued) {
-    read_window_button(field, glued, WindowButton::Exit);
-}
-
-void SkinParser::read_menu(const SkinField& field, const QString& glued) {
-    read_window_button(field, glued, WindowButton::Menu);
-}
-
 void SkinParser::read_start_anime(const SkinField& field, const QString&) {
     out_.directives.push_back(StartAnimeDirective{field.line, whole()});
 }
@@ -504,30 +496,6 @@ void SkinParser::read_clock(const SkinField& field, ClockAnnouncement which) {
     d.before = section(kHalfEnd);
     d.after = section(kSectionEnd);
     out_.directives.push_back(std::move(d));
-}
-
-void SkinParser::read_error(const SkinField& field, const QString&) {
-    read_event(field, SkinEvent::Error);
-}
-
-void SkinParser::read_play(const SkinField& field, const QString&) {
-    read_event(field, SkinEvent::Play);
-}
-
-void SkinParser::read_pause(const SkinField& field, const QString&) {
-    read_event(field, SkinEvent::Pause);
-}
-
-void SkinParser::read_stop(const SkinField& field, const QString&) {
-    read_event(field, SkinEvent::Stop);
-}
-
-void SkinParser::read_time(const SkinField& field, const QString&) {
-    read_clock(field, ClockAnnouncement::Time);
-}
-
-void SkinParser::read_date(const SkinField& field, const QString&) {
-    read_clock(field, ClockAnnouncement::Date);
 }
 
 void SkinParser::read_version(const SkinField& field, const QString&) {
