@@ -367,7 +367,7 @@ TouchArea SkinParser::read_touch_area() {
             note(line.line, u"touch line 00 is never picked (lines count from 01)"_s);
         QString text = line.text.mid(3);
         text.replace(u"\\n"_s, u"\r\n"_s);
-        area.lines.push_back({number, text, value().text});
+        area.lines.push_back({line.line, number, text, value().text});
         ++area.line_count;
     }
     return area;

@@ -9,3 +9,5 @@ struct QubtoolVerb {
     const char* usage;
     int (*run)(const QStringList& args);
 };
+
+int run_skin_check(const QStringList& args); // verb_skin_check.cpp
