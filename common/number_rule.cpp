@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qub {
 
@@ -86,6 +87,11 @@ qint64 nearest_int(double value) {
 
 qint64 whole_number(QStringView text) {
     return nearest_int(number_rule(text));
+}
+
+int whole_int(QStringView text) {
+    return static_cast<int>(std::clamp<qint64>(whole_number(text), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 qint64 leading_integer(QStringView text) {

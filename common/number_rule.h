@@ -18,6 +18,9 @@ qint64 nearest_int(double value);
 // The number rule followed by the nearest-integer rule.
 qint64 whole_number(QStringView text);
 
+// whole_number saturated to the range of int: for counts, positions and sizes.
+int whole_int(QStringView text);
+
 // A numeric reply: the decimal integer at the start of the text; 0 when the text is empty or
 // does not start with a digit.
 qint64 leading_integer(QStringView text);

@@ -8,7 +8,6 @@
 #include "skin/field_reader.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace qub {
 
@@ -36,15 +35,6 @@ constexpr QStringView kMagic = u"#qubskin";
 constexpr QStringView kSectionEnd = u"#/";
 constexpr QStringView kHalfEnd = u"%";
 constexpr QStringView kTouchLinesEnd = u"%/";
-
-int to_int(qint64 value) {
-    return static_cast<int>(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
-                                               std::numeric_limits<int>::max()));
-}
-
-int whole_int(QStringView text) {
-    return to_int(whole_number(text));
-}
 
 // Letters to insert, delete, replace or swap with a neighbour to turn a into b.
 qsizetype edit_distance(QStringView a, QStringView b) {
@@ -377,7 +367,7 @@ TouchArea SkinParser::read_touch_area() {
             note(line.line, u"touch line 00 is never picked (lines count from 01)"_s);
         QString text = line.text.mid(3);
         text.replace(u"\\n"_s, u"\r\n"_s);
-        area.lines.push_back({number, text, value().text});
+        area.lines.push_back({line.line, number, text, value().text});
         ++area.line_count;
     }
     return area;

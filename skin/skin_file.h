@@ -94,6 +94,7 @@ struct UnderstickDirective { // "#understick"
 };
 
 struct TouchLine {
+    int line = 0;   // where the line field stands in the file
     int number = 0; // 0 to 99
     QString text;   // "\n" already turned into CR LF
     QString face;   // face value as written

@@ -6,13 +6,12 @@
 #include <array>
 #include <span>
 
-int run_playlist_verb(const QStringList& args);
-
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
 const auto kVerbs = std::to_array<QubtoolVerb>({
     {"playlist", "FILE [--append]", run_playlist_verb},
+    {"skin-check", "FILE.qsf", run_skin_check},
 });
 
 int usage(std::span<const QubtoolVerb> verbs) {
