@@ -1,5 +1,6 @@
 #include "common/number_rule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qub {
@@ -76,7 +77,11 @@ double number_rule(QStringView text) {
 }
 
 qint64 nearest_int(double value) {
-    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode: halves to even
+    // Values past the 64-bit range (a field of thirty digits) saturate instead of overflowing.
+    constexpr double kLimit = 9.2e18;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<qint64>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 qint64 whole_number(QStringView text) {

@@ -11,7 +11,8 @@ namespace qub {
 // other character; a text with no number at its start counts as 0.
 double number_rule(QStringView text);
 
-// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); values
+// beyond the 64-bit range saturate.
 qint64 nearest_int(double value);
 
 // The number rule followed by the nearest-integer rule.

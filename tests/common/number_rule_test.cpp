@@ -31,6 +31,8 @@ TEST(NumberRule, NearestIntegerRoundsHalvesToEven) {
         EXPECT_EQ(qub::nearest_int(in), out) << in;
     EXPECT_EQ(qub::whole_number(u"2.5"), 2);
     EXPECT_EQ(qub::whole_number(u"3.5x"), 4);
+    EXPECT_GT(qub::whole_number(u"999999999999999999999999999999"), 9'000'000'000'000'000'000);
+    EXPECT_LT(qub::whole_number(u"-999999999999999999999999999999"), -9'000'000'000'000'000'000);
 }
 
 TEST(NumberRule, NumericReplyIsLeadingDecimalInteger) {
