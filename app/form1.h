@@ -29,7 +29,6 @@ enum class Button {
     repb,
 };
 inline constexpr int kButtonCount = 13;
-inline constexpr int kTransportButtonCount = 8;
 
 // The main window: borderless and skinned. It paints what the skin gives it and turns mouse
 // and keys into signals for the player; the player state it is handed is the only state.
