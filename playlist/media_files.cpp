@@ -3,6 +3,7 @@
 #include "common/paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <array>
 
 namespace qub {
@@ -53,6 +54,23 @@ QStringList scan_folder(const QString& folder, QStringView pattern) {
     entries.reserve(names.size());
     for (const QString& name : names)
         entries.append(program_file(folder, name));
+    return entries;
+}
+
+QStringList dropped_entries(const QStringList& items, bool extension_filter_on) {
+    QStringList entries;
+    const bool several = items.size() > 1;
+    for (const QString& item : items) {
+        const QFileInfo info(item);
+        if (info.isDir()) {
+            entries.append(scan_folder(item, folder_scan_pattern(extension_filter_on)));
+        } else if (info.isFile()) {
+            if (!several || !extension_filter_on || has_media_extension(item))
+                entries.append(item);
+        } else {
+            break;
+        }
+    }
     return entries;
 }
 

@@ -26,6 +26,12 @@ QString folder_scan_pattern(bool extension_filter_on);
 // An unreadable or missing folder gives an empty list.
 QStringList scan_folder(const QString& folder, QStringView pattern);
 
+// The entries that items dropped on the playlist window add, in order. A single item is taken
+// whatever its extension; of several, files need a media extension while the extension filter
+// option is on. A folder gives its files by the folder-scan pattern. An item that names neither
+// a file nor a folder ends the drop there.
+QStringList dropped_entries(const QStringList& items, bool extension_filter_on);
+
 // A dialog filter written as "caption|pattern;pattern" in the form a Qt file dialog takes:
 // "caption (pattern pattern)".
 QString dialog_filter(QStringView caption_and_patterns);

@@ -12,6 +12,8 @@ struct ToolRun {
 };
 
 ToolRun qubtool(const QStringList& args, const QString& working_folder) {
+    if (qEnvironmentVariableIsEmpty("QUB_DIST_DIR"))
+        ADD_FAILURE() << "QUB_DIST_DIR names no folder: run the test through CTest";
     QProcess process;
     process.setWorkingDirectory(working_folder);
     process.start(qEnvironmentVariable("QUB_DIST_DIR") + "/qubtool",
