@@ -6,14 +6,14 @@
 #include <array>
 #include <span>
 
-int run_probe(const QStringList& files);
-
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
-const std::array<QubtoolVerb, 1> kVerbs = {{
-    {"probe", "FILE...", &run_probe},
-}};
+const auto kVerbs = std::to_array<QubtoolVerb>({
+    {"playlist", "FILE [--append]", run_playlist_verb},
+    {"probe", "FILE...", run_probe},
+    {"skin-check", "FILE.qsf", run_skin_check},
+});
 
 int usage(std::span<const QubtoolVerb> verbs) {
     QTextStream err(stderr);
