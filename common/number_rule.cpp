@@ -1,6 +1,7 @@
 #include "common/number_rule.h"
 
 #include <cmath>
+#include <limits>
 
 namespace qub {
 
@@ -76,7 +77,16 @@ double number_rule(QStringView text) {
 }
 
 qint64 nearest_int(double value) {
-    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode: halves to even
+    // Values past the range saturate and NaN gives 0: casting them would be undefined.
+    constexpr double kLimit = 9223372036854775808.0; // 2^63
+    const double rounded = std::nearbyint(value);    // default rounding mode: halves to even
+    if (std::isnan(rounded))
+        return 0;
+    if (rounded >= kLimit)
+        return std::numeric_limits<qint64>::max();
+    if (rounded < -kLimit)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(rounded);
 }
 
 qint64 whole_number(QStringView text) {

@@ -1,7 +1,9 @@
 #include "common/number_rule.h"
 
 #include <QString>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -31,6 +33,10 @@ TEST(NumberRule, NearestIntegerRoundsHalvesToEven) {
         EXPECT_EQ(qub::nearest_int(in), out) << in;
     EXPECT_EQ(qub::whole_number(u"2.5"), 2);
     EXPECT_EQ(qub::whole_number(u"3.5x"), 4);
+    // Far past the range of the result: saturated, not undefined.
+    EXPECT_EQ(qub::whole_number(u"99999999999999999999"), std::numeric_limits<qint64>::max());
+    EXPECT_EQ(qub::nearest_int(-1e300), std::numeric_limits<qint64>::min());
+    EXPECT_EQ(qub::nearest_int(std::nan("")), 0);
 }
 
 TEST(NumberRule, NumericReplyIsLeadingDecimalInteger) {
