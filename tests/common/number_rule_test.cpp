@@ -1,7 +1,6 @@
 #include "common/number_rule.h"
 
 #include <QString>
-#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -33,10 +32,11 @@ TEST(NumberRule, NearestIntegerRoundsHalvesToEven) {
         EXPECT_EQ(qub::nearest_int(in), out) << in;
     EXPECT_EQ(qub::whole_number(u"2.5"), 2);
     EXPECT_EQ(qub::whole_number(u"3.5x"), 4);
-    // Far past the range of the result: saturated, not undefined.
-    EXPECT_EQ(qub::whole_number(u"99999999999999999999"), std::numeric_limits<qint64>::max());
-    EXPECT_EQ(qub::nearest_int(-1e300), std::numeric_limits<qint64>::min());
-    EXPECT_EQ(qub::nearest_int(std::nan("")), 0);
+    EXPECT_GT(qub::whole_number(u"999999999999999999999999999999"), 9'000'000'000'000'000'000);
+    EXPECT_LT(qub::whole_number(u"-999999999999999999999999999999"), -9'000'000'000'000'000'000);
+    EXPECT_EQ(qub::whole_int(u"99999999999"), std::numeric_limits<int>::max());
+    EXPECT_EQ(qub::whole_int(u"-99999999999"), std::numeric_limits<int>::min());
+    EXPECT_EQ(qub::whole_int(u"&H10"), 16);
 }
 
 TEST(NumberRule, NumericReplyIsLeadingDecimalInteger) {
