@@ -11,9 +11,8 @@
 //                                  SYMBOL@FRAME, a symbol placed at that frame's corner
 //   icon NAME SIZE...              the page rendered at each size into one icon file
 //   text NAME TEMPLATE             the template with frames filled in, as code page 932, CR LF
-#include "tools/skinart/skinart.h"
-
 #include "common/file_io.h"
+#include "tools/skinart/skinart.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -74,7 +73,8 @@ private:
         QProcess rsvg;
         QStringList args{QStringLiteral("--format=png")};
         if (side > 0)
-            args << QStringLiteral("--width=%1").arg(side) << QStringLiteral("--height=%1").arg(side);
+            args << QStringLiteral("--width=%1").arg(side)
+                 << QStringLiteral("--height=%1").arg(side);
         rsvg.start(rsvg_, args);
         rsvg.write(svg);
         rsvg.closeWriteChannel();

@@ -102,7 +102,8 @@ QByteArray compose(const QByteArray& svg, const QStringList& layers,
         QStringList selectors;
         for (const QString& layer : layers)
             selectors << QLatin1Char('#') + layer;
-        extra += "<style>" + selectors.join(QLatin1Char(',')).toUtf8() + "{display:inline}</style>\n";
+        extra +=
+            "<style>" + selectors.join(QLatin1Char(',')).toUtf8() + "{display:inline}</style>\n";
     }
     for (const Placement& p : placements) {
         extra += QStringLiteral("<use href=\"#%1\" x=\"%2\" y=\"%3\"/>\n")

@@ -17,8 +17,8 @@ namespace skinart {
 inline constexpr QRgb kMaskColour = 0xFF804040;
 
 struct Hardened {
-    QImage image;     // Format_RGB32: drawing pixels and mask-colour pixels only
-    int nudged = 0;   // drawing pixels that were exactly the mask colour (moved one step off it)
+    QImage image;   // Format_RGB32: drawing pixels and mask-colour pixels only
+    int nudged = 0; // drawing pixels that were exactly the mask colour (moved one step off it)
 };
 
 // Turns a rendering with alpha into an opaque picture: a pixel at least half covered keeps its
