@@ -1,6 +1,8 @@
 #include "common/number_rule.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qub {
 
@@ -76,11 +78,20 @@ double number_rule(QStringView text) {
 }
 
 qint64 nearest_int(double value) {
-    return static_cast<qint64>(std::nearbyint(value)); // default rounding mode: halves to even
+    // Values past the 64-bit range (a field of thirty digits) saturate instead of overflowing.
+    constexpr double kLimit = 9.2e18;
+    if (std::isnan(value))
+        return 0;
+    return static_cast<qint64>(std::nearbyint(std::clamp(value, -kLimit, kLimit)));
 }
 
 qint64 whole_number(QStringView text) {
     return nearest_int(number_rule(text));
+}
+
+int whole_int(QStringView text) {
+    return static_cast<int>(std::clamp<qint64>(whole_number(text), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max()));
 }
 
 qint64 leading_integer(QStringView text) {

@@ -11,11 +11,15 @@ namespace qub {
 // other character; a text with no number at its start counts as 0.
 double number_rule(QStringView text);
 
-// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Round to the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4); values
+// beyond the 64-bit range saturate.
 qint64 nearest_int(double value);
 
 // The number rule followed by the nearest-integer rule.
 qint64 whole_number(QStringView text);
+
+// whole_number saturated to the range of int: for counts, positions and sizes.
+int whole_int(QStringView text);
 
 // A numeric reply: the decimal integer at the start of the text; 0 when the text is empty or
 // does not start with a digit.

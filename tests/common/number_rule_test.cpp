@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -31,6 +32,11 @@ TEST(NumberRule, NearestIntegerRoundsHalvesToEven) {
         EXPECT_EQ(qub::nearest_int(in), out) << in;
     EXPECT_EQ(qub::whole_number(u"2.5"), 2);
     EXPECT_EQ(qub::whole_number(u"3.5x"), 4);
+    EXPECT_GT(qub::whole_number(u"999999999999999999999999999999"), 9'000'000'000'000'000'000);
+    EXPECT_LT(qub::whole_number(u"-999999999999999999999999999999"), -9'000'000'000'000'000'000);
+    EXPECT_EQ(qub::whole_int(u"99999999999"), std::numeric_limits<int>::max());
+    EXPECT_EQ(qub::whole_int(u"-99999999999"), std::numeric_limits<int>::min());
+    EXPECT_EQ(qub::whole_int(u"&H10"), 16);
 }
 
 TEST(NumberRule, NumericReplyIsLeadingDecimalInteger) {

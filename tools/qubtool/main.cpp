@@ -9,7 +9,10 @@
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
-const std::array<QubtoolVerb, 0> kVerbs = {};
+const auto kVerbs = std::to_array<QubtoolVerb>({
+    {"playlist", "FILE [--append]", run_playlist_verb},
+    {"skin-check", "FILE.qsf", run_skin_check},
+});
 
 int usage(std::span<const QubtoolVerb> verbs) {
     QTextStream err(stderr);

@@ -9,3 +9,7 @@ struct QubtoolVerb {
     const char* usage;
     int (*run)(const QStringList& args);
 };
+
+// One function per verb, each in its own file.
+int run_playlist_verb(const QStringList& args); // verb_playlist.cpp
+int run_skin_check(const QStringList& args);    // verb_skin_check.cpp
