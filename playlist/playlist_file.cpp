@@ -82,9 +82,9 @@ QStringList read_m3u(const QStringList& lines, const ListContext& context) {
             entry = line;
         } else if (has_skip_character(line)) {
             continue;
-        } else if (const QString beside = join_entry(context.list_folder, line);
-                   entry_exists(beside)) {
-            entry = beside;
+        } else if (QString beside = join_entry(context.list_folder, line); entry_exists(beside)) {
+            entries.append(std::move(beside));
+            continue;
         } else if (line.startsWith(u'\\')) {
             entry = QDir::cleanPath(native_separators(line));
         } else {

@@ -11,6 +11,7 @@ namespace {
 // Each verb lives in a file of its own and adds its row here.
 const auto kVerbs = std::to_array<QubtoolVerb>({
     {"playlist", "FILE [--append]", run_playlist_verb},
+    {"probe", "FILE...", run_probe},
     {"skin-check", "FILE.qsf", run_skin_check},
 });
 
