@@ -8,7 +8,7 @@ QRegion shape_region(const QImage& picture, QRgb mask) {
     if (picture.isNull())
         return {};
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    return QRegion(QBitmap::fromImage(rgb.createMaskFromColor(mask, Qt::MaskOutColor)));
+    return QRegion(QBitmap::fromImage(rgb.createMaskFromColor(mask, Qt::MaskInColor)));
 }
 
 QImage with_mask_transparent(const QImage& picture, QRgb mask) {
