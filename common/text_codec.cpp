@@ -73,4 +73,12 @@ QString decode_text(QByteArrayView bytes) {
     return decode_cp932(bytes);
 }
 
+QByteArray encode_text(QStringView text) {
+    // CP932 bytes that happen to form UTF-8 would be read back as UTF-8: write those as UTF-8.
+    QByteArray cp932 = encode_cp932(text);
+    if (decode_cp932(cp932) == text && !looks_like_utf8(cp932))
+        return cp932;
+    return text.toUtf8();
+}
+
 } // namespace qub

@@ -18,4 +18,8 @@ bool looks_like_utf8(QByteArrayView bytes);
 // CP932, or UTF-8 by the rule above. A leading UTF-8 byte-order mark is dropped.
 QString decode_text(QByteArrayView bytes);
 
+// CP932 when the text has a CP932 form for every character (and decode_text would read those
+// bytes back as CP932); otherwise UTF-8, so a name outside the code page is not lost.
+QByteArray encode_text(QStringView text);
+
 } // namespace qub

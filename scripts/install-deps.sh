@@ -18,7 +18,7 @@ packages=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   qt6-qpa-plugins libqt6svg6
   # tests: virtual display and input, media fixtures
-  xvfb xdotool x11-utils python3 sox
+  xvfb xdotool x11-utils x11-apps imagemagick python3 sox
 )
 
 missing=()

@@ -35,6 +35,26 @@ TEST(TextCodec, AcceptsUtf8OnlyWhereItCannotMisreadCp932) {
         EXPECT_EQ(qub::looks_like_utf8(c.bytes), c.utf8) << c.bytes.toHex().toStdString();
 }
 
+TEST(TextCodec, WritesCp932WhenItHoldsTheTextElseUtf8AndReadsEitherBack) {
+    struct Case {
+        const char* text;
+        bool cp932;
+    };
+    const Case cases[] = {
+        {"/home/u/曲 ①.mp3", true},
+        {"C:\\ascii\\only.wav", true},
+        {"/music/Café.mp3", false},             // é has no CP932 form
+        {"/music/\xF0\x9F\x8E\xB5.ogg", false}, // an emoji
+        {"ﾃｩ", false}, // its CP932 bytes C3 A9 would be read back as UTF-8 "é"
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QByteArray bytes = qub::encode_text(text);
+        EXPECT_EQ(bytes == qub::encode_cp932(text), c.cp932) << c.text;
+        EXPECT_EQ(qub::decode_text(bytes), text) << c.text;
+    }
+}
+
 TEST(TextUtil, NulCutAndTimeText) {
     EXPECT_EQ(qub::nul_cut(QString::fromUtf16(u"abc\0def", 7)), QStringLiteral("abc"));
     EXPECT_EQ(qub::nul_cut(QStringLiteral("whole")), QStringLiteral("whole"));

@@ -9,9 +9,11 @@
 namespace {
 
 // Each verb lives in a file of its own and adds its row here.
-const std::array kVerbs = {
-    QubtoolVerb{"skin-check", "FILE.qsf", &run_skin_check},
-};
+const auto kVerbs = std::to_array<QubtoolVerb>({
+    {"playlist", "FILE [--append]", run_playlist_verb},
+    {"probe", "FILE...", run_probe},
+    {"skin-check", "FILE.qsf", run_skin_check},
+});
 
 int usage(std::span<const QubtoolVerb> verbs) {
     QTextStream err(stderr);

@@ -10,4 +10,7 @@ struct QubtoolVerb {
     int (*run)(const QStringList& args);
 };
 
-int run_skin_check(const QStringList& args); // verb_skin_check.cpp
+// One function per verb, each in its own file.
+int run_playlist_verb(const QStringList& args); // verb_playlist.cpp
+int run_probe(const QStringList& files);        // verb_probe.cpp
+int run_skin_check(const QStringList& args);    // verb_skin_check.cpp

@@ -1,0 +1,152 @@
+#include "app/form1.h"
+
+#include "app/screen_units.h"
+#include "app/window_drag.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPainter>
+
+namespace qub {
+
+namespace {
+constexpr std::array<const char16_t*, kButtonCount> kButtonNames = {
+    u"playb", u"pauseb",   u"stopb", u"openb", u"modosib", u"susumib", u"tugib",
+    u"maeb",  u"minimamb", u"Exitb", u"menub", u"vskinb",  u"repb",
+};
+
+QLabel* make_label(const char16_t* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QString::fromUtf16(name));
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+} // namespace
+
+Form1::Form1(PlayerState& state, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state),
+      face_(make_label(u"Image1", this)), speech_(make_label(u"serihu", this)),
+      number_(make_label(u"num", this)), seek_bar_(make_label(u"Picture3", this)),
+      seek_knob_(new ImageButton(QStringLiteral("Image2"), seek_bar_)), face_pictures_(1) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("QUBmp"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i] = new ImageButton(QString::fromUtf16(kButtonNames[i]), this);
+    face_->hide();
+    speech_->setWordWrap(true);
+    speech_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    number_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    seek_bar_->hide();
+    seek_knob_->show();
+    for (QLabel* forwarding : {face_, speech_, number_})
+        forwarding->installEventFilter(this);
+}
+
+void Form1::set_background(const QPixmap& picture) {
+    background_ = picture;
+    update();
+}
+
+void Form1::set_face_pictures(std::vector<QPixmap> pictures) {
+    face_pictures_.assign(1, QPixmap());
+    face_pictures_.insert(face_pictures_.end(), pictures.begin(), pictures.end());
+}
+
+QPixmap Form1::face_picture(int index) const {
+    if (index < 0 || index >= face_picture_count())
+        return {};
+    return face_pictures_[static_cast<size_t>(index)];
+}
+
+QLabel* Form1::add_touch_area(const QRect& geometry) {
+    auto* area = new QLabel(this);
+    area->setObjectName(QStringLiteral("toucha%1").arg(touch_areas_.size() + 1));
+    area->setAttribute(Qt::WA_TranslucentBackground);
+    area->setCursor(Qt::PointingHandCursor);
+    area->setGeometry(geometry);
+    area->show();
+    touch_areas_.push_back(area);
+    return area;
+}
+
+void Form1::remove_touch_areas() {
+    for (QLabel* area : touch_areas_)
+        area->deleteLater();
+    touch_areas_.clear();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Closing runs the player's shutdown, which ends the program; the window stays until then.
+    event->ignore();
+    Q_EMIT close_requested();
+}
+
+// A held key sends one down and one up, whatever the keyboard's auto-repeat does.
+void Form1::keyPressEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        Q_EMIT key_down(event->key());
+}
+
+void Form1::keyReleaseEvent(QKeyEvent* event) {
+    if (!event->isAutoRepeat())
+        Q_EMIT key_up(event->key());
+}
+
+void Form1::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        begin_drag(event);
+    else if (event->button() == Qt::RightButton)
+        Q_EMIT context_menu_requested(event->globalPosition().toPoint());
+}
+
+void Form1::mouseMoveEvent(QMouseEvent* event) {
+    continue_drag(event);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    // The face, the speech area and the number display pass their mouse to the window, with
+    // their own coordinates, so a drag can start on them too.
+    if (watched == face_ || watched == speech_ || watched == number_) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton)
+                begin_drag(mouse);
+            else if (mouse->button() == Qt::RightButton)
+                Q_EMIT context_menu_requested(mouse->globalPosition().toPoint());
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            continue_drag(static_cast<QMouseEvent*>(event));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::begin_drag(QMouseEvent* event) {
+    state_.drag_anchor = drag_anchor(event->position().toPoint(), twips_per_pixel(screen()));
+}
+
+void Form1::continue_drag(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || windowState() != Qt::WindowNoState)
+        return;
+    move(dragged_position(pos(), event->position().toPoint(), state_.drag_anchor,
+                          twips_per_pixel(screen()), state_.stick_to_bottom_flag != 0));
+}
+
+void Form1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        Q_EMIT minimised_by_window_manager();
+    QWidget::changeEvent(event);
+}
+
+void Form1::paintEvent(QPaintEvent*) {
+    if (background_.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, background_);
+}
+
+} // namespace qub

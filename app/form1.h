@@ -1,0 +1,95 @@
+#pragma once
+
+#include "app/image_button.h"
+#include "common/player_state.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+class QLabel;
+
+namespace qub {
+
+// The image buttons of the main window, in the order the skin names the transport buttons.
+enum class Button {
+    playb,
+    pauseb,
+    stopb,
+    openb,
+    modosib,
+    susumib,
+    tugib,
+    maeb,
+    minimamb,
+    Exitb,
+    menub,
+    vskinb,
+    repb,
+};
+inline constexpr int kButtonCount = 13;
+
+// The main window: borderless and skinned. It paints what the skin gives it and turns mouse
+// and keys into signals for the player; the player state it is handed is the only state.
+class Form1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form1(PlayerState& state, QWidget* parent = nullptr);
+
+    ImageButton* button(Button which) const { return buttons_[static_cast<size_t>(which)]; }
+    QLabel* face() const { return face_; }                // Image1
+    QLabel* speech() const { return speech_; }            // serihu
+    QLabel* number() const { return number_; }            // num
+    QLabel* seek_bar() const { return seek_bar_; }        // Picture3
+    ImageButton* seek_knob() const { return seek_knob_; } // Image2
+
+    // Picture1: the background picture; the window paints it and takes its size.
+    void set_background(const QPixmap& picture);
+    const QPixmap& background() const { return background_; }
+
+    // Picture2(1..N): the face pictures; index 0 is always the empty picture.
+    void set_face_pictures(std::vector<QPixmap> pictures);
+    QPixmap face_picture(int index) const;
+    int face_picture_count() const { return static_cast<int>(face_pictures_.size()); }
+
+    // Touch areas 1..N (toucha); index 0 is the template and never placed.
+    QLabel* add_touch_area(const QRect& geometry);
+    void remove_touch_areas();
+    const std::vector<QLabel*>& touch_areas() const { return touch_areas_; }
+
+Q_SIGNALS:
+    void close_requested();
+    void key_down(int key);
+    void key_up(int key);
+    // A right click on the window or its face, speech or number display, at a global point.
+    void context_menu_requested(const QPoint& global_pos);
+    void minimised_by_window_manager();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void begin_drag(QMouseEvent* event);
+    void continue_drag(QMouseEvent* event);
+
+    PlayerState& state_;
+    std::array<ImageButton*, kButtonCount> buttons_{};
+    QLabel* face_;
+    QLabel* speech_;
+    QLabel* number_;
+    QLabel* seek_bar_;
+    ImageButton* seek_knob_;
+    QPixmap background_;
+    std::vector<QPixmap> face_pictures_; // index 0 empty
+    std::vector<QLabel*> touch_areas_;
+};
+
+} // namespace qub

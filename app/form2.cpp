@@ -1,0 +1,97 @@
+#include "app/form2.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace qub {
+
+namespace {
+constexpr int kWidthTwips = 3825;
+constexpr int kHeightTwips = 1275;
+constexpr int kLeftTwips = 500;
+constexpr int kTopTwips = 300;
+} // namespace
+
+Form2::Form2(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      splash_log_(new QLabel(this)), failed_mark_(new QLabel(this)),
+      log_(QStringLiteral("Now Loading...")) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("QUBmp"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAutoFillBackground(true);
+    QPalette back = palette();
+    back.setColor(QPalette::Window, Qt::black);
+    setPalette(back);
+
+    splash_log_->setObjectName(QStringLiteral("Label1"));
+    QFont font(QStringLiteral("ＭＳ Ｐゴシック"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    splash_log_->setFont(font);
+    splash_log_->setText(log_);
+    splash_log_->installEventFilter(this);
+    set_log_red(false);
+
+    failed_mark_->setObjectName(QStringLiteral("Label2"));
+    failed_mark_->setText(QStringLiteral("0"));
+    failed_mark_->hide();
+    place(15.0);
+}
+
+void Form2::place(double twips_per_pixel) {
+    const auto px = [twips_per_pixel](int twips) { return qRound(twips / twips_per_pixel); };
+    setFixedSize(px(kWidthTwips), px(kHeightTwips));
+    move(px(kLeftTwips), px(kTopTwips));
+    keep_newest_visible();
+}
+
+void Form2::append_log(const QString& line) {
+    log_ += QStringLiteral("\r\n") + line;
+    QString shown = log_;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    splash_log_->setText(shown);
+    keep_newest_visible();
+}
+
+void Form2::set_log_red(bool red) {
+    QPalette colours = splash_log_->palette();
+    colours.setColor(QPalette::WindowText, red ? QColor(255, 0, 0) : QColor(Qt::white));
+    splash_log_->setPalette(colours);
+}
+
+void Form2::set_load_failed(bool failed) {
+    failed_mark_->setText(failed ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+bool Form2::load_failed() const {
+    return failed_mark_->text() == QLatin1String("1");
+}
+
+void Form2::keep_newest_visible() {
+    splash_log_->adjustSize();
+    const int overflow = splash_log_->height() - height();
+    splash_log_->move(0, overflow > 0 ? -overflow : 0);
+}
+
+bool Form2::click_ends(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !load_failed())
+        return false;
+    Q_EMIT end_requested();
+    return true;
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == splash_log_ && event->type() == QEvent::MouseButtonPress)
+        return click_ends(static_cast<QMouseEvent*>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form2::mousePressEvent(QMouseEvent* event) {
+    if (!click_ends(event))
+        QWidget::mousePressEvent(event);
+}
+
+} // namespace qub

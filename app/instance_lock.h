@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+class QLockFile;
+
+namespace qub {
+
+// Tells whether another player of the same program folder and user is running. The first
+// instance holds a lock in the user's runtime folder, keyed by the program folder; asking does
+// not write anything when another instance holds it.
+class InstanceLock {
+public:
+    explicit InstanceLock(const QString& program_folder);
+    ~InstanceLock();
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+
+    // Takes the lock when it is free. Returns false when another live instance holds it.
+    bool acquire();
+
+    QString lock_path() const { return path_; }
+
+private:
+    QString path_;
+    std::unique_ptr<QLockFile> lock_;
+};
+
+} // namespace qub

@@ -1,0 +1,73 @@
+#include "app/key_input.h"
+
+namespace qub {
+
+namespace {
+
+using Kind = KeyAction::Kind;
+
+// The button a key stands for, given the play state; nullopt when the key does nothing now.
+std::optional<Button> key_button(int key, const PlayerState& state) {
+    const bool loaded = state.play_state != kPlayStopped;
+    switch (key) {
+    case Qt::Key_Z:
+        if (state.play_state == kPlayPlaying || state.play_state == kPlayPaused)
+            return Button::pauseb;
+        if (state.play_state == kPlayStopped)
+            return Button::playb;
+        return std::nullopt; // e.g. the resume marker
+    case Qt::Key_X:
+        return loaded ? std::optional(Button::stopb) : std::nullopt;
+    case Qt::Key_A:
+        return loaded ? std::optional(Button::modosib) : std::nullopt;
+    case Qt::Key_S:
+        return loaded ? std::optional(Button::susumib) : std::nullopt;
+    case Qt::Key_D:
+        return Button::maeb;
+    case Qt::Key_C:
+        return Button::tugib;
+    case Qt::Key_Space:
+        return Button::openb;
+    default:
+        return std::nullopt;
+    }
+}
+
+int* hold_flag(int key, PlayerState& state) {
+    if (key == Qt::Key_A)
+        return &state.rewind_hold_flag;
+    if (key == Qt::Key_S)
+        return &state.wind_hold_flag;
+    return nullptr;
+}
+
+} // namespace
+
+KeyAction key_down_action(int key, PlayerState& state) {
+    if (key == Qt::Key_Escape)
+        return {Kind::main_menu};
+    const auto button = key_button(key, state);
+    if (!button)
+        return {};
+    if (int* flag = hold_flag(key, state)) {
+        if (*flag != 0)
+            return {};
+        *flag = 1;
+    }
+    return {Kind::press, *button};
+}
+
+KeyAction key_up_action(int key, PlayerState& state) {
+    if (int* flag = hold_flag(key, state)) {
+        // The flag is cleared even when playback ended while the key was held, so the key
+        // works again the next time.
+        const bool held = *flag == 1;
+        *flag = 0;
+        if (!held)
+            return {};
+    }
+    const auto button = key_button(key, state);
+    return button ? KeyAction{Kind::release, *button} : KeyAction{};
+}
+
+} // namespace qub

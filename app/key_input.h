@@ -1,0 +1,23 @@
+#pragma once
+
+#include "app/form1.h"
+#include "common/player_state.h"
+
+namespace qub {
+
+// What a key of the main window does: press or release an image button, or pop up the main
+// menu at the window's top-left corner.
+struct KeyAction {
+    enum class Kind { nothing, press, release, main_menu };
+    Kind kind = Kind::nothing;
+    Button button = Button::playb;
+
+    friend bool operator==(const KeyAction&, const KeyAction&) = default;
+};
+
+// Key down and key up of the main window (Qt key codes). The rewind and fast-forward hold
+// flags of the state make a held A or S send one press and one release.
+KeyAction key_down_action(int key, PlayerState& state);
+KeyAction key_up_action(int key, PlayerState& state);
+
+} // namespace qub

@@ -1,0 +1,169 @@
+#include "app/main_input.h"
+
+#include "app/key_input.h"
+#include "app/screen_units.h"
+#include "common/number_rule.h"
+#include "common/paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QUrl>
+
+namespace qub {
+
+namespace {
+size_t index_of(Button button) {
+    return static_cast<size_t>(button);
+}
+} // namespace
+
+MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
+                     std::function<void()> shutdown)
+    : state_(state), form1_(form1), form2_(form2), menus_(menus), shutdown_(std::move(shutdown)) {
+    // The four window buttons: the press shows the pressed picture, the release acts.
+    const auto window_button = [this](Button button, std::function<void()> action) {
+        set_button_handlers(
+            button,
+            [this, button](Qt::MouseButton mouse) {
+                if (mouse == Qt::LeftButton)
+                    form1_.button(button)->show_picture(1);
+            },
+            [this, button, action = std::move(action)](Qt::MouseButton mouse) {
+                if (mouse != Qt::LeftButton)
+                    return;
+                form1_.button(button)->show_picture(0);
+                action();
+            });
+    };
+    window_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
+    window_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
+    window_button(Button::minimamb, [this] { hide_to_tray(); });
+    window_button(Button::Exitb, [this] { shutdown_(); });
+
+    for (int i = 0; i < kButtonCount; ++i) {
+        const auto button = static_cast<Button>(i);
+        ImageButton* widget = form1_.button(button);
+        connect(widget, &ImageButton::pressed, this,
+                [this, button](Qt::MouseButton mouse) { press(button, mouse); });
+        connect(widget, &ImageButton::released, this,
+                [this, button](Qt::MouseButton mouse) { release(button, mouse); });
+    }
+    connect(&form1_, &Form1::key_down, this, &MainInput::key_down);
+    connect(&form1_, &Form1::key_up, this, &MainInput::key_up);
+    connect(&form1_, &Form1::context_menu_requested, this,
+            [this](const QPoint& at) { popup_main(at, true); });
+    connect(&form1_, &Form1::minimised_by_window_manager, this, &MainInput::hide_to_tray);
+
+    const auto own_item = [this](QAction* item, auto handler) {
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, handler);
+    };
+    own_item(menus_.minimise, [this] {
+        if (menus_.main_hidden())
+            restore_from_tray();
+        else
+            hide_to_tray();
+    });
+    own_item(menus_.tune, [this] { toggle_topmost(); });
+    own_item(menus_.help, [this] { open_manual(); });
+    own_item(menus_.exit, [this] { shutdown_(); });
+
+    add_topmost_window(&form1_, [this] { return menus_.main_hidden(); });
+    add_topmost_window(&form2_, [] { return true; });
+}
+
+void MainInput::set_button_handlers(Button button, ButtonHandler press_handler,
+                                    ButtonHandler release_handler) {
+    press_handlers_[index_of(button)] = std::move(press_handler);
+    release_handlers_[index_of(button)] = std::move(release_handler);
+}
+
+void MainInput::press(Button button, Qt::MouseButton mouse) {
+    if (const auto& handler = press_handlers_[index_of(button)])
+        handler(mouse);
+}
+
+void MainInput::release(Button button, Qt::MouseButton mouse) {
+    if (const auto& handler = release_handlers_[index_of(button)])
+        handler(mouse);
+}
+
+void MainInput::key_down(int key) {
+    const KeyAction action = key_down_action(key, state_);
+    switch (action.kind) {
+    case KeyAction::Kind::press:
+        press(action.button);
+        break;
+    case KeyAction::Kind::main_menu:
+        // Esc keeps the transport items as they were last set.
+        popup_main(form1_.mapToGlobal(QPoint(0, 0)), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MainInput::key_up(int key) {
+    const KeyAction action = key_up_action(key, state_);
+    if (action.kind == KeyAction::Kind::release)
+        release(action.button);
+}
+
+void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) {
+    if (hide_transport_items)
+        menus_.set_transport_items_visible(false);
+    menus_.main->popup(global_pos);
+}
+
+void MainInput::hide_to_tray() {
+    if (state_.resize_guard != 0)
+        return;
+    state_.resize_guard = 1;
+    QApplication::processEvents();
+    form1_.setWindowState(Qt::WindowNoState);
+    const double tpp = twips_per_pixel(form1_.screen());
+    state_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
+                               static_cast<int>(nearest_int(form1_.y() * tpp))};
+    state_.resize_guard = 0;
+    form1_.hide();
+    menus_.set_main_hidden(true);
+}
+
+void MainInput::restore_from_tray() {
+    form1_.setWindowState(Qt::WindowNoState);
+    menus_.set_main_hidden(false);
+    form1_.show();
+}
+
+void MainInput::add_topmost_window(QWidget* window, std::function<bool()> stay_hidden) {
+    topmost_windows_.push_back({window, std::move(stay_hidden)});
+}
+
+void MainInput::toggle_topmost() {
+    // The item's check mark flips when it is chosen; it says what the windows become.
+    const bool on = menus_.tune->isChecked();
+    for (const TopmostWindow& entry : topmost_windows_) {
+        QWidget* window = entry.window;
+        if (window != &form1_ && !window->isVisible())
+            continue;
+        const QRect place = window->geometry();
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, on); // hides the window
+        window->setGeometry(place);
+        window->show();
+    }
+    for (const TopmostWindow& entry : topmost_windows_) {
+        if (entry.stay_hidden())
+            entry.window->hide();
+    }
+}
+
+void MainInput::open_manual() {
+    // The result is not looked at: a missing manual gives no message.
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(program_file(state_.program_folder, QStringLiteral("説明書.htm"))));
+}
+
+} // namespace qub

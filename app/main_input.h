@@ -1,0 +1,61 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/popup_menus.h"
+#include "common/player_state.h"
+
+#include <QObject>
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace qub {
+
+// The main window's input: image buttons, keys, the pop-up menus' own items, hiding in the
+// notification area and the always-on-top toggle. Transport buttons get their handlers from
+// the playback side through set_button_handlers.
+class MainInput : public QObject {
+    Q_OBJECT
+public:
+    using ButtonHandler = std::function<void(Qt::MouseButton)>;
+
+    MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
+              std::function<void()> shutdown);
+
+    void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
+    void press(Button button, Qt::MouseButton mouse = Qt::LeftButton);
+    void release(Button button, Qt::MouseButton mouse = Qt::LeftButton);
+
+    // Hides the main window in the notification area (what minimising does).
+    void hide_to_tray();
+    // "元に戻す(&M)": shows the main window again where it was.
+    void restore_from_tray();
+    // "常に手前に表示(&F)".
+    void toggle_topmost();
+
+    // A window that follows the always-on-top toggle; `stay_hidden` says whether it must be
+    // hidden again after the toggle showed it.
+    void add_topmost_window(QWidget* window, std::function<bool()> stay_hidden);
+
+private:
+    void key_down(int key);
+    void key_up(int key);
+    void popup_main(const QPoint& global_pos, bool hide_transport_items);
+    void open_manual();
+
+    PlayerState& state_;
+    Form1& form1_;
+    Form2& form2_;
+    PopupMenus& menus_;
+    std::function<void()> shutdown_;
+    std::array<ButtonHandler, kButtonCount> press_handlers_;
+    std::array<ButtonHandler, kButtonCount> release_handlers_;
+    struct TopmostWindow {
+        QWidget* window;
+        std::function<bool()> stay_hidden;
+    };
+    std::vector<TopmostWindow> topmost_windows_;
+};
+
+} // namespace qub

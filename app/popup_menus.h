@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace qub {
+
+// The program's pop-up menus; they all belong to the loading window Form2 and none shows as a
+// menu bar. Items that post a command word post it through `post`; an item whose word has no
+// action yet (`has_action` says no) stays disabled. Items with an action of their own are
+// reachable by pointer and connected by the player.
+struct PopupMenus {
+    PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
+               std::function<bool(const QString&)> has_action);
+
+    // "ポップアップ": the main menu.
+    QMenu* main = nullptr;
+    QAction* mci_pl = nullptr; // "再生" / "一時停止"
+    QAction* mci_st = nullptr; // "停止"
+    QAction* next_track = nullptr;
+    QAction* previous_track = nullptr;
+    QAction* open_submenu = nullptr;
+    QAction* transport_separator = nullptr;
+    QAction* playlist = nullptr; // "プレイリスト(&P)"
+    QAction* options = nullptr;
+    QAction* skin_change = nullptr;
+    QAction* skin_install = nullptr;
+    QAction* information = nullptr; // "MP3/MIDI 情報(&I)"
+    QAction* zip = nullptr;
+    QAction* time_item = nullptr; // "時刻表示(&T)"
+    QAction* date_item = nullptr; // "日付表示(&D)"
+    QAction* clock_adjust = nullptr;
+    QAction* network_update = nullptr;
+    QAction* repeat_off = nullptr; // "通常再生"
+    QAction* repeat_one = nullptr; // "一曲のみ"
+    QAction* repeat_all = nullptr; // "全曲再生"
+    QAction* tune = nullptr;       // "常に手前に表示(&F)"
+    QAction* minimise = nullptr;   // "最小化(&M)" / "元に戻す(&M)"
+    QAction* help = nullptr;
+    QAction* skin_version = nullptr;
+    QAction* player_version = nullptr;
+    QAction* exit = nullptr;
+
+    // "ポップアップ2" (movie window), "ポップアップ3" (lyrics window), "ポップアップ4" (open),
+    // "ポップアップ5" (priority).
+    QMenu* movie = nullptr;
+    QAction* movie_full_screen = nullptr;
+    QAction* movie_minimise = nullptr;
+    QMenu* lyrics = nullptr;
+    QAction* lyrics_minimise = nullptr;
+    QMenu* open = nullptr;
+    QMenu* priority = nullptr;
+    QAction* priority_high = nullptr;
+    QAction* priority_normal = nullptr;
+    QAction* priority_low = nullptr;
+
+    // The six transport items of the main menu ("再生" … "開く" and the separator after them).
+    void set_transport_items_visible(bool visible);
+    // Re-checks which posting items have an action (after a subsystem registered its words).
+    void refresh_enabled();
+    // The main window hidden in the notification area: "最小化(&M)" reads "元に戻す(&M)" and
+    // the time and date items are disabled.
+    void set_main_hidden(bool hidden);
+    bool main_hidden() const { return main_hidden_; }
+
+private:
+    QAction* posting(QMenu* menu, const char16_t* caption, const char16_t* word);
+    QAction* own(QMenu* menu, const char16_t* caption, const char16_t* name);
+
+    std::function<void(const QString&)> post_;
+    std::function<bool(const QString&)> has_action_;
+    bool main_hidden_ = false;
+};
+
+} // namespace qub

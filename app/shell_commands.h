@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace qub {
+
+// The program's version as the skin version check compares it: major × 100 + minor.
+inline constexpr int kVersionNumber = 200;
+
+// How a window shows a message: text, style number, title -> button value.
+using MessageBoxFn = std::function<int(const QString& text, int style, const QString& title)>;
+
+// The text of the player version box ("Ver2.00" and a closing line).
+QString version_message();
+
+// Command word "4": the version box with the information icon. Never fails.
+bool show_player_version(const MessageBoxFn& message_box);
+
+// Command word "256": starts the updater (program folder + path separator + "update") when it
+// exists, then closes the player through its shutdown. Never fails.
+bool start_network_update(const QString& program_folder,
+                          const std::function<void(const QString& program)>& start_program,
+                          const std::function<void()>& shutdown);
+
+} // namespace qub

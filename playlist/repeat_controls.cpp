@@ -1,0 +1,95 @@
+#include "playlist/repeat_controls.h"
+
+namespace qub {
+
+RepeatControls::RepeatControls(PlayerState& state, QObject* parent)
+    : QObject(parent), state_(state) {}
+
+RepeatMode RepeatControls::mode() const {
+    if (!repeat_on_)
+        return RepeatMode::Normal;
+    return one_selected_ ? RepeatMode::OneTrack : RepeatMode::AllTracks;
+}
+
+QString RepeatControls::tooltip() const {
+    switch (checked_item()) {
+    case RepeatMode::OneTrack:
+        return QStringLiteral("リピート切替[一曲リピート]");
+    case RepeatMode::AllTracks:
+        return QStringLiteral("リピート切替[全曲リピート]");
+    case RepeatMode::Normal:
+        break;
+    }
+    return QStringLiteral("リピート切替[通常再生]");
+}
+
+void RepeatControls::apply(RepeatMode mode) {
+    state_.repeat_index = int(mode);
+    Q_EMIT mode_applied();
+}
+
+void RepeatControls::set_repeat_on(bool on) {
+    if (on == repeat_on_)
+        return;
+    repeat_on_ = on;
+    apply(mode());
+}
+
+void RepeatControls::select_one() {
+    if (one_selected_)
+        return;
+    one_selected_ = true;
+    apply(RepeatMode::OneTrack);
+}
+
+void RepeatControls::select_all() {
+    if (!one_selected_)
+        return;
+    one_selected_ = false;
+    apply(RepeatMode::AllTracks);
+}
+
+void RepeatControls::restore(bool repeat_on, bool all_selected) {
+    set_repeat_on(repeat_on);
+    if (all_selected)
+        select_all();
+    else
+        select_one();
+    if (!repeat_on_)
+        apply(RepeatMode::Normal);
+}
+
+void RepeatControls::repb_release() {
+    state_.repeat_index += 2;
+    if (state_.repeat_index > 5)
+        state_.repeat_index = 0;
+    switch (RepeatMode(state_.repeat_index)) {
+    case RepeatMode::Normal:
+        set_repeat_on(false);
+        break;
+    case RepeatMode::OneTrack:
+        mcirep_one();
+        break;
+    case RepeatMode::AllTracks:
+        mcirep_all();
+        break;
+    }
+}
+
+void RepeatControls::mcirep_no() {
+    // On and at once off again, so the off handling runs even when it was off already.
+    set_repeat_on(true);
+    set_repeat_on(false);
+}
+
+void RepeatControls::mcirep_one() {
+    set_repeat_on(true);
+    select_one();
+}
+
+void RepeatControls::mcirep_all() {
+    set_repeat_on(true);
+    select_all();
+}
+
+} // namespace qub

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/player_state.h"
+#include "playlist/track_navigation.h"
+
+#include <QObject>
+#include <QString>
+
+namespace qub {
+
+// The repeat mode as the options dialog holds it: the check box `Check3` "リピート再生" and the
+// option buttons `Option1` "一曲" and `Option2` "全曲". The repeat button `repb`, the menu items
+// `mcirep_no`, `mcirep_one`, `mcirep_all` and the settings file change the mode only through
+// these controls' handlers, as the dialog's own clicks do. Setting a control to the value it
+// already has runs no handler. Every applied mode sets the `repeat index` of the player state
+// and emits mode_applied(); views then show picture(), tooltip() and checked_item().
+class RepeatControls final : public QObject {
+    Q_OBJECT
+public:
+    explicit RepeatControls(PlayerState& state, QObject* parent = nullptr);
+
+    // The controls.
+    bool repeat_on() const { return repeat_on_; }       // `Check3`
+    bool one_selected() const { return one_selected_; } // `Option1`; else `Option2`
+    bool options_enabled() const { return repeat_on_; } // `Option1` and `Option2`
+
+    // The mode the end of a track reads.
+    RepeatMode mode() const;
+
+    // The element of `repbb` shown on the repeat button, normal and while pressed.
+    int picture() const { return state_.repeat_index; }
+    int pressed_picture() const { return state_.repeat_index + 1; }
+    QString tooltip() const;
+    // The mode whose menu item carries the check mark.
+    RepeatMode checked_item() const { return RepeatMode(state_.repeat_index); }
+
+    // Handlers of the dialog's controls; also used by the settings file.
+    void set_repeat_on(bool on);
+    void select_one();
+    void select_all();
+
+    // The settings file's restore: "リピート再生" set, then "全曲" or "一曲" selected; with
+    // repeat off the mode ends as normal whichever choice is selected.
+    void restore(bool repeat_on, bool all_selected);
+
+    // The repeat button's release: normal -> one track -> all tracks -> normal.
+    void repb_release();
+    // The pop-up menu items "通常再生", "一曲のみ" and "全曲再生".
+    void mcirep_no();
+    void mcirep_one();
+    void mcirep_all();
+
+Q_SIGNALS:
+    void mode_applied();
+
+private:
+    void apply(RepeatMode mode);
+
+    PlayerState& state_;
+    bool repeat_on_ = false;
+    bool one_selected_ = true;
+};
+
+} // namespace qub

@@ -1,0 +1,59 @@
+#include "common/file_io.h"
+#include "tests/support/program_folder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::ProgramFolder;
+using qub::test::RunningProgram;
+
+const QString kShown = QStringLiteral("main window shown");
+
+QStringList listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+TEST(Instance, SecondStartWithoutFilesEndsAtOnceAndWithFilesRunsItsOwnPlayer) {
+    ProgramFolder folder;
+    RunningProgram first(folder.player(), {});
+    ASSERT_TRUE(first.wait_for_log(kShown)) << first.log().toStdString();
+    const QStringList before = listing(folder.path());
+
+    RunningProgram second(folder.player(), {});
+    ASSERT_TRUE(second.wait_for_exit());
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(second.log().contains(kShown));
+    EXPECT_EQ(listing(folder.path()), before);
+
+    RunningProgram third(folder.player(), {folder.file("song.mp3")});
+    ASSERT_TRUE(third.wait_for_log(kShown)) << third.log().toStdString();
+    EXPECT_EQ(third.process().state(), QProcess::Running);
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+
+    // Ending from outside runs the orderly shutdown.
+    third.terminate();
+    first.terminate();
+    ASSERT_TRUE(third.wait_for_exit());
+    ASSERT_TRUE(first.wait_for_exit());
+    EXPECT_EQ(third.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process().exitCode(), 0);
+}
+
+TEST(Instance, DeliveredUpdaterIsInstalledAtStart) {
+    ProgramFolder folder;
+    ASSERT_TRUE(qub::write_file_atomic(folder.file("update.ex_"), "#!/bin/sh\nexit 0\n"));
+    RunningProgram player(folder.player(), {});
+    ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder.file("update.ex_")));
+    EXPECT_EQ(qub::read_file_bytes(folder.file("update")).value(),
+              QByteArray("#!/bin/sh\nexit 0\n"));
+    EXPECT_TRUE(QFileInfo(folder.file("update")).isExecutable());
+    player.terminate();
+    EXPECT_TRUE(player.wait_for_exit());
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+#include "app/key_input.h"
+#include "app/window_drag.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::Button;
+using Kind = qub::KeyAction::Kind;
+
+struct KeyCase {
+    int key;
+    int play_state;
+    qub::KeyAction down;
+    qub::KeyAction up;
+};
+
+TEST(KeyInput, KeysPressAndReleaseTheirButtonsByPlayState) {
+    const qub::KeyAction none{};
+    const auto press = [](Button b) { return qub::KeyAction{Kind::press, b}; };
+    const auto release = [](Button b) { return qub::KeyAction{Kind::release, b}; };
+    const KeyCase cases[] = {
+        {Qt::Key_Z, 0, press(Button::playb), release(Button::playb)},
+        {Qt::Key_Z, 1, press(Button::pauseb), release(Button::pauseb)},
+        {Qt::Key_Z, 2, press(Button::pauseb), release(Button::pauseb)},
+        {Qt::Key_Z, qub::kResumeMarker, none, none},
+        {Qt::Key_X, 0, none, none},
+        {Qt::Key_X, 1, press(Button::stopb), release(Button::stopb)},
+        {Qt::Key_A, 0, none, none},
+        {Qt::Key_A, 2, press(Button::modosib), release(Button::modosib)},
+        {Qt::Key_S, 0, none, none},
+        {Qt::Key_S, 1, press(Button::susumib), release(Button::susumib)},
+        {Qt::Key_D, 0, press(Button::maeb), release(Button::maeb)},
+        {Qt::Key_C, 1, press(Button::tugib), release(Button::tugib)},
+        {Qt::Key_Space, 0, press(Button::openb), release(Button::openb)},
+        {Qt::Key_Escape, 1, qub::KeyAction{Kind::main_menu}, none},
+        {Qt::Key_Q, 1, none, none},
+    };
+    for (const auto& c : cases) {
+        qub::PlayerState state;
+        state.play_state = c.play_state;
+        EXPECT_EQ(qub::key_down_action(c.key, state), c.down) << c.key << " " << c.play_state;
+        EXPECT_EQ(qub::key_up_action(c.key, state), c.up) << c.key << " " << c.play_state;
+    }
+}
+
+TEST(KeyInput, HoldingWindKeysSendsOnePressAndOneRelease) {
+    for (const auto& [key, button] :
+         {std::pair{Qt::Key_S, Button::susumib}, std::pair{Qt::Key_A, Button::modosib}}) {
+        qub::PlayerState state;
+        state.play_state = qub::kPlayPlaying;
+        int presses = 0;
+        for (int i = 0; i < 20; ++i)
+            presses += qub::key_down_action(key, state).kind == Kind::press;
+        EXPECT_EQ(presses, 1);
+        EXPECT_EQ(qub::key_up_action(key, state), (qub::KeyAction{Kind::release, button}));
+        EXPECT_EQ(qub::key_up_action(key, state), qub::KeyAction{});
+
+        // Playback ended while the key was held: no release, and the key works again.
+        qub::key_down_action(key, state);
+        state.play_state = qub::kPlayStopped;
+        EXPECT_EQ(qub::key_up_action(key, state), qub::KeyAction{});
+        state.play_state = qub::kPlayPlaying;
+        EXPECT_EQ(qub::key_down_action(key, state).kind, Kind::press);
+    }
+}
+
+TEST(WindowDrag, MovesByPointerMinusAnchorAndSidewaysOnlyWhenStuck) {
+    const double tpp = 15.0;
+    const QPoint anchor = qub::drag_anchor({10, 20}, tpp);
+    EXPECT_EQ(anchor, QPoint(150, 300));
+    EXPECT_EQ(qub::dragged_position({100, 100}, {15, 18}, anchor, tpp, false), QPoint(105, 98));
+    EXPECT_EQ(qub::dragged_position({100, 100}, {15, 18}, anchor, tpp, true), QPoint(105, 100));
+    EXPECT_EQ(qub::dragged_position({100, 100}, {10, 20}, anchor, tpp, false), QPoint(100, 100));
+    // 120 dpi: 12 twips per pixel.
+    const QPoint anchor120 = qub::drag_anchor({5, 5}, 12.0);
+    EXPECT_EQ(qub::dragged_position({0, 0}, {0, 0}, anchor120, 12.0, false), QPoint(-5, -5));
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/main_input.h"
+#include "app/popup_menus.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::Button;
+
+// The main window, the loading window, the menus and the input wired as the player does.
+struct MainWindowFixture {
+    qub::PlayerState state;
+    qub::Form1 form1{state};
+    qub::Form2 form2;
+    QStringList posted;
+    QStringList known_words{"MCI_PLAY", "2", "3", "4"};
+    qub::PopupMenus menus{&form2, [this](const QString& word) { posted << word; },
+                          [this](const QString& word) { return known_words.contains(word); }};
+    int shutdowns = 0;
+    qub::MainInput input{state, form1, form2, menus, [this] { ++shutdowns; }};
+
+    MainWindowFixture() {
+        state.program_folder = QStringLiteral("/opt/qubmp");
+        form1.resize(300, 280);
+        form1.move(100, 120);
+        form1.show();
+        for (int i = 0; i < qub::kButtonCount; ++i) {
+            QPixmap normal(20, 20), pressed(20, 20);
+            normal.fill(Qt::green);
+            pressed.fill(Qt::red);
+            form1.button(static_cast<Button>(i))->set_pictures({normal, pressed});
+            form1.button(static_cast<Button>(i))->show_picture(0);
+            form1.button(static_cast<Button>(i))->show();
+        }
+    }
+};
+
+TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
+    MainWindowFixture f;
+    auto* exit = f.form1.button(Button::Exitb);
+    QTest::mousePress(exit, Qt::LeftButton);
+    EXPECT_EQ(exit->shown_picture(), 1);
+    QTest::mouseRelease(exit, Qt::RightButton);
+    EXPECT_EQ(f.shutdowns, 0);
+    QTest::mouseRelease(exit, Qt::LeftButton);
+    EXPECT_EQ(exit->shown_picture(), 0);
+    EXPECT_EQ(f.shutdowns, 1);
+
+    QTest::mousePress(f.form1.button(Button::menub), Qt::RightButton);
+    EXPECT_EQ(f.form1.button(Button::menub)->shown_picture(), 0);
+}
+
+TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
+    MainWindowFixture f;
+    const QPoint place = f.form1.pos();
+    QTest::mouseClick(f.form1.button(Button::minimamb), Qt::LeftButton);
+    EXPECT_FALSE(f.form1.isVisible());
+    EXPECT_EQ(f.menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
+    EXPECT_FALSE(f.menus.time_item->isEnabled());
+    EXPECT_FALSE(f.menus.date_item->isEnabled());
+    const double tpp = 1440.0 / f.form1.screen()->logicalDotsPerInchX();
+    EXPECT_EQ(f.state.restore_position, QPoint(qRound(place.x() * tpp), qRound(place.y() * tpp)));
+
+    f.menus.minimise->trigger();
+    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_EQ(f.form1.pos(), place);
+    EXPECT_EQ(f.menus.minimise->text(), QStringLiteral("最小化(&M)"));
+    EXPECT_TRUE(f.menus.time_item->isEnabled());
+    EXPECT_TRUE(f.menus.date_item->isEnabled());
+
+    f.menus.minimise->trigger();
+    EXPECT_FALSE(f.form1.isVisible());
+}
+
+TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
+    MainWindowFixture f;
+    QStringList calls;
+    for (Button b : {Button::playb, Button::pauseb, Button::susumib}) {
+        f.input.set_button_handlers(
+            b, [&calls, b](Qt::MouseButton) { calls << QStringLiteral("press %1").arg(int(b)); },
+            [&calls, b](Qt::MouseButton) { calls << QStringLiteral("release %1").arg(int(b)); });
+    }
+    QTest::keyClick(&f.form1, Qt::Key_Z);
+    EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
+    calls.clear();
+    f.state.play_state = qub::kPlayPlaying;
+    for (int i = 0; i < 5; ++i)
+        QTest::keyPress(&f.form1, Qt::Key_S);
+    QTest::keyRelease(&f.form1, Qt::Key_S);
+    EXPECT_EQ(calls, QStringList({"press 5", "release 5"}));
+}
+
+TEST(MainInput, MenusHideTransportItemsOnRightClickButNotOnEsc) {
+    MainWindowFixture f;
+    QTest::mouseClick(&f.form1, Qt::RightButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(f.menus.main->isVisible());
+    EXPECT_FALSE(f.menus.mci_pl->isVisible());
+    EXPECT_FALSE(f.menus.transport_separator->isVisible());
+    f.menus.main->hide();
+
+    f.menus.set_transport_items_visible(true);
+    QTest::keyClick(&f.form1, Qt::Key_Escape);
+    EXPECT_TRUE(f.menus.main->isVisible());
+    EXPECT_TRUE(f.menus.mci_pl->isVisible());
+    f.menus.main->hide();
+}
+
+TEST(MainInput, PostingItemsPostTheirWordAndUnbuiltOnesStayDisabled) {
+    MainWindowFixture f;
+    EXPECT_TRUE(f.menus.player_version->isEnabled());
+    EXPECT_FALSE(f.menus.skin_change->isEnabled());
+    EXPECT_FALSE(f.menus.mci_st->isEnabled());
+    f.menus.player_version->trigger();
+    f.menus.mci_pl->trigger();
+    EXPECT_EQ(f.posted, QStringList({"4", "MCI_PLAY"}));
+    f.known_words << "1";
+    f.menus.refresh_enabled();
+    EXPECT_TRUE(f.menus.skin_change->isEnabled());
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls << url; }
+};
+
+TEST(MainInput, HelpOpensTheManualBesideTheProgram) {
+    MainWindowFixture f;
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    f.menus.help->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toLocalFile(), QStringLiteral("/opt/qubmp/説明書.htm"));
+}
+
+TEST(MainInput, TopmostToggleKeepsPlaceAndKeepsHiddenWindowsHidden) {
+    MainWindowFixture f;
+    const QRect place = f.form1.geometry();
+    f.menus.tune->trigger();
+    EXPECT_TRUE(f.menus.tune->isChecked());
+    EXPECT_TRUE(f.form1.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(f.form1.geometry(), place);
+    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_FALSE(f.form2.isVisible());
+
+    // Hidden in the tray: the toggle leaves the main window hidden.
+    f.input.hide_to_tray();
+    f.menus.tune->trigger();
+    EXPECT_FALSE(f.menus.tune->isChecked());
+    EXPECT_FALSE(f.form1.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f.form1.isVisible());
+}
+
+} // namespace
+
+#include "main_input_test.moc"

@@ -1,0 +1,61 @@
+// media_load and its temp.dat retry, on the real device.
+#include "tests/playback/media_clips.h"
+#include "tests/playback/player_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace qub::test {
+namespace {
+
+class MediaLoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        player.state.program_folder = program.path();
+        player.ops.hide_lyrics_window = [this] { ++lyrics_hidden; };
+    }
+    QString scratch() const { return program.filePath(QStringLiteral("temp.dat")); }
+
+    QTemporaryDir program; // the program folder
+    QTemporaryDir media;
+    Player player;
+    int lyrics_hidden = 0;
+};
+
+TEST_F(MediaLoad, StoresTheLengthOfAFileThatOpens) {
+    EXPECT_TRUE(
+        player.ops.media_load(MediaClips::get().clip(QStringLiteral("tone.ogg")).path, true));
+    EXPECT_EQ(player.state.track_length, 1500);
+    EXPECT_FALSE(QFile::exists(scratch()));
+    EXPECT_EQ(lyrics_hidden, 0);
+}
+
+// A double quotation mark in a file name ends the quoted path of the open command early, so
+// the device cannot open it under its own path; the copy opens.
+TEST_F(MediaLoad, RetriesFromTheScratchCopyWhenTheFileFailsUnderItsOwnPath) {
+    const QString quoted = media.filePath(QStringLiteral("say \"hi\".wav"));
+    ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, quoted));
+
+    EXPECT_FALSE(player.ops.media_load(quoted, false));
+    EXPECT_EQ(player.state.track_length, 0);
+    EXPECT_FALSE(QFile::exists(scratch()));
+
+    EXPECT_TRUE(player.ops.media_load(quoted, true));
+    EXPECT_EQ(player.state.track_length, 1500);
+    EXPECT_TRUE(QFile::exists(scratch()));
+    EXPECT_EQ(lyrics_hidden, 1);
+    EXPECT_EQ(player.ops.media_position(), 0);
+}
+
+TEST_F(MediaLoad, FailsTwiceWithoutTakingAnOldScratchCopy) {
+    ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, scratch()));
+    EXPECT_FALSE(player.ops.media_load(media.filePath(QStringLiteral("missing.wav")), true));
+    EXPECT_EQ(player.state.track_length, 0);
+    EXPECT_EQ(lyrics_hidden, 1);
+    EXPECT_FALSE(QFile::exists(scratch()));
+    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Failed);
+}
+
+} // namespace
+} // namespace qub::test

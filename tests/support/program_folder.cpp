@@ -1,0 +1,68 @@
+#include "tests/support/program_folder.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+namespace qub::test {
+
+ProgramFolder::ProgramFolder() {
+    const QString dist = qEnvironmentVariable("QUB_DIST_DIR");
+    if (dist.isEmpty() || !dir_.isValid())
+        throw std::runtime_error("QUB_DIST_DIR is not set");
+    QDirIterator it(dist, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QString target = dir_.filePath(QDir(dist).relativeFilePath(source));
+        if (it.fileInfo().isDir()) {
+            QDir().mkpath(target);
+        } else if (!QFile::copy(source, target)) {
+            throw std::runtime_error("cannot copy the program folder");
+        }
+    }
+}
+
+RunningProgram::RunningProgram(const QString& program, const QStringList& arguments)
+    : process_(std::make_unique<QProcess>()) {
+    process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->start(program, arguments);
+    process_->waitForStarted(10000);
+}
+
+RunningProgram::~RunningProgram() {
+    if (process_->state() != QProcess::NotRunning) {
+        process_->kill();
+        process_->waitForFinished(5000);
+    }
+}
+
+bool RunningProgram::wait_for_log(const QString& text, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        log_ += QString::fromUtf8(process_->readAllStandardError());
+        if (log_.contains(text))
+            return true;
+        const qint64 left = timeout_ms - clock.elapsed();
+        if (left <= 0 || process_->state() == QProcess::NotRunning)
+            return false;
+        process_->waitForReadyRead(static_cast<int>(std::min<qint64>(left, 200)));
+    }
+}
+
+bool RunningProgram::wait_for_exit(int timeout_ms) {
+    const bool ended =
+        process_->state() == QProcess::NotRunning || process_->waitForFinished(timeout_ms);
+    log_ += QString::fromUtf8(process_->readAllStandardError());
+    return ended;
+}
+
+void RunningProgram::terminate() {
+    process_->terminate();
+}
+
+} // namespace qub::test
