@@ -6,6 +6,8 @@
 #include "skin/face_animator.h"
 #include "skin/random_source.h"
 #include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+#include "skin/touch_areas.h"
 #include "tests/support/stepping_time.h"
 
 #include <QDir>
@@ -61,6 +63,9 @@ protected:
     qub::SkinTables tables;
     qub::MainFaceView face_view{form1};
     qub::FaceAnimator face{time, face_view, qub::system_random()};
+    qub::MainSpeechView speech_view{form1};
+    qub::SpeechWriter speech{state, time, speech_view, {}};
+    qub::TouchAreas touch{state, qub::system_random(), face, speech};
     qub::MainSkinWindow window{
         state,
         form1,
@@ -72,7 +77,7 @@ protected:
          .end_program = [this] { ++ends; },
          .repeat_picture_index = {},
          .after_shown = [this] { ++shown; }}};
-    qub::SkinLoader loader{state, tables, face, window};
+    qub::SkinLoader loader{state, tables, face, touch, window};
 };
 
 TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
@@ -93,8 +98,8 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
     EXPECT_EQ(form1.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(form1.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
-    EXPECT_EQ(tables.events[static_cast<size_t>(qub::SkinEvent::Play)].text,
-              QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
     EXPECT_EQ(state.loading_flag, 0);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(state.skin_file_path, default_path());
