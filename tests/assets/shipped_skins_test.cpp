@@ -1,13 +1,7 @@
 // The skins of the program folder, read by the real parser and checker and loaded by the real
 // loader into real windows.
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/skin_window.h"
-#include "skin/face_animator.h"
-#include "skin/random_source.h"
 #include "skin/skin_check.h"
-#include "skin/skin_loader.h"
-#include "tests/support/stepping_time.h"
+#include "tests/support/skin_loader_rig.h"
 
 #include <QDir>
 #include <QImageReader>
@@ -30,7 +24,7 @@ void copy_folder(const QString& from, const QString& to) {
 
 // A program folder holding copies of both shipped skins, and the loader wired to real windows.
 // Fonts that a skin installs go to a font folder inside the test's own folder.
-class SkinLoad : public ::testing::Test {
+class SkinLoad : public ::testing::Test, protected qub::test::SkinLoaderRig {
 protected:
     void SetUp() override {
         qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
@@ -48,28 +42,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    qub::PlayerState state;
-    qub::Form1 form1{state};
-    qub::Form2 form2;
-    QStringList messages;
-    int ends = 0;
-    int shown = 0;
-    qub::test::SteppingTime time;
-    qub::SkinTables tables;
-    qub::MainFaceView face_view{form1};
-    qub::FaceAnimator face{time, face_view, qub::system_random()};
-    qub::MainSkinWindow window{
-        state,
-        form1,
-        form2,
-        {.show_message =
-             [this](const QString& text, int style, const QString& title) {
-                 messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);
-             },
-         .end_program = [this] { ++ends; },
-         .repeat_picture_index = {},
-         .after_shown = [this] { ++shown; }}};
-    qub::SkinLoader loader{state, tables, face, window};
 };
 
 class ShippedSkin : public SkinLoad, public ::testing::WithParamInterface<Shipped> {
