@@ -4,6 +4,7 @@
 #include "tests/support/skin_loader_rig.h"
 
 #include <QDir>
+#include <QFontMetrics>
 #include <QImageReader>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -102,6 +103,48 @@ TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
     }
     EXPECT_TRUE(form1.seek_bar()->isVisible());
     EXPECT_EQ(tables.touch_areas.size(), GetParam().folder == std::string("sample") ? 2u : 5u);
+}
+
+// Fixed lines must fit the speech area's width line by line; lines with a title, a date or a
+// server name in them may wrap but must still fit its height.
+TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
+    loader.chrtou();
+    ASSERT_EQ(shown, 1);
+    const QLabel* speech = form1.speech();
+    const QFontMetrics metrics(speech->font());
+    const QRect area = speech->geometry();
+    auto fits_height = [&](const QString& text) {
+        const QRect used = metrics.boundingRect(QRect(0, 0, area.width(), 10000),
+                                                Qt::TextWordWrap | Qt::AlignLeft, text);
+        return used.height() <= area.height();
+    };
+    auto check_fixed = [&](const QString& text) {
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << line.toStdString();
+        EXPECT_TRUE(fits_height(text)) << text.toStdString();
+    };
+    auto check_wrapped = [&](const QString& text) {
+        EXPECT_TRUE(fits_height(text)) << text.toStdString();
+    };
+
+    for (auto event : {qub::SkinEvent::Pause, qub::SkinEvent::Stop, qub::SkinEvent::Error})
+        check_fixed(tables.events[static_cast<size_t>(event)].text);
+    check_wrapped(QStringLiteral("\"ルミのテーマ.mp3\"") +
+                  tables.events[static_cast<size_t>(qub::SkinEvent::Play)].text);
+    int touch_lines = 0;
+    for (const auto& touch_area : tables.touch_areas) {
+        for (const auto& line : touch_area.lines) {
+            check_fixed(line.text);
+            ++touch_lines;
+        }
+    }
+    EXPECT_GE(touch_lines, 8);
+    check_fixed(state.time_texts[0] + QStringLiteral(" PM 12:59 ") + state.time_texts[1]);
+    check_wrapped(state.date_texts[0] + QStringLiteral(" 2025/12/31(水) ") + state.date_texts[1]);
+    check_wrapped(state.adjust_texts[0] + QStringLiteral("ntp.nict.jp") + state.adjust_texts[1]);
+    check_fixed(state.adjust_texts[2]);
+    check_wrapped(state.adjust_texts[3] + QStringLiteral("\"2025/12/31  23:59:59\"") +
+                  state.adjust_texts[4]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
