@@ -65,8 +65,8 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
     EXPECT_EQ(form1.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(form1.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
-    EXPECT_EQ(tables.events[static_cast<size_t>(qub::SkinEvent::Play)].text,
-              QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
     EXPECT_EQ(state.loading_flag, 0);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_EQ(state.skin_file_path, default_path());

@@ -102,7 +102,7 @@ TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
         EXPECT_FALSE(form1.button(static_cast<qub::Button>(b))->pixmap().isNull()) << b;
     }
     EXPECT_TRUE(form1.seek_bar()->isVisible());
-    EXPECT_EQ(tables.touch_areas.size(), GetParam().folder == std::string("sample") ? 2u : 5u);
+    EXPECT_EQ(touch.count(), GetParam().folder == std::string("sample") ? 2 : 5);
 }
 
 // Fixed lines must fit the speech area's width line by line; lines with a title, a date or a
@@ -127,13 +127,13 @@ TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
         EXPECT_TRUE(fits_height(text)) << text.toStdString();
     };
 
-    for (auto event : {qub::SkinEvent::Pause, qub::SkinEvent::Stop, qub::SkinEvent::Error})
-        check_fixed(tables.events[static_cast<size_t>(event)].text);
+    for (int event : {qub::kEventPause, qub::kEventStop, qub::kEventError})
+        check_fixed(state.event_texts[static_cast<size_t>(event)]);
     check_wrapped(QStringLiteral("\"ルミのテーマ.mp3\"") +
-                  tables.events[static_cast<size_t>(qub::SkinEvent::Play)].text);
+                  state.event_texts[static_cast<size_t>(qub::kEventPlay)]);
     int touch_lines = 0;
-    for (const auto& touch_area : tables.touch_areas) {
-        for (const auto& line : touch_area.lines) {
+    for (int area = 1; area <= touch.count(); ++area) {
+        for (const auto& line : touch.area(area).lines) {
             check_fixed(line.text);
             ++touch_lines;
         }

@@ -6,6 +6,8 @@
 #include "skin/face_animator.h"
 #include "skin/random_source.h"
 #include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+#include "skin/touch_areas.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>
@@ -25,6 +27,9 @@ struct SkinLoaderRig {
     SkinTables tables;
     MainFaceView face_view{form1};
     FaceAnimator face{time, face_view, system_random()};
+    MainSpeechView speech_view{form1};
+    SpeechWriter speech{state, time, speech_view, {}};
+    TouchAreas touch{state, system_random(), face, speech};
     MainSkinWindow window{
         state,
         form1,
@@ -36,7 +41,7 @@ struct SkinLoaderRig {
          .end_program = [this] { ++ends; },
          .repeat_picture_index = {},
          .after_shown = [this] { ++shown; }}};
-    SkinLoader loader{state, tables, face, window};
+    SkinLoader loader{state, tables, face, touch, window};
 };
 
 } // namespace qub::test
