@@ -110,9 +110,9 @@ TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
 TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
     loader.chrtou();
     ASSERT_EQ(shown, 1);
-    const QLabel* speech = form1.speech();
-    const QFontMetrics metrics(speech->font());
-    const QRect area = speech->geometry();
+    const QLabel* serihu = form1.speech();
+    const QFontMetrics metrics(serihu->font());
+    const QRect area = serihu->geometry();
     auto fits_height = [&](const QString& text) {
         const QRect used = metrics.boundingRect(QRect(0, 0, area.width(), 10000),
                                                 Qt::TextWordWrap | Qt::AlignLeft, text);
@@ -132,8 +132,8 @@ TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
     check_wrapped(QStringLiteral("\"ルミのテーマ.mp3\"") +
                   state.event_texts[static_cast<size_t>(qub::kEventPlay)]);
     int touch_lines = 0;
-    for (int area = 1; area <= touch.count(); ++area) {
-        for (const auto& line : touch.area(area).lines) {
+    for (int number = 1; number <= touch.count(); ++number) {
+        for (const auto& line : touch.area(number).lines) {
             check_fixed(line.text);
             ++touch_lines;
         }
