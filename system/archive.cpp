@@ -99,9 +99,11 @@ QString entry_text(const char* bytes) {
     return bytes ? decode_text(QByteArrayView(bytes)).replace(u'\\', u'/') : QString();
 }
 
-// A drive letter makes a Windows name absolute too.
+// A drive ("C:" or "C:/…") makes a Windows name absolute too; "a:b.txt" is an ordinary name.
 bool is_absolute(const QString& name) {
-    return name.startsWith(u'/') || (name.size() >= 2 && name[1] == u':' && name[0].isLetter());
+    const bool drive = name.size() >= 2 && name[0].isLetter() && name[1] == u':' &&
+                       (name.size() == 2 || name[2] == u'/');
+    return name.startsWith(u'/') || drive;
 }
 
 bool climbs_out(const QString& cleaned) {

@@ -115,7 +115,8 @@ QString Form10::folder() const {
 
 void Form10::ask(Request request) {
     waiting_.push_back(std::move(request));
-    open_next();
+    if (!closing_)
+        open_next();
 }
 
 void Form10::open_next() {
@@ -154,13 +155,8 @@ void Form10::show_request(const Request& request) {
 }
 
 void Form10::closeEvent(QCloseEvent* event) {
-    // Ignored and hidden here, so that the next waiting archive can show the dialog again.
-    event->ignore();
-    finish();
-}
-
-void Form10::finish() {
-    hide();
+    // Accepted, so the dialog hides (a quitting program is not held up by it).
+    event->accept();
     if (!current_)
         return;
     const Request done = std::move(*current_);
@@ -170,10 +166,13 @@ void Form10::finish() {
         main_window_->setEnabled(true);
         main_window_->show();
     }
+    closing_ = true;
     Q_EMIT closed();
     if (done.when_closed)
         done.when_closed();
-    open_next();
+    closing_ = false;
+    // The next waiting archive shows the dialog again once this close has hidden it.
+    QMetaObject::invokeMethod(this, &Form10::open_next, Qt::QueuedConnection);
 }
 
 void Form10::extract() {

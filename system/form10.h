@@ -20,7 +20,7 @@ namespace qub {
 // The ZIP tool: extracts one archive into a folder the user picks, optionally into a new
 // sub-folder named after the archive. It is not modal: the rest of the program keeps running
 // while it is open, and archives asked for meanwhile wait their turn and open one after another.
-// Closing (キャンセル, the close box, or after an extraction) only hides it.
+// Closing (キャンセル, the close box, or after an extraction) hides it; it is made once.
 class Form10 final : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +34,8 @@ public:
     void open_by_menu(const OpenFileFn& open_dialog);
 
     // An archive dropped on the main window or named on the command line: the dialog opens now,
-    // or once the dialogs asked for before it have closed, and keeps the busy mark set while it
-    // is open. when_closed runs after this archive's dialog has closed.
+    // or, from the event loop, once the dialogs asked for before it have closed; the busy mark is
+    // set while it is open. when_closed runs when this archive's dialog closes.
     void open_zip_dialog(const QString& archive_path, std::function<void()> when_closed = {});
 
     // Label3: true while the dialog serves a dropped or command-line archive.
@@ -69,7 +69,6 @@ private:
     void ask(Request request);
     void open_next();
     void show_request(const Request& request);
-    void finish();
     void extract();                // "解凍"
     void drive_changed(int index); // Drive1
     void show_folder(const QString& root, const QString& folder);
@@ -84,6 +83,7 @@ private:
     QString archive_path_; // Label1
     QString archive_name_; // Label2
     bool busy_mark_ = false;
+    bool closing_ = false;      // while the closed signal and callback run
     int remembered_place_ = -1; // the last place and folder that could be shown
     QString remembered_root_;
     QString remembered_folder_;

@@ -91,6 +91,7 @@ TEST_P(ArchiveLocaleTest, EntriesKeepTheirFoldersAndNamesInANewDestination) {
         {QStringLiteral("empty dir/"), {}, Type::Folder},
         {QStringLiteral("ユニ/コード.txt"), "utf8"},
         {QStringLiteral("win\\sub\\x.txt"), "windows"},
+        {QStringLiteral("a:b.txt"), "colon"},
     };
     ASSERT_EQ(unzip(items), kUnzipOk) << output_.toStdString();
     // Shift_JIS without the UTF-8 flag; 表, ソ and 能 end in the byte 0x5C ("\").
@@ -104,6 +105,7 @@ TEST_P(ArchiveLocaleTest, EntriesKeepTheirFoldersAndNamesInANewDestination) {
         QStringLiteral("a/b"),
         QStringLiteral("a/b/c"),
         QStringLiteral("a/b/c/deep.txt"),
+        QStringLiteral("a:b.txt"),
         QStringLiteral("empty dir"),
         QStringLiteral("folder with blanks"),
         QStringLiteral("folder with blanks/file name.txt"),

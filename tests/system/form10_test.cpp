@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -160,6 +161,8 @@ TEST_F(Form10Test, ASecondArchiveWaitsUntilTheFirstDialogCloses) {
 
     form_.close(); // the close box: nothing is extracted
     EXPECT_EQ(closed, QStringList{QStringLiteral("pics")});
+    EXPECT_FALSE(form_.busy_mark());
+    QCoreApplication::processEvents(); // the second archive's turn
     EXPECT_TRUE(form_.isVisible());
     EXPECT_TRUE(form_.busy_mark());
     EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("second.zip"));
@@ -170,6 +173,18 @@ TEST_F(Form10Test, ASecondArchiveWaitsUntilTheFirstDialogCloses) {
     EXPECT_FALSE(form_.busy_mark());
     EXPECT_FALSE(QFile::exists(downloads() + u"/pics"));
     EXPECT_TRUE(QFile::exists(downloads() + u"/a.txt"));
+}
+
+// The program's intake asks for its next archive from the closing callback.
+TEST_F(Form10Test, AnArchiveAskedForAsTheDialogClosesOpensNext) {
+    write_archive(QStringLiteral("second.zip"));
+    form_.open_zip_dialog(archive(QStringLiteral("pics.zip")),
+                          [this] { form_.open_zip_dialog(archive(QStringLiteral("second.zip"))); });
+    press("Command2");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.busy_mark());
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("second.zip"));
 }
 
 TEST_F(Form10Test, TheMenuAsksForAnArchiveAndDisablesTheMainWindowMeanwhile) {
