@@ -1,0 +1,97 @@
+#pragma once
+
+#include "system/dialog_hooks.h"
+#include "system/places.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace qub {
+
+// The ZIP tool: extracts one archive into a folder the user picks, optionally into a new
+// sub-folder named after the archive. It is not modal: the rest of the program keeps running
+// while it is open, and archives asked for meanwhile wait their turn and open one after another.
+// Closing (キャンセル, the close box, or after an extraction) hides it; it is made once.
+class Form10 final : public QWidget {
+    Q_OBJECT
+public:
+    // main_window is disabled while an archive chosen from the menu is open, and enabled and
+    // shown whenever the dialog closes. message_box defaults to the desktop's standard box.
+    explicit Form10(QWidget* main_window = nullptr, MessageBoxFn message_box = {},
+                    PlacesFn places = system_places);
+
+    // The menu's "ZIP解凍(&R)": asks open_dialog for an archive, then opens the dialog for it
+    // with the main window disabled. A cancelled open dialog does nothing.
+    void open_by_menu(const OpenFileFn& open_dialog);
+
+    // An archive dropped on the main window or named on the command line: the dialog opens now,
+    // or, from the event loop, once the dialogs asked for before it have closed; the busy mark is
+    // set while it is open. when_closed runs when this archive's dialog closes.
+    void open_zip_dialog(const QString& archive_path, std::function<void()> when_closed = {});
+
+    // Label3: true while the dialog serves a dropped or command-line archive.
+    bool busy_mark() const { return busy_mark_; }
+
+    // Check1 "ファイルと同名のフォルダを作成する。": kept between uses, saved as line 21 of
+    // config.ini.
+    bool sub_folder_option() const;
+    void set_sub_folder_option(bool checked);
+
+    // Dir1's current folder: where "解凍" extracts to.
+    QString folder() const;
+
+    // Label1: the archive the dialog is open for.
+    const QString& archive_path() const { return archive_path_; }
+
+Q_SIGNALS:
+    // The dialog has closed (after the extraction's message, when there was one).
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    struct Request {
+        QString path;
+        bool from_menu = false;
+        std::function<void()> when_closed;
+    };
+
+    void ask(Request request);
+    void open_next();
+    void show_request(const Request& request);
+    void extract();                // "解凍"
+    void drive_changed(int index); // Drive1
+    void show_folder(const QString& root, const QString& folder);
+    static void fill_children(QTreeWidgetItem* item);
+
+    QPointer<QWidget> main_window_;
+    MessageBoxFn message_box_;
+    PlacesFn places_fn_;
+    QList<Place> places_;
+    std::deque<Request> waiting_;
+    std::optional<Request> current_;
+    QString archive_path_; // Label1
+    QString archive_name_; // Label2
+    bool busy_mark_ = false;
+    bool closing_ = false;      // while the closed signal and callback run
+    int remembered_place_ = -1; // the last place and folder that could be shown
+    QString remembered_root_;
+    QString remembered_folder_;
+    QLineEdit* text1_;  // the archive name
+    QComboBox* drive1_; // places
+    QTreeWidget* dir1_; // folder tree
+    QCheckBox* check1_; // sub-folder option
+    QLabel* label4_;    // status
+};
+
+} // namespace qub

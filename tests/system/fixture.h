@@ -1,0 +1,54 @@
+#pragma once
+
+#include "system/dialog_hooks.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace qub::test {
+
+// One entry of a ZIP archive that a test builds.
+struct ZipItem {
+    enum class Type { File, Folder, Link };
+    QString name;
+    QByteArray data; // a file's content, or a link's target
+    Type type = Type::File;
+};
+
+enum class NameBytes {
+    Utf8,  // UTF-8 with the UTF-8 flag
+    Cp932, // Shift_JIS without the flag, as Windows archivers write them
+};
+
+// Writes a deflated ZIP archive with libarchive. Names are stored exactly as given ("..",
+// absolute names and "\" included).
+void write_zip(const QString& path, const std::vector<ZipItem>& items,
+               NameBytes names = NameBytes::Utf8);
+
+// Bytes that deflate cannot shrink, so that damage or a cut lands inside them.
+QByteArray incompressible(int size);
+
+// Stands in for a message box: records each message and answers OK.
+class MessageRecorder {
+public:
+    struct Shown {
+        QString text;
+        int style = 0;
+        QString title;
+        QString note; // what note() said while the message was up
+    };
+
+    MessageBoxFn box() {
+        return [this](const QString& text, int style, const QString& title) {
+            shown.push_back({text, style, title, note ? note() : QString()});
+            return 1;
+        };
+    }
+
+    std::vector<Shown> shown;
+    std::function<QString()> note;
+};
+
+} // namespace qub::test

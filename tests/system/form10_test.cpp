@@ -1,0 +1,252 @@
+#include "system/form10.h"
+#include "tests/system/fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace qub {
+namespace {
+
+// The ZIP tool on a real widget. Its places are a temporary home, the root and a volume that
+// has gone away; archives live in home/"my downloads".
+class Form10Test : public ::testing::Test {
+protected:
+    Form10Test()
+        : form_(
+              &main_window_,
+              [this](const QString& text, int style, const QString& title) {
+                  shown_.push_back({text, style, title, child<QLabel>("Label4")->text()});
+                  return 1;
+              },
+              [this] {
+                  return QList<Place>{{QStringLiteral("ホーム"), home_.path()},
+                                      {QStringLiteral("/"), QStringLiteral("/")},
+                                      {QStringLiteral("gone"), home_.filePath("gone")}};
+              }) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(home_.isValid());
+        QDir(home_.path()).mkpath(QStringLiteral("my downloads/other"));
+        write_archive(QStringLiteral("pics.zip"));
+        main_window_.show();
+    }
+
+    QString downloads() const { return home_.filePath(QStringLiteral("my downloads")); }
+    QString archive(const QString& name) const { return downloads() + u'/' + name; }
+    void write_archive(const QString& name) {
+        test::write_zip(archive(name),
+                        {{QStringLiteral("a.txt"), "a"}, {QStringLiteral("sub/b.txt"), "b"}});
+    }
+
+    template <typename T> T* child(const char* name) {
+        return form_.findChild<T*>(QString::fromLatin1(name));
+    }
+    void press(const char* button) {
+        QTest::mouseClick(child<QPushButton>(button), Qt::LeftButton);
+    }
+    // The user picks a place from the drive list.
+    void pick_place(int index) {
+        auto* places = child<QComboBox>("Drive1");
+        places->setCurrentIndex(index);
+        Q_EMIT places->activated(index);
+    }
+
+    QTemporaryDir home_;
+    QWidget main_window_;
+    test::MessageRecorder messages_;
+    std::vector<test::MessageRecorder::Shown>& shown_ = messages_.shown;
+    Form10 form_;
+};
+
+TEST_F(Form10Test, ADroppedArchiveOpensOnTopAtItsFolderAndMarksBusy) {
+    bool closed = false;
+    form_.open_zip_dialog(archive(QStringLiteral("pics.zip")), [&closed] { closed = true; });
+
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(form_.windowTitle(), QStringLiteral("ZIPの解凍：解凍先のフォルダを指定"));
+    EXPECT_TRUE(form_.busy_mark());
+    EXPECT_TRUE(main_window_.isEnabled());
+    EXPECT_EQ(form_.archive_path(), archive(QStringLiteral("pics.zip")));
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("pics.zip"));
+    EXPECT_TRUE(child<QLineEdit>("Text1")->isReadOnly());
+    EXPECT_EQ(child<QComboBox>("Drive1")->currentIndex(), 0);
+    EXPECT_EQ(child<QComboBox>("Drive1")->currentText(), QStringLiteral("ホーム"));
+    EXPECT_EQ(form_.folder(), downloads());
+    auto* tree = child<QTreeWidget>("Dir1");
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), home_.path());
+    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("my downloads"));
+
+    press("Command2");
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(form_.busy_mark());
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_FALSE(QFile::exists(downloads() + u"/a.txt"));
+}
+
+TEST_F(Form10Test, ExtractsIntoTheChosenFolderOrANewSubFolder) {
+    const struct {
+        bool sub_folder;
+        bool pick_other; // choose "other" in the folder tree first
+        const char16_t* where;
+    } cases[] = {
+        {false, false, u"/my downloads/"},
+        {true, false, u"/my downloads/pics/"},
+        {true, true, u"/my downloads/other/pics/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sub_folder);
+        shown_.clear();
+        form_.set_sub_folder_option(c.sub_folder);
+        QSignalSpy closed(&form_, &Form10::closed);
+        form_.open_zip_dialog(archive(QStringLiteral("pics.zip")));
+        EXPECT_EQ(child<QCheckBox>("Check1")->isChecked(), c.sub_folder);
+        if (c.pick_other) {
+            auto* tree = child<QTreeWidget>("Dir1");
+            tree->setCurrentItem(tree->currentItem()->child(0));
+            EXPECT_EQ(form_.folder(), downloads() + u"/other");
+        }
+        press("Command1");
+
+        const QString where = home_.path() + QString::fromUtf16(c.where);
+        EXPECT_EQ(QFile(where + u"a.txt").size(), 1);
+        EXPECT_TRUE(QFile::exists(where + u"sub/b.txt"));
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0].text, QStringLiteral("正常に解凍できました。"));
+        EXPECT_EQ(shown_[0].style, 64);
+        EXPECT_EQ(shown_[0].title, QStringLiteral("ZIPの解凍"));
+        EXPECT_EQ(shown_[0].note, QStringLiteral("解凍中・・・"));
+        EXPECT_EQ(child<QLabel>("Label4")->text(), QString());
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_FALSE(form_.busy_mark());
+        EXPECT_EQ(closed.count(), 1);
+        EXPECT_EQ(form_.sub_folder_option(), c.sub_folder); // kept for the next use
+    }
+}
+
+TEST_F(Form10Test, AnArchiveThatCannotBeExtractedGivesTheFailureMessage) {
+    QFile bad(archive(QStringLiteral("bad.zip")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a ZIP archive");
+    bad.close();
+    form_.open_zip_dialog(bad.fileName());
+    press("Command1");
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, QStringLiteral("解凍できませんでした"));
+    EXPECT_EQ(shown_[0].style, 48);
+    EXPECT_EQ(shown_[0].title, QStringLiteral("ZIPの解凍"));
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(Form10Test, ASecondArchiveWaitsUntilTheFirstDialogCloses) {
+    write_archive(QStringLiteral("second.zip"));
+    QStringList closed;
+    form_.open_zip_dialog(archive(QStringLiteral("pics.zip")),
+                          [&closed] { closed << QStringLiteral("pics"); });
+    form_.open_zip_dialog(archive(QStringLiteral("second.zip")),
+                          [&closed] { closed << QStringLiteral("second"); });
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("pics.zip"));
+
+    form_.close(); // the close box: nothing is extracted
+    EXPECT_EQ(closed, QStringList{QStringLiteral("pics")});
+    EXPECT_FALSE(form_.busy_mark());
+    QCoreApplication::processEvents(); // the second archive's turn
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.busy_mark());
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("second.zip"));
+
+    press("Command1");
+    EXPECT_EQ(closed, (QStringList{QStringLiteral("pics"), QStringLiteral("second")}));
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(form_.busy_mark());
+    EXPECT_FALSE(QFile::exists(downloads() + u"/pics"));
+    EXPECT_TRUE(QFile::exists(downloads() + u"/a.txt"));
+}
+
+// The program's intake asks for its next archive from the closing callback.
+TEST_F(Form10Test, AnArchiveAskedForAsTheDialogClosesOpensNext) {
+    write_archive(QStringLiteral("second.zip"));
+    form_.open_zip_dialog(archive(QStringLiteral("pics.zip")),
+                          [this] { form_.open_zip_dialog(archive(QStringLiteral("second.zip"))); });
+    press("Command2");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_TRUE(form_.busy_mark());
+    EXPECT_EQ(child<QLineEdit>("Text1")->text(), QStringLiteral("second.zip"));
+}
+
+TEST_F(Form10Test, TheMenuAsksForAnArchiveAndDisablesTheMainWindowMeanwhile) {
+    QStringList asked;
+    QString answer;
+    const auto dialog = [&](const QString& filter, const QString& title) {
+        asked << filter << title;
+        return answer;
+    };
+    form_.open_by_menu(dialog); // cancelled
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("ZIPファイル|*.zip"), QStringLiteral("ZIP解凍")}));
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_TRUE(main_window_.isEnabled());
+
+    answer = archive(QStringLiteral("pics.zip"));
+    form_.open_by_menu(dialog);
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_FALSE(main_window_.isEnabled());
+    EXPECT_FALSE(form_.busy_mark());
+    main_window_.hide();
+    press("Command2");
+    EXPECT_TRUE(main_window_.isEnabled());
+    EXPECT_TRUE(main_window_.isVisible());
+    EXPECT_FALSE(form_.isVisible());
+}
+
+TEST_F(Form10Test, APlaceThatCannotBeReadSaysSoAndGoesBack) {
+    form_.open_zip_dialog(archive(QStringLiteral("pics.zip")));
+    auto* places = child<QComboBox>("Drive1");
+
+    pick_place(2);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, QStringLiteral("ドライブの準備ができていません。"));
+    EXPECT_EQ(shown_[0].style, 48);
+    EXPECT_EQ(shown_[0].title, QStringLiteral("エラー"));
+    EXPECT_EQ(places->currentIndex(), 0);
+    EXPECT_EQ(form_.folder(), downloads());
+
+    pick_place(1);
+    EXPECT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(form_.folder(), QStringLiteral("/"));
+    EXPECT_EQ(child<QTreeWidget>("Dir1")->topLevelItem(0)->text(0), QStringLiteral("/"));
+
+    // Going back after a failure returns to the last place that worked.
+    pick_place(2);
+    EXPECT_EQ(places->currentIndex(), 1);
+    EXPECT_EQ(form_.folder(), QStringLiteral("/"));
+}
+
+TEST(Places, StartWithHomeAndTheRootAndListEachReadyFolderOnce) {
+    const QList<Place> places = system_places();
+    ASSERT_GE(places.size(), 2);
+    EXPECT_EQ(places[0].path, QDir::homePath());
+    EXPECT_EQ(places[1].path, QStringLiteral("/"));
+    QStringList paths;
+    for (const Place& place : places) {
+        EXPECT_TRUE(QFileInfo(place.path).isDir()) << place.path.toStdString();
+        paths << place.path;
+    }
+    paths.removeDuplicates();
+    EXPECT_EQ(paths.size(), places.size());
+}
+
+} // namespace
+} // namespace qub
