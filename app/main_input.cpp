@@ -143,8 +143,10 @@ void MainInput::add_topmost_window(QWidget* window, std::function<bool()> stay_h
 }
 
 void MainInput::toggle_topmost() {
-    // The item's check mark flips when it is chosen; it says what the windows become.
-    const bool on = menus_.tune->isChecked();
+    set_topmost(menus_.tune->isChecked());
+}
+
+void MainInput::set_topmost(bool on) {
     for (const TopmostWindow& entry : topmost_windows_) {
         QWidget* window = entry.window;
         if (window != &form1_ && !window->isVisible())

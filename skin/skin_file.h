@@ -1,7 +1,5 @@
 #pragma once
 
-#include "common/player_state.h"
-
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -192,13 +190,7 @@ struct ButtonPositionDirective { // "#buttonposition"
     std::array<QPoint, kTransportButtonCount> positions;
 };
 
-// Numbered as the event texts and faces of the player state.
-enum class SkinEvent {
-    Error = kEventError,
-    Play = kEventPlay,
-    Pause = kEventPause,
-    Stop = kEventStop
-};
+enum class SkinEvent { Error, Play, Pause, Stop };
 
 struct EventDirective { // "#error", "#play", "#pause", "#stop"
     int line = 0;
