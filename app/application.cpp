@@ -9,6 +9,7 @@
 #include "skin/random_source.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -31,6 +32,12 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
       settings_host_(state_, form1_, form2_, menus_, input_), media_(device_, state_),
       playlist_(state_), face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
+      speech_view_(form1_),
+      speech_(
+          state_, real_time_source(), speech_view_,
+          {.instant = [this] { return settings_.value(kTextAtOnceLine) != 0; },
+           .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      touch_(state_, system_random(), face_, speech_),
       skin_window_(state_, form1_, form2_,
                    {.show_message =
                         [this](const QString& text, int style, const QString& title) {
@@ -39,12 +46,17 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                     .end_program = [this] { shutdown(); },
                     .repeat_picture_index = {},
                     .after_shown = [this] { after_skin_shown(); }}),
-      loader_(state_, skin_tables_, face_, skin_window_) {
+      loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);
     connect(&form2_, &Form2::end_requested, this, &Application::shutdown);
+    connect(&form1_, &Form1::touch_pressed, this,
+            [this](int, int button) { touch_.mouse_down(button); });
+    connect(&form1_, &Form1::touch_clicked, this, [this](int area) { touch_.click(area); });
+    connect(&form1_, &Form1::touch_double_clicked, this,
+            [this](int area) { touch_.double_click(area); });
     // The session ending closes the player like any other close, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
     register_commands();
@@ -186,7 +198,7 @@ void Application::reload_playlist() {
 void Application::after_skin_shown() {
     // The start-up load: the character says the name of the reopened file.
     if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
-        form1_.speech()->setText(state_.speech_text);
+        speech_.bunm();
     qCInfo(lcApp) << "main window shown";
 }
 

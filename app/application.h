@@ -19,6 +19,8 @@
 #include "playlist/playlist_store.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+#include "skin/touch_areas.h"
 
 #include <QObject>
 
@@ -73,6 +75,9 @@ private:
     SkinTables skin_tables_;
     MainFaceView face_view_;
     FaceAnimator face_;
+    MainSpeechView speech_view_;
+    SpeechWriter speech_;
+    TouchAreas touch_;
     MainSkinWindow skin_window_;
     SkinLoader loader_;
 };

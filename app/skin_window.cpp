@@ -76,6 +76,10 @@ void MainFaceView::show_frame_file(const QString& path) {
         show(frame);
 }
 
+void MainSpeechView::show_speech(const QString& shown) {
+    form1_.speech()->setText(shown);
+}
+
 MainSkinWindow::MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks)
     : state_(state), form1_(form1), form2_(form2), hooks_(std::move(hooks)) {}
 

@@ -4,6 +4,7 @@
 #include "app/form2.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
 
 #include <functional>
 
@@ -18,6 +19,16 @@ public:
 
 private:
     void show(const QPixmap& picture);
+    Form1& form1_;
+};
+
+// The speech area serihu.
+class MainSpeechView : public SpeechView {
+public:
+    explicit MainSpeechView(Form1& form1) : form1_(form1) {}
+    void show_speech(const QString& shown) override;
+
+private:
     Form1& form1_;
 };
 

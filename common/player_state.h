@@ -85,6 +85,8 @@ struct PlayerState {
     int stick_to_bottom_flag = 0;
     QStringList tag_fields;
     QString midi_title;
+    QString mci_pl_caption = QStringLiteral("再生"); // pop-up item: "再生" or "一時停止"
+    bool mci_st_enabled = false;                     // pop-up item "停止"
 
     // --- hidden state cells of the main window ---
     int playlist_last_index = 0; // plstz

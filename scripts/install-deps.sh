@@ -19,7 +19,7 @@ packages=(
   fonts-dseg
   qt6-qpa-plugins libqt6svg6
   # tests: virtual display and input, media fixtures
-  xvfb xdotool x11-utils x11-apps imagemagick python3 sox
+  xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include "common/paths.h"
 #include "common/text_util.h"
 #include "skin/face_animator.h"
+#include "skin/touch_areas.h"
 
 #include <QFileInfo>
 
@@ -29,8 +30,8 @@ template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 } // namespace
 
 SkinLoader::SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face,
-                       SkinWindow& window)
-    : state_(state), tables_(tables), face_(face), window_(window) {}
+                       TouchAreas& touch, SkinWindow& window)
+    : state_(state), tables_(tables), face_(face), touch_(touch), window_(window) {}
 
 QString SkinLoader::default_skin_path() const {
     return state_.program_folder + path_separator(state_.program_folder) +
@@ -45,7 +46,7 @@ void SkinLoader::reset() {
     face_.set_animation_wait(FaceAnimator::kDefaultAnimationWait);
     window_.reset_controls();
     face_.reset();
-    tables_.touch_areas.clear();
+    touch_.clear();
     state_.adjust_texts = {};
     tables_.movie_frames = {};
     state_.stick_to_bottom_flag = 0;
@@ -162,7 +163,7 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                 return true;
             },
             [this](const TouchDirective& d) {
-                tables_.touch_areas = d.areas;
+                touch_.set_areas(d);
                 for (const TouchArea& area : d.areas)
                     window_.add_touch_area(area.rect);
                 return true;
@@ -224,7 +225,9 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                 return true;
             },
             [this](const EventDirective& d) {
-                tables_.events[static_cast<size_t>(d.event)] = {d.face, d.text};
+                const auto event = static_cast<size_t>(d.event);
+                state_.event_faces[event] = d.face;
+                state_.event_texts[event] = d.text;
                 return true;
             },
             [this](const ClockDirective& d) {

@@ -11,17 +11,11 @@
 namespace qub {
 
 class FaceAnimator;
+class TouchAreas;
 
-// The face and text of play, pause, stop and errors, by SkinEvent.
-struct EventFaceText {
-    QString face;
-    QString text;
-};
-
-// What a skin leaves behind besides the controls and the player state's skin fields.
+// What a skin leaves behind besides the controls, the face, the touch areas and the player
+// state's skin fields.
 struct SkinTables {
-    std::array<EventFaceText, 4> events;
-    std::vector<TouchArea> touch_areas;  // area 1 first
     std::array<QString, 9> movie_frames; // fm5p: full paths; empty = the built-in piece
 };
 
@@ -74,7 +68,8 @@ public:
 // and, afterwards, the file actually loaded.
 class SkinLoader {
 public:
-    SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face, SkinWindow& window);
+    SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face, TouchAreas& touch,
+               SkinWindow& window);
 
     void chrtou();
 
@@ -91,6 +86,7 @@ private:
     PlayerState& state_;
     SkinTables& tables_;
     FaceAnimator& face_;
+    TouchAreas& touch_;
     SkinWindow& window_;
     bool start_sequence_seen_ = false;
 };

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -116,14 +117,10 @@ std::function<bool(const QString&)> bytes(const QByteArray& content) {
     };
 }
 
-std::function<bool(const QString&)> copy_of(const QString& folder, const QString& name) {
-    return [folder, name](const QString& path) { return QFile::copy(folder + u'/' + name, path); };
-}
-
 } // namespace
 
-const MediaClips& MediaClips::get() {
-    static const MediaClips clips;
+MediaClips& MediaClips::get() {
+    static MediaClips clips;
     return clips;
 }
 
@@ -134,60 +131,80 @@ MediaClips::MediaClips() {
     // so those clips are long enough to keep that inside 2 %. MPEG-1 video takes 25 frames a
     // second.
     const QString mp3 = tone(4000) + u" ! lamemp3enc";
-    make(QStringLiteral("tone.wav"), 1500, false, gst(tone(1500) + u" ! wavenc"));
-    make(QStringLiteral("tone.mid"), 1500, false, bytes(midi_file()));
-    make(QStringLiteral("tone.rmi"), 1500, false, bytes(rmi_file()));
-    make(QStringLiteral("system.mpg"), 3000, true,
-         gst_mux(QStringLiteral("avmux_mpeg"),
-                 {picture(3000, 25) + u" ! mpeg2enc format=0", tone(3000) + u" ! avenc_mp2"}));
-    make(QStringLiteral("system.mpe"), 3000, true, copy_of(folder_, QStringLiteral("system.mpg")));
-    make(QStringLiteral("system.mpeg"), 3000, true, copy_of(folder_, QStringLiteral("system.mpg")));
-    make(QStringLiteral("tone.mp2"), 3000, false, gst(tone(3000) + u" ! avenc_mp2"));
-    make(QStringLiteral("cbr.mp3"), 4000, false,
-         gst(mp3 + u" target=bitrate cbr=true bitrate=128"));
-    make(QStringLiteral("vbr.mp3"), 4000, false, gst(mp3 + u" target=quality quality=2"));
-    make(QStringLiteral("vbr_header.mp3"), 4000, false,
-         gst(mp3 + u" target=quality quality=2 ! xingmux"));
-    make(QStringLiteral("tone.ogg"), 1500, false, gst(tone(1500) + u" ! vorbisenc ! oggmux"));
-    make(QStringLiteral("movie.avi"), 3000, true,
-         gst_mux(QStringLiteral("avimux"),
-                 {picture(3000, 20) + u" ! avenc_mpeg4", tone(3000) + u" ! lamemp3enc"}));
-    make(QStringLiteral("tone.wma"), 3000, false, gst(tone(3000) + u" ! avenc_wmav2 ! asfmux"));
+    add(QStringLiteral("tone.wav"), 1500, false, gst(tone(1500) + u" ! wavenc"));
+    add(QStringLiteral("tone.mid"), 1500, false, bytes(midi_file()));
+    add(QStringLiteral("tone.rmi"), 1500, false, bytes(rmi_file()));
+    add(QStringLiteral("system.mpg"), 3000, true,
+        gst_mux(QStringLiteral("avmux_mpeg"),
+                {picture(3000, 25) + u" ! mpeg2enc format=0", tone(3000) + u" ! avenc_mp2"}));
+    add(QStringLiteral("system.mpe"), 3000, true, copy_of(QStringLiteral("system.mpg")));
+    add(QStringLiteral("system.mpeg"), 3000, true, copy_of(QStringLiteral("system.mpg")));
+    add(QStringLiteral("tone.mp2"), 3000, false, gst(tone(3000) + u" ! avenc_mp2"));
+    add(QStringLiteral("cbr.mp3"), 4000, false, gst(mp3 + u" target=bitrate cbr=true bitrate=128"));
+    add(QStringLiteral("vbr.mp3"), 4000, false, gst(mp3 + u" target=quality quality=2"));
+    add(QStringLiteral("vbr_header.mp3"), 4000, false,
+        gst(mp3 + u" target=quality quality=2 ! xingmux"));
+    add(QStringLiteral("tone.ogg"), 1500, false, gst(tone(1500) + u" ! vorbisenc ! oggmux"));
+    add(QStringLiteral("movie.avi"), 3000, true,
+        gst_mux(QStringLiteral("avimux"),
+                {picture(3000, 20) + u" ! avenc_mpeg4", tone(3000) + u" ! lamemp3enc"}));
+    add(QStringLiteral("tone.wma"), 3000, false, gst(tone(3000) + u" ! avenc_wmav2 ! asfmux"));
     // The encoder shifts its timestamps by 1000 hours; asfmux writes them as they come, so they
     // are brought back to running time first.
-    make(QStringLiteral("movie.wmv"), 3000, true,
-         gst_mux(QStringLiteral("asfmux"),
-                 {picture(3000, 20) + u" ! avenc_wmv2 ! identity single-segment=true",
-                  tone(3000) + u" ! avenc_wmav2"}));
-    make(QStringLiteral("tone.au"), 1500, false, gst(tone(1500) + u" ! avmux_au"));
-    make(QStringLiteral("tone.snd"), 1500, false, copy_of(folder_, QStringLiteral("tone.au")));
-    make(QStringLiteral("tone.aiff"), 1500, false, gst(tone(1500) + u" ! aiffmux"));
-    make(QStringLiteral("ulaw.aif"), 1500, false, aifc("ulaw"));
-    make(QStringLiteral("alaw.aif"), 1500, false, aifc("alaw"));
-    make(QStringLiteral("sowt.aif"), 1500, false, aifc("sowt"));
-    make(QStringLiteral("movie.mov"), 1500, true,
-         gst_mux(QStringLiteral("qtmux"),
-                 {picture(1500, 20) + u" ! jpegenc",
-                  tone(1500) + u" ! audioconvert ! audio/x-raw,format=S16LE"}));
-    make(QStringLiteral("blue.avi"), 1000, true,
-         gst_mux(QStringLiteral("avimux"), {picture(1000, 20, "blue") + u" ! jpegenc"}));
+    add(QStringLiteral("movie.wmv"), 3000, true,
+        gst_mux(QStringLiteral("asfmux"),
+                {picture(3000, 20) + u" ! avenc_wmv2 ! identity single-segment=true",
+                 tone(3000) + u" ! avenc_wmav2"}));
+    add(QStringLiteral("tone.au"), 1500, false, gst(tone(1500) + u" ! avmux_au"));
+    add(QStringLiteral("tone.snd"), 1500, false, copy_of(QStringLiteral("tone.au")));
+    add(QStringLiteral("tone.aiff"), 1500, false, gst(tone(1500) + u" ! aiffmux"));
+    add(QStringLiteral("ulaw.aif"), 1500, false, aifc("ulaw"));
+    add(QStringLiteral("alaw.aif"), 1500, false, aifc("alaw"));
+    add(QStringLiteral("sowt.aif"), 1500, false, aifc("sowt"));
+    add(QStringLiteral("movie.mov"), 1500, true,
+        gst_mux(QStringLiteral("qtmux"),
+                {picture(1500, 20) + u" ! jpegenc",
+                 tone(1500) + u" ! audioconvert ! audio/x-raw,format=S16LE"}));
+    add(QStringLiteral("blue.avi"), 1000, true,
+        gst_mux(QStringLiteral("avimux"), {picture(1000, 20, "blue") + u" ! jpegenc"}));
 }
 
-void MediaClips::make(const QString& name, qint64 truth_ms, bool has_picture,
-                      const std::function<bool(const QString&)>& writer) {
-    const QString path = folder_ + u'/' + name;
-    if (writer(path) && QFileInfo(path).size() > 0)
-        clips_.push_back({path, truth_ms, has_picture});
-    else
-        problems_.append(name);
+void MediaClips::add(const QString& name, qint64 truth_ms, bool picture,
+                     std::function<bool(const QString&)> writer) {
+    recipes_.push_back({name, truth_ms, picture, std::move(writer)});
 }
 
-Clip MediaClips::clip(const QString& name) const {
-    for (const Clip& c : clips_) {
-        if (QFileInfo(c.path).fileName() == name)
-            return c;
+std::function<bool(const QString&)> MediaClips::copy_of(const QString& name) {
+    return [this, name](const QString& path) {
+        const Clip source = clip(name);
+        return !source.path.isEmpty() && QFile::copy(source.path, path);
+    };
+}
+
+Clip MediaClips::clip(const QString& name) {
+    if (const auto found = made_.find(name); found != made_.end())
+        return found->second;
+    for (const Recipe& r : recipes_) {
+        if (r.name != name)
+            continue;
+        const QString path = folder_ + u'/' + name;
+        if (!r.writer(path) || QFileInfo(path).size() == 0) {
+            problems_.append(name);
+            return made_[name] = Clip{};
+        }
+        return made_[name] = Clip{path, r.truth_ms, r.picture};
     }
     return {};
+}
+
+std::vector<Clip> MediaClips::all() {
+    std::vector<Clip> clips;
+    for (const Recipe& r : recipes_) {
+        const Clip c = clip(r.name);
+        if (!c.path.isEmpty())
+            clips.push_back(c);
+    }
+    return clips;
 }
 
 bool run_until(const std::function<bool()>& done, int timeout_ms) {

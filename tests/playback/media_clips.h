@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -20,26 +21,35 @@ struct Clip {
     bool picture = false;
 };
 
-// Every clip of the format matrix, made once per test process in a temporary folder with
-// GStreamer's encoders, Python's aifc module and MIDI bytes written here. A clip that could not
-// be made is missing from the set; the tests that need it fail on that.
+// The clips of the format matrix, each made at its first use in a temporary folder with
+// GStreamer's encoders, Python's aifc module or MIDI bytes written here.
 class MediaClips {
 public:
-    static const MediaClips& get();
+    static MediaClips& get();
 
-    const std::vector<Clip>& all() const { return clips_; }
-    // The clip whose file name is name; a default Clip (empty path) when it is missing.
-    Clip clip(const QString& name) const;
+    // Every clip, in the matrix's order; those that could not be made are left out (and named
+    // by problems()).
+    std::vector<Clip> all();
+    // The clip with this file name; an empty path when it cannot be made.
+    Clip clip(const QString& name);
     const QString& folder() const { return folder_; }
     const QStringList& problems() const { return problems_; }
 
 private:
     MediaClips();
-    void make(const QString& name, qint64 truth_ms, bool picture,
-              const std::function<bool(const QString& path)>& writer);
+    struct Recipe {
+        QString name;
+        qint64 truth_ms;
+        bool picture;
+        std::function<bool(const QString& path)> writer;
+    };
+    void add(const QString& name, qint64 truth_ms, bool picture,
+             std::function<bool(const QString& path)> writer);
+    std::function<bool(const QString& path)> copy_of(const QString& name);
 
     QString folder_;
-    std::vector<Clip> clips_;
+    std::vector<Recipe> recipes_;
+    std::map<QString, Clip> made_;
     QStringList problems_;
 };
 

@@ -18,22 +18,22 @@ using Kind = SourceReading::Kind;
 constexpr int kPlayWaitMs = 60000; // a bound for clips of a few seconds, not a timing check
 
 TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
-    const MediaClips& clips = MediaClips::get();
-    ASSERT_TRUE(clips.problems().isEmpty())
-        << "clips not made: " << clips.problems().join(u' ').toStdString();
+    const std::vector<Clip> clips = MediaClips::get().all();
+    ASSERT_TRUE(MediaClips::get().problems().isEmpty())
+        << "clips not made: " << MediaClips::get().problems().join(u' ').toStdString();
     // Every ending of the media extension table is among the clips.
     for (const char* ending :
          {".wav", ".mid", ".rmi", ".mpg", ".mpe", "mpeg", ".avi", ".wma", ".wmv", ".aif", ".snd",
           "aiff", ".mp2", ".mp3", ".mov", ".ogg", ".au"}) {
-        const bool present =
-            std::any_of(clips.all().begin(), clips.all().end(),
-                        [&](const Clip& c) { return c.path.endsWith(QLatin1String(ending)); });
+        const bool present = std::any_of(clips.begin(), clips.end(), [&](const Clip& c) {
+            return c.path.endsWith(QLatin1String(ending));
+        });
         EXPECT_TRUE(present) << ending;
     }
 
     PlaybackLog log;
     std::vector<std::unique_ptr<Player>> players;
-    for (const Clip& clip : clips.all()) {
+    for (const Clip& clip : clips) {
         SCOPED_TRACE(clip.path.toStdString());
         auto& p = *players.emplace_back(std::make_unique<Player>());
         ASSERT_TRUE(p.ops.media_load(clip.path, false));
@@ -68,7 +68,7 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
         kPlayWaitMs);
     EXPECT_TRUE(ended);
     for (size_t i = 0; i < players.size(); ++i) {
-        SCOPED_TRACE(clips.all()[i].path.toStdString());
+        SCOPED_TRACE(clips[i].path.toStdString());
         EXPECT_TRUE(seen_between[i]);
         EXPECT_EQ(players[i]->ops.media_position(), players[i]->state.track_length);
     }

@@ -30,7 +30,7 @@ ProbeRun probe(const QStringList& files,
 }
 
 TEST(Probe, PrintsLengthAndSourceOfEachFile) {
-    const MediaClips& clips = MediaClips::get();
+    MediaClips& clips = MediaClips::get();
     const QString wav = clips.clip(QStringLiteral("tone.wav")).path;
     const QString mov = clips.clip(QStringLiteral("movie.mov")).path;
     const ProbeRun good = probe({wav, mov});

@@ -1,0 +1,261 @@
+#include "playback/transport.h"
+
+#include "common/paths.h"
+#include "common/player_state.h"
+#include "common/text_util.h"
+#include "common/time_source.h"
+#include "playback/media_ops.h"
+
+#include <QFile>
+
+namespace qub {
+
+namespace {
+
+using Button = TransportView::Button;
+using Kind = SourceReading::Kind;
+
+bool stopped_or_paused(int play_state) {
+    return play_state == kPlayStopped || play_state == kPlayPaused;
+}
+
+bool playing_or_paused(int play_state) {
+    return play_state == kPlayPlaying || play_state == kPlayPaused;
+}
+
+template <typename... Args> void run(const std::function<void(Args...)>& hook, Args... args) {
+    if (hook)
+        hook(args...);
+}
+
+} // namespace
+
+Transport::Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time)
+    : ops_(ops), state_(state), view_(view), play_timer_(time.make_timer()) {
+    play_timer_->set_callback([this] { play_timer_tick(); });
+}
+
+Transport::~Transport() = default;
+
+void Transport::write_load_display() {
+    view_.set_time_display(state_.time_flag ? QStringLiteral("0:00")
+                                            : u"0:00/" + time_text(state_.track_length));
+}
+
+void Transport::speak(const QString& text) {
+    if (hooks.speak) {
+        hooks.speak(text);
+        return;
+    }
+    state_.speech_text = text;
+    state_.speech_position = 0;
+    view_.set_speech_label(text);
+}
+
+void Transport::apply_face(TransportEvent e, FaceMode mode) {
+    if (hooks.apply_face_value)
+        hooks.apply_face_value(event(e).face, mode);
+}
+
+void Transport::set_playing_menu(bool playing) {
+    state_.mci_pl_caption = playing ? QStringLiteral("一時停止") : QStringLiteral("再生");
+    state_.mci_st_enabled = playing;
+}
+
+QString Transport::title() {
+    const QStringList& tag = state_.tag_fields;
+    if (tag.size() > 1 && (tag[0] == u"TAG" || tag[0] == u"tag"))
+        return tag[1];
+    if (hooks.midi_check && hooks.midi_read && hooks.midi_check(state_.current_file) == u"MThd") {
+        state_.midi_title = hooks.midi_read(state_.current_file);
+        return state_.midi_title;
+    }
+    return file_name_part(state_.current_file);
+}
+
+QString Transport::quoted_title_and_play_text() {
+    return u'"' + title() + u'"' + event(TransportEvent::Play).text;
+}
+
+void Transport::mdload() {
+    ops_.media_close();
+    run(hooks.hide_message_box);
+    run(hooks.hide_lyrics_window);
+    QFile::remove(program_file(state_.program_folder, QStringLiteral("temp.dat")));
+    play_timer_->stop();
+    const bool loaded = ops_.media_load(state_.current_file, true);
+    run(hooks.reset_seek_bar);
+    if (!loaded) {
+        errl();
+        return;
+    }
+    view_.set_speech_label({});
+    view_.clear_face();
+    state_.current_index = 0;
+    if (state_.playlist_mode == 0) {
+        state_.playlist_last_index = 0;
+        run(hooks.clear_playlist);
+    }
+    show_picture_after_load();
+    run(hooks.id3_read);
+    run(hooks.highlight_playlist_row);
+    state_.play_state = kPlayStopped;
+    write_load_display();
+    speak(state_.speech_text);
+    if (hooks.auto_play && hooks.auto_play())
+        play_release(Qt::LeftButton);
+}
+
+// After a load the movie window takes the picture, full screen included, or goes away.
+void Transport::show_picture_after_load() {
+    const SourceReading source = ops_.media_source();
+    if (source.kind == Kind::NoPicture)
+        run(hooks.no_picture);
+    else if (source.kind == Kind::Picture)
+        run(hooks.movie_setup, QSize(int(source.width()), int(source.height())), true);
+}
+
+void Transport::errl() {
+    state_.current_file.clear();
+    apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
+    ops_.media_close();
+    run(hooks.hide_message_box);
+    run(hooks.hide_lyrics_window);
+    run(hooks.hide_movie_window);
+    state_.movie_window_flag = 0;
+    state_.track_length = 0;
+    run(hooks.seek_bar_to_start);
+    write_load_display();
+    state_.play_state = kPlayStopped;
+    view_.set_speech_label({});
+    speak(event(TransportEvent::Error).text);
+}
+
+void Transport::play_press(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return;
+    if (state_.current_file.isEmpty() && state_.playlist_last_index <= 0)
+        return;
+    if (stopped_or_paused(state_.play_state))
+        view_.show_button_picture(Button::Play, 1);
+}
+
+void Transport::play_release(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return;
+    const int was = state_.play_state;
+    if (state_.current_file.isEmpty() && state_.playlist_last_index <= 0)
+        return;
+    if (!stopped_or_paused(was) && was != kResumeMarker)
+        return;
+    const bool resuming = was == kResumeMarker;
+    view_.show_button_picture(Button::Play, 0);
+    view_.show_seek_knob(true);
+
+    if (state_.current_file.isEmpty()) {
+        // Nothing loaded but a playlist: start its first entry.
+        view_.show_button_picture(Button::Next, 0);
+        state_.current_index = 0;
+        if (!resuming) {
+            ops_.media_close();
+            run(hooks.hide_message_box);
+            run(hooks.hide_lyrics_window);
+        }
+        play_timer_->stop();
+        if (!resuming) {
+            state_.current_file = hooks.applied_entry ? hooks.applied_entry(0) : QString();
+            ops_.media_load(state_.current_file, false);
+            run(hooks.reset_seek_bar);
+        }
+        if (state_.track_length == 0 || !QFile::exists(state_.current_file)) {
+            errl();
+            return;
+        }
+        write_load_display();
+    }
+
+    apply_face(TransportEvent::Play, FaceMode::Restart);
+    if (!(hooks.movie_window_shown && hooks.movie_window_shown())) {
+        const SourceReading source = ops_.media_source();
+        if (source.kind == Kind::NoPicture) {
+            run(hooks.hide_movie_window);
+            state_.movie_window_flag = 0;
+        } else if (source.kind == Kind::Picture) {
+            run(hooks.movie_setup, QSize(int(source.width()), int(source.height())), false);
+        }
+    }
+    if (!resuming) {
+        ops_.media_play();
+        if (was == kPlayStopped)
+            run(hooks.kasik);
+    }
+    state_.play_state = kPlayPlaying;
+    set_playing_menu(true);
+    const QString line = quoted_title_and_play_text();
+    play_timer_->start(kPlayTimerMs);
+    view_.set_speech_label({});
+    speak(line);
+}
+
+void Transport::pause_press(Qt::MouseButton button) {
+    if (button == Qt::LeftButton && playing_or_paused(state_.play_state))
+        view_.show_button_picture(Button::Pause, 1);
+}
+
+void Transport::pause_release(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return;
+    view_.show_button_picture(Button::Pause, 0);
+    if (state_.play_state == kPlayPlaying) {
+        state_.mci_pl_caption = QStringLiteral("再生");
+        state_.play_state = kPlayPaused;
+        ops_.media_stop(); // the device keeps the position
+        apply_face(TransportEvent::Pause, FaceMode::Restart);
+        speak(event(TransportEvent::Pause).text);
+    } else if (state_.play_state == kPlayPaused) {
+        state_.mci_pl_caption = QStringLiteral("一時停止");
+        if (!QFile::exists(state_.current_file)) {
+            errl();
+            return;
+        }
+        ops_.media_play();
+        apply_face(TransportEvent::Play, FaceMode::Restart);
+        const QString line = quoted_title_and_play_text();
+        state_.play_state = kPlayPlaying;
+        speak(line);
+    }
+}
+
+void Transport::stop_press(Qt::MouseButton button) {
+    if (button == Qt::LeftButton && playing_or_paused(state_.play_state))
+        view_.show_button_picture(Button::Stop, 1);
+}
+
+void Transport::stop_release(Qt::MouseButton button) {
+    if (button != Qt::LeftButton)
+        return;
+    view_.show_button_picture(Button::Stop, 0);
+    if (!playing_or_paused(state_.play_state))
+        return;
+    ops_.media_stop();
+    ops_.media_rewind();
+    state_.play_state = kPlayStopped;
+    view_.show_seek_knob(false);
+    set_playing_menu(false);
+    apply_face(TransportEvent::Stop, FaceMode::Restart);
+    speak(event(TransportEvent::Stop).text);
+    play_timer_->stop();
+}
+
+void Transport::play_timer_tick() {
+    const qint64 position = ops_.media_position();
+    if (state_.seek_drag_flag == 0)
+        run(hooks.move_seek_knob, position);
+    run(hooks.karaoke_step, position);
+    const QString now = time_text(position);
+    view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
+    if (position >= state_.track_length)
+        run(hooks.end_of_track);
+}
+
+} // namespace qub

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace qub {
+
+class MediaOps;
+class Timer;
+class TimeSource;
+struct PlayerState;
+
+// What the transport changes in the main window. Form1 implements it.
+class TransportView {
+public:
+    enum class Button { Play, Pause, Stop, Next };
+    virtual ~TransportView() = default;
+    virtual void show_button_picture(Button button, int index) = 0; // 0 normal, 1 pressed
+    virtual void set_time_display(const QString& text) = 0;         // `num`
+    virtual void set_speech_label(const QString& text) = 0;         // `serihu`
+    virtual void clear_face() = 0;                                  // `Image1` shows nothing
+    virtual void show_seek_knob(bool shown) = 0; // knob shown and bar enabled, or neither
+};
+
+// A skin's face and line for a transport event ("#play", "#pause", "#stop", "#error").
+enum class TransportEvent { Play, Pause, Stop, Error };
+struct EventLine {
+    QString face;
+    QString text;
+};
+
+// How apply face value treats a running face animation.
+enum class FaceMode { Restart, SwitchIfRunning };
+
+// Loading and the play, pause and stop buttons: `mdload`, `errl`, the press and release
+// handlers and the play timer `mcit`. Widget-free; the window forwards its events here, and
+// parts of the player built elsewhere plug in through the hooks, which do nothing until set
+// (speak alone has a stand-in: it sets the speech text and shows it in the label at once).
+// Every handler re-reads the player state, since handlers of the same window interleave.
+class Transport {
+public:
+    Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time);
+    ~Transport();
+
+    void mdload();
+    void errl();
+
+    // Only the left button acts. Mailbox words, letter keys and the end of a track call the
+    // release handlers as a left-button release.
+    void play_press(Qt::MouseButton button);
+    void play_release(Qt::MouseButton button);
+    void pause_press(Qt::MouseButton button);
+    void pause_release(Qt::MouseButton button);
+    void stop_press(Qt::MouseButton button);
+    void stop_release(Qt::MouseButton button);
+
+    // The current track's title: its tag title, else its MIDI title, else its file name.
+    QString title();
+
+    Timer& play_timer() { return *play_timer_; }
+    void play_timer_tick();
+
+    // The play timer's interval. The position is read, the seek knob moved and the time display
+    // written 20 times a second: the display shows whole seconds, and karaoke goes by the
+    // position, not by the tick.
+    static constexpr int kPlayTimerMs = 50;
+
+    // From the skin.
+    std::array<EventLine, 4> events;
+    const EventLine& event(TransportEvent e) const { return events[std::size_t(e)]; }
+
+    struct Hooks {
+        std::function<void(const QString& face, FaceMode mode)> apply_face_value;
+        std::function<void(const QString& text)> speak; // the stand-in unless replaced
+        std::function<bool()> auto_play;                // "ロード後自動再生" is on
+        std::function<void()> hide_message_box;
+        std::function<void()> hide_lyrics_window;
+        std::function<void()> hide_movie_window;
+        // The movie window: its set-up for a picture (with or without the return to full
+        // screen) and the no-picture path; whether it is shown.
+        std::function<void(QSize picture, bool full_screen_step)> movie_setup;
+        std::function<void()> no_picture;
+        std::function<bool()> movie_window_shown;
+        std::function<void()> kasik;    // lyrics loader
+        std::function<void()> id3_read; // fills the tag fields of the current file
+        std::function<QString(const QString& path)> midi_check; // "MThd" for a MIDI file
+        std::function<QString(const QString& path)> midi_read;  // its title
+        // Playlist: a single file empties both lists and disables "全削除" and "適用"; the
+        // editor marks the current row; the applied list's entries.
+        std::function<void()> clear_playlist;
+        std::function<void()> highlight_playlist_row;
+        std::function<QString(int index)> applied_entry;
+        // Seek bar: reset to the track length, knob to the far left in pixel scale, move the
+        // knob to a position.
+        std::function<void()> reset_seek_bar;
+        std::function<void()> seek_bar_to_start;
+        std::function<void(qint64 position)> move_seek_knob;
+        std::function<void(qint64 position)> karaoke_step;
+        std::function<void()> end_of_track;
+    };
+    Hooks hooks;
+
+private:
+    void write_load_display();
+    void speak(const QString& text);
+    void apply_face(TransportEvent e, FaceMode mode);
+    void set_playing_menu(bool playing);
+    QString quoted_title_and_play_text();
+    void show_picture_after_load();
+
+    MediaOps& ops_;
+    PlayerState& state_;
+    TransportView& view_;
+    std::unique_ptr<Timer> play_timer_;
+};
+
+} // namespace qub

@@ -1,0 +1,367 @@
+// The transport's state table, row by row, on the real device with real files; the play timer
+// runs on stepped time.
+#include "common/text_util.h"
+#include "common/time_source.h"
+#include "playback/transport.h"
+#include "tests/playback/media_clips.h"
+#include "tests/playback/player_fixture.h"
+#include "tests/support/stepping_time.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace qub::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using Button = TransportView::Button;
+
+class RecordingView final : public TransportView {
+public:
+    void show_button_picture(Button button, int index) override { pictures[button] = index; }
+    void set_time_display(const QString& text) override { time_display = text; }
+    void set_speech_label(const QString& text) override { speech_label = text; }
+    void clear_face() override { ++face_clears; }
+    void show_seek_knob(bool shown) override { knob_shown = shown; }
+
+    std::map<Button, int> pictures;
+    QString time_display;
+    QString speech_label;
+    int face_clears = 0;
+    bool knob_shown = false;
+};
+
+constexpr int kWaitMs = 30000; // a bound for real playback, not a timing check
+
+class TransportTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        state().program_folder = program.path();
+        transport.events = {{{u"1"_s, u"が始まるよ"_s},
+                             {u"2"_s, u"ちょっと休憩"_s},
+                             {u"3"_s, u"おしまい"_s},
+                             {u"9"_s, u"読めないよ"_s}}};
+        Transport::Hooks& h = transport.hooks;
+        h.apply_face_value = [this](const QString& face, FaceMode mode) {
+            faces.append(face + (mode == FaceMode::Restart ? u" restart" : u" switch"));
+        };
+        h.kasik = [this] { ++calls["kasik"]; };
+        h.no_picture = [this] { ++calls["no_picture"]; };
+        h.hide_movie_window = [this] { ++calls["hide_movie_window"]; };
+        h.movie_setup = [this](QSize picture, bool full_screen_step) {
+            movie_setups.append({picture, full_screen_step});
+        };
+        h.clear_playlist = [this] { ++calls["clear_playlist"]; };
+        h.reset_seek_bar = [this] { ++calls["reset_seek_bar"]; };
+        h.seek_bar_to_start = [this] { ++calls["seek_bar_to_start"]; };
+        h.id3_read = [this] { ++calls["id3_read"]; };
+        h.move_seek_knob = [this](qint64 p) { knob_moves.append(p); };
+        h.end_of_track = [this] { ++calls["end_of_track"]; };
+        h.applied_entry = [this](int index) { return applied.value(index); };
+    }
+
+    PlayerState& state() { return player.state; }
+    qint64 position() { return player.ops.media_position(); }
+    static QString clip(const char* name) {
+        return MediaClips::get().clip(QLatin1String(name)).path;
+    }
+    // What a file intake does before mdload: the file, and its name to be said while loading.
+    void load(const QString& path) {
+        state().current_file = path;
+        state().speech_text = file_name_part(path);
+        transport.mdload();
+    }
+    void load_and_play(const QString& path) {
+        load(path);
+        ASSERT_EQ(state().track_length, 1500);
+        transport.play_release(Qt::LeftButton);
+        ASSERT_EQ(state().play_state, kPlayPlaying);
+        ASSERT_TRUE(run_until([this] { return position() > 0; }, kWaitMs));
+    }
+    // The device neither plays nor moves: the position stays over a stretch of real time.
+    bool holds_still() {
+        const qint64 before = position();
+        run_until([] { return false; }, 250);
+        return position() == before;
+    }
+    bool moves() {
+        const qint64 before = position();
+        return run_until([&] { return position() > before; }, kWaitMs);
+    }
+
+    QTemporaryDir program;
+    SteppingTime time;
+    Player player;
+    RecordingView view;
+    Transport transport{player.ops, player.state, view, time};
+    QStringList faces;
+    std::map<std::string, int> calls;
+    QList<std::pair<QSize, bool>> movie_setups;
+    QList<qint64> knob_moves;
+    QStringList applied;
+};
+
+TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
+    QFile stale(program.filePath(u"temp.dat"_s));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.close();
+    state().playlist_last_index = 4;
+    state().current_index = 3;
+    load(clip("tone.wav"));
+    EXPECT_FALSE(QFile::exists(program.filePath(u"temp.dat"_s)));
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().track_length, 1500);
+    EXPECT_EQ(view.time_display, u"0:00/0:01"_s);
+    EXPECT_EQ(view.speech_label, u"tone.wav"_s);
+    EXPECT_EQ(view.face_clears, 1);
+    EXPECT_EQ(state().current_index, 0);
+    EXPECT_EQ(state().playlist_last_index, 0); // a single file empties the playlist
+    EXPECT_EQ(calls["clear_playlist"], 1);
+    EXPECT_EQ(calls["no_picture"], 1);
+    EXPECT_EQ(calls["reset_seek_bar"], 1);
+    EXPECT_EQ(calls["id3_read"], 1);
+    EXPECT_TRUE(movie_setups.isEmpty());
+    EXPECT_FALSE(transport.play_timer().is_active());
+    EXPECT_TRUE(faces.isEmpty());
+    EXPECT_TRUE(holds_still());
+}
+
+TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
+    state().playlist_mode = 1;
+    state().playlist_last_index = 4;
+    state().time_flag = 1;
+    load(clip("movie.avi"));
+    EXPECT_EQ(state().playlist_last_index, 4);
+    EXPECT_EQ(calls["clear_playlist"], 0);
+    EXPECT_EQ(view.time_display, u"0:00"_s);
+    ASSERT_EQ(movie_setups.size(), 1);
+    EXPECT_EQ(movie_setups[0], std::make_pair(QSize(160, 120), true));
+    EXPECT_EQ(calls["no_picture"], 0);
+}
+
+TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
+    transport.hooks.auto_play = [] { return true; };
+    load(clip("tone.wav"));
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_TRUE(moves());
+}
+
+TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
+    const QString empty = program.filePath(u"empty.mp3"_s);
+    QFile f(empty);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    state().movie_window_flag = 1;
+    state().play_state = kPlayPaused;
+    load(empty);
+    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+    EXPECT_EQ(view.speech_label, u"読めないよ"_s);
+    EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
+    EXPECT_EQ(state().track_length, 0);
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().movie_window_flag, 0);
+    EXPECT_EQ(calls["hide_movie_window"], 1);
+    EXPECT_EQ(calls["seek_bar_to_start"], 1);
+    EXPECT_NE(player.device.engine().state(), MediaEngine::State::Open);
+
+    // A playlist of several entries then starts from its first entry.
+    applied = {clip("tone.wav"), clip("tone.ogg")};
+    state().playlist_last_index = 2;
+    state().current_index = 1;
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(state().current_file, applied[0]);
+    EXPECT_EQ(state().current_index, 0);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(view.pictures[Button::Next], 0);
+    EXPECT_TRUE(moves());
+}
+
+TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
+    for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+        transport.play_press(button);
+        transport.play_release(button);
+    }
+    EXPECT_TRUE(view.pictures.empty());
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_TRUE(faces.isEmpty());
+
+    // A playlist whose first entry has gone takes the error path.
+    applied = {program.filePath(u"gone.wav"_s)};
+    state().playlist_last_index = 1;
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_TRUE(state().current_file.isEmpty());
+}
+
+TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
+    load(clip("tone.wav"));
+    transport.play_press(Qt::RightButton);
+    EXPECT_FALSE(view.pictures.count(Button::Play));
+    transport.play_press(Qt::LeftButton);
+    EXPECT_EQ(view.pictures[Button::Play], 1);
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(view.pictures[Button::Play], 0);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(faces, QStringList{u"1 restart"_s});
+    EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
+    EXPECT_EQ(state().speech_text, view.speech_label);
+    EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
+    EXPECT_TRUE(state().mci_st_enabled);
+    EXPECT_TRUE(view.knob_shown);
+    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_EQ(calls["no_picture"], 1); // the load's; play hides the movie window instead
+    EXPECT_EQ(calls["hide_movie_window"], 1);
+    EXPECT_TRUE(transport.play_timer().is_active());
+    EXPECT_TRUE(moves());
+
+    // Playing: play changes nothing.
+    transport.play_press(Qt::LeftButton);
+    EXPECT_EQ(view.pictures[Button::Play], 0);
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(faces.size(), 1);
+    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+}
+
+TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
+    load_and_play(clip("tone.wav"));
+    transport.pause_press(Qt::LeftButton);
+    EXPECT_EQ(view.pictures[Button::Pause], 1);
+    transport.pause_release(Qt::LeftButton);
+    EXPECT_EQ(view.pictures[Button::Pause], 0);
+    EXPECT_EQ(state().play_state, kPlayPaused);
+    EXPECT_EQ(faces.last(), u"2 restart"_s);
+    EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
+    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+    EXPECT_TRUE(state().mci_st_enabled);
+    EXPECT_TRUE(transport.play_timer().is_active()); // left running while paused
+    const qint64 paused_at = position();
+    EXPECT_GT(paused_at, 0);
+    EXPECT_TRUE(holds_still());
+
+    // Paused, pause again: play on from the same place.
+    transport.pause_release(Qt::LeftButton);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(faces.last(), u"1 restart"_s);
+    EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
+    EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
+    EXPECT_TRUE(moves());
+    EXPECT_GE(position(), paused_at);
+
+    // Paused, play: plays on without loading the lyrics again.
+    transport.pause_release(Qt::LeftButton);
+    ASSERT_EQ(state().play_state, kPlayPaused);
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_TRUE(moves());
+}
+
+TEST_F(TransportTable, PauseWhenTheFileHasGoneTakesTheErrorPath) {
+    const QString copy = program.filePath(u"copy.wav"_s);
+    ASSERT_TRUE(QFile::copy(clip("tone.wav"), copy));
+    load_and_play(copy);
+    transport.pause_release(Qt::LeftButton);
+    ASSERT_TRUE(QFile::remove(copy));
+    transport.pause_release(Qt::LeftButton);
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(faces.last(), u"9 switch"_s);
+    EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
+    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
+}
+
+TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
+    load(clip("tone.wav"));
+    const QStringList faces_before = faces;
+    for (const auto& [press, release, button] :
+         {std::tuple{&Transport::pause_press, &Transport::pause_release, Button::Pause},
+          std::tuple{&Transport::stop_press, &Transport::stop_release, Button::Stop}}) {
+        (transport.*press)(Qt::LeftButton);
+        EXPECT_FALSE(view.pictures.count(button));
+        (transport.*release)(Qt::LeftButton);
+        EXPECT_EQ(view.pictures[button], 0);
+    }
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+    EXPECT_FALSE(state().mci_st_enabled);
+    EXPECT_EQ(faces, faces_before);
+    EXPECT_EQ(view.speech_label, u"tone.wav"_s);
+}
+
+TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
+    for (const bool pause_first : {false, true}) {
+        SCOPED_TRACE(pause_first ? "paused" : "playing");
+        load_and_play(clip("tone.wav"));
+        if (pause_first)
+            transport.pause_release(Qt::LeftButton);
+        time.advance(Transport::kPlayTimerMs);
+        const QString shown = view.time_display;
+        transport.stop_press(Qt::LeftButton);
+        EXPECT_EQ(view.pictures[Button::Stop], 1);
+        transport.stop_release(Qt::LeftButton);
+        EXPECT_EQ(view.pictures[Button::Stop], 0);
+        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(position(), 0);
+        EXPECT_TRUE(holds_still());
+        EXPECT_EQ(faces.last(), u"3 restart"_s);
+        EXPECT_EQ(view.speech_label, u"おしまい"_s);
+        EXPECT_FALSE(view.knob_shown);
+        EXPECT_FALSE(state().mci_st_enabled);
+        EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+        EXPECT_FALSE(transport.play_timer().is_active());
+        EXPECT_EQ(view.time_display, shown); // the display keeps its last text
+    }
+}
+
+TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
+    load_and_play(clip("tone.wav"));
+    player.ops.media_stop(); // were play sent, the device would move again
+    state().play_state = kResumeMarker;
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(faces.last(), u"1 restart"_s);
+    EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
+    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_TRUE(holds_still());
+}
+
+TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
+    load(clip("tone.wav"));
+    ASSERT_EQ(player.ops.media_seek(1200), 0);
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(transport.play_timer().interval(), Transport::kPlayTimerMs);
+    time.advance(Transport::kPlayTimerMs);
+    EXPECT_EQ(view.time_display, u"0:01/0:01"_s);
+    ASSERT_EQ(knob_moves.size(), 1);
+    EXPECT_GE(knob_moves[0], 1200);
+    EXPECT_EQ(calls["end_of_track"], 0);
+
+    ASSERT_TRUE(run_until([this] { return position() == 1500; }, kWaitMs));
+    state().seek_drag_flag = -1; // the knob is held: the timer leaves it alone
+    state().time_flag = 1;
+    time.advance(Transport::kPlayTimerMs);
+    EXPECT_EQ(knob_moves.size(), 1);
+    EXPECT_EQ(view.time_display, u"0:01"_s);
+    EXPECT_EQ(calls["end_of_track"], 1);
+}
+
+TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {
+    state().current_file = u"/music/曲.mid"_s;
+    EXPECT_EQ(transport.title(), u"曲.mid"_s);
+    transport.hooks.midi_check = [](const QString&) { return u"MThd"_s; };
+    transport.hooks.midi_read = [](const QString&) { return u"MIDI の題"_s; };
+    EXPECT_EQ(transport.title(), u"MIDI の題"_s);
+    EXPECT_EQ(state().midi_title, u"MIDI の題"_s);
+    for (const char* marker : {"TAG", "tag"}) {
+        state().tag_fields = {QLatin1String(marker), u"タグの題"_s};
+        EXPECT_EQ(transport.title(), u"タグの題"_s);
+    }
+}
+
+} // namespace
+} // namespace qub::test
