@@ -26,6 +26,12 @@ inline constexpr int kPlayPlaying = 1;
 inline constexpr int kPlayPaused = 2;
 inline constexpr int kResumeMarker = 775; // a skin load during playback; consumed by play
 
+// Events whose face and text come from the skin ("#error", "#play", "#pause", "#stop").
+inline constexpr int kEventError = 0;
+inline constexpr int kEventPlay = 1;
+inline constexpr int kEventPause = 2;
+inline constexpr int kEventStop = 3;
+
 // The one record of shared fields of the player. Owned by the application object and handed by
 // reference to the windows and controllers that need it. Flags keep the values the rest of the
 // program compares against (-1 or 1 for true, 0 for false) as each comment says.
@@ -76,6 +82,8 @@ struct PlayerState {
     QString skin_file_name; // settings line 9
     int skin_changed_flag = 0;
     QString skin_version_text;
+    std::array<QString, 4> event_texts; // by kEventError, kEventPlay, kEventPause, kEventStop
+    std::array<QString, 4> event_faces;
     std::array<QString, 2> time_texts;
     QString time_face;
     std::array<QString, 2> date_texts;

@@ -23,7 +23,7 @@ void SpeechWriter::bunm() {
 void SpeechWriter::step() {
     const QString& text = state_.speech_text;
     // The scratch copy of a file that failed to open is kept while the error line is said.
-    if (hooks_.delete_scratch && (!hooks_.error_text || text != hooks_.error_text()))
+    if (text != state_.event_texts[kEventError] && hooks_.delete_scratch)
         hooks_.delete_scratch();
     const int length = static_cast<int>(text.size());
     if (hooks_.instant && hooks_.instant())

@@ -24,7 +24,6 @@ public:
 
     struct Hooks {
         std::function<bool()> instant;        // the option "文章を一瞬で表示する"
-        std::function<QString()> error_text;  // the skin's "#error" text
         std::function<void()> delete_scratch; // deletes temp.dat beside the program
     };
 

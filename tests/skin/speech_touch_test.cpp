@@ -36,7 +36,7 @@ struct Character {
     qub::test::ScriptedRandom scripted;
     bool instant = false;
     qub::FaceAnimator face{time, image1, scripted};
-    qub::SpeechWriter writer{state, time, serihu, {[this] { return instant; }, {}, {}}};
+    qub::SpeechWriter writer{state, time, serihu, {[this] { return instant; }, {}}};
 };
 
 constexpr int kStep = qub::SpeechWriter::kStepMs;
@@ -90,18 +90,17 @@ TEST(SpeechWriter, StartUpRunsTheWriterOnTheTextAlreadySet) {
 TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     QTemporaryDir dir;
     const QString temp_dat = dir.filePath(QStringLiteral("temp.dat"));
-    const QString error_text = QStringLiteral("読めないよ");
     qub::PlayerState state;
+    state.event_texts[qub::kEventError] = QStringLiteral("読めないよ");
     qub::test::SteppingTime time;
     RecordingSpeech serihu;
-    qub::SpeechWriter writer{
-        state, time, serihu, {{}, [&] { return error_text; }, [&] { QFile::remove(temp_dat); }}};
+    qub::SpeechWriter writer{state, time, serihu, {{}, [&] { QFile::remove(temp_dat); }}};
     const auto make_scratch = [&] {
         QFile file(temp_dat);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
     make_scratch();
-    writer.speak(error_text);
+    writer.speak(state.event_texts[qub::kEventError]);
     time.advance(10 * kStep);
     EXPECT_TRUE(QFile::exists(temp_dat));
     writer.speak(QStringLiteral("\"title\" 再生"));
