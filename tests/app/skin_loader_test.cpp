@@ -1,14 +1,6 @@
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/skin_window.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
-#include "skin/face_animator.h"
-#include "skin/random_source.h"
-#include "skin/skin_loader.h"
-#include "skin/speech_writer.h"
-#include "skin/touch_areas.h"
-#include "tests/support/stepping_time.h"
+#include "tests/support/skin_loader_rig.h"
 
 #include <QDir>
 #include <QFontInfo>
@@ -18,7 +10,7 @@
 namespace {
 
 // A program folder with skins written by the test, and the loader wired to real windows.
-class SkinLoaderTest : public ::testing::Test {
+class SkinLoaderTest : public ::testing::Test, protected qub::test::SkinLoaderRig {
 protected:
     void SetUp() override {
         state.program_folder = folder.path();
@@ -53,31 +45,6 @@ protected:
     QStringList log_lines() const { return form2.log_text().split("\r\n").mid(1); }
 
     QTemporaryDir folder;
-    qub::PlayerState state;
-    qub::Form1 form1{state};
-    qub::Form2 form2;
-    QStringList messages;
-    int ends = 0;
-    int shown = 0;
-    qub::test::SteppingTime time;
-    qub::SkinTables tables;
-    qub::MainFaceView face_view{form1};
-    qub::FaceAnimator face{time, face_view, qub::system_random()};
-    qub::MainSpeechView speech_view{form1};
-    qub::SpeechWriter speech{state, time, speech_view, {}};
-    qub::TouchAreas touch{state, qub::system_random(), face, speech};
-    qub::MainSkinWindow window{
-        state,
-        form1,
-        form2,
-        {.show_message =
-             [this](const QString& text, int style, const QString& title) {
-                 messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);
-             },
-         .end_program = [this] { ++ends; },
-         .repeat_picture_index = {},
-         .after_shown = [this] { ++shown; }}};
-    qub::SkinLoader loader{state, tables, face, touch, window};
 };
 
 TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {

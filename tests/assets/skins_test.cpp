@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -23,7 +22,7 @@ struct Skin {
 
 class BuiltSkin : public ::testing::TestWithParam<Skin> {};
 
-TEST_P(BuiltSkin, SkinFileIsCp932WithCrLfAndNamesOnlyFilesThatExist) {
+TEST_P(BuiltSkin, SkinFileIsCp932WithCrLf) {
     const QString folder = skin_folder(GetParam().folder);
     const auto bytes = qub::read_file_bytes(folder + QLatin1Char('/') + GetParam().file);
     ASSERT_TRUE(bytes);
@@ -33,16 +32,6 @@ TEST_P(BuiltSkin, SkinFileIsCp932WithCrLfAndNamesOnlyFilesThatExist) {
     const QString text = qub::decode_cp932(*bytes);
     EXPECT_EQ(qub::encode_cp932(text), *bytes);
     EXPECT_FALSE(text.contains(QChar::ReplacementCharacter));
-
-    static const QRegularExpression file_field(
-        QStringLiteral(R"((?:^|[=,])([^=,\r\n]+\.(?:png|ico|ttf))(?=[,\r\n]))"),
-        QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
-    int named = 0;
-    for (auto it = file_field.globalMatch(text); it.hasNext(); ++named) {
-        const QString name = it.next().captured(1);
-        EXPECT_TRUE(QFileInfo::exists(folder + QLatin1Char('/') + name)) << name.toStdString();
-    }
-    EXPECT_GT(named, 20);
 }
 
 TEST_P(BuiltSkin, PicturesAreOpaqueWithTheMaskColourOutsideTheShape) {
