@@ -1,7 +1,8 @@
 // Figures for the skin: reading the largest skin we expect (every directive, ten sequences,
-// 99 touch areas) and the cost of one face frame tick, with and without reading the frame's
-// picture file. Not a test; run by hand with an optimised build:
-//   build/tests/skin/skin_bench
+// 99 touch areas), reading a shipped skin and decoding every picture it names, and the cost of
+// one face frame tick, with and without reading the frame's picture file. Not a test; run by
+// hand with an optimised build:
+//   QUB_BENCH_SKIN=build/dist/skin/default/default.qsf build/tests/skin/skin_bench
 #include "common/text_codec.h"
 #include "skin/face_animator.h"
 #include "skin/random_source.h"
@@ -70,6 +71,24 @@ void BM_ReadLargestSkin(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(file.size());
 }
 BENCHMARK(BM_ReadLargestSkin)->Unit(benchmark::kMillisecond);
+
+// A shipped skin as the loader meets it: the file read and every picture decoded once.
+void BM_ReadShippedSkin(benchmark::State& state) {
+    const QString path = qEnvironmentVariable("QUB_BENCH_SKIN");
+    if (path.isEmpty()) {
+        state.SkipWithError("QUB_BENCH_SKIN names no skin file");
+        return;
+    }
+    for (auto _ : state) {
+        const std::optional<qub::ParsedSkin> skin = qub::read_skin_file(path);
+        const qub::SkinCheck check = qub::check_skin(*skin, [](const QString& picture) {
+            return QImage(picture).isNull() ? qub::PictureStatus::Unreadable
+                                            : qub::PictureStatus::Ok;
+        });
+        benchmark::DoNotOptimize(check.problems.size());
+    }
+}
+BENCHMARK(BM_ReadShippedSkin)->Unit(benchmark::kMillisecond);
 
 class PictureFace final : public qub::FaceView {
 public:

@@ -35,10 +35,8 @@ struct Character {
     RecordingFace image1;
     qub::test::ScriptedRandom scripted;
     bool instant = false;
-    int scratch_deletions = 0;
     qub::FaceAnimator face{time, image1, scripted};
-    qub::SpeechWriter writer{
-        state, time, serihu, {[this] { return instant; }, [this] { ++scratch_deletions; }}};
+    qub::SpeechWriter writer{state, time, serihu, {[this] { return instant; }, {}}};
 };
 
 constexpr int kStep = qub::SpeechWriter::kStepMs;
