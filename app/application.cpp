@@ -31,6 +31,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           [this](const QString& word) { return dispatcher_.handles(word); }),
       input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
       settings_host_(state_, form1_, form2_, menus_, input_), media_(device_, state_),
+      transport_view_(form1_), transport_(media_, state_, transport_view_, real_time_source()),
       playlist_(state_), face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
       speech_(
@@ -59,6 +60,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
             [this](int area) { touch_.double_click(area); });
     // The session ending closes the player like any other close, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
+    wire_transport();
     register_commands();
     register_shutdown_steps();
     menus_.refresh_enabled();
@@ -70,7 +72,42 @@ QString Application::program_path(const QString& name) const {
     return program_file(state_.program_folder, name);
 }
 
+void Application::wire_transport() {
+    Transport::Hooks& hooks = transport_.hooks;
+    hooks.apply_face_value = [this](const QString& face, FaceMode mode) {
+        face_.apply_face_value(face, mode == FaceMode::Restart ? SwitchMode::Restart
+                                                               : SwitchMode::IfRunning);
+    };
+    hooks.speak = [this](const QString& text) { speech_.speak(text); };
+    hooks.auto_play = [this] { return settings_.value(kAutoPlayLine) != 0; };
+    hooks.hide_message_box = [this] { msgbox_.hide(); };
+    hooks.clear_playlist = [this] { playlist_.enter_single_file_mode(); };
+    hooks.applied_entry = [this](int index) { return playlist_.applied().value(index); };
+
+    input_.set_button_handlers(
+        Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
+        [this](Qt::MouseButton b) { transport_.play_release(b); });
+    input_.set_button_handlers(
+        Button::pauseb, [this](Qt::MouseButton b) { transport_.pause_press(b); },
+        [this](Qt::MouseButton b) { transport_.pause_release(b); });
+    input_.set_button_handlers(
+        Button::stopb, [this](Qt::MouseButton b) { transport_.stop_press(b); },
+        [this](Qt::MouseButton b) { transport_.stop_release(b); });
+}
+
 void Application::register_commands() {
+    dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
+        if (state_.play_state != kPlayStopped)
+            transport_.stop_release(Qt::LeftButton);
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::Play, [this](const QString&) {
+        if (state_.play_state == kPlayPlaying)
+            transport_.pause_release(Qt::LeftButton);
+        else
+            transport_.play_release(Qt::LeftButton);
+        return true;
+    });
     const auto message_box = [this](const QString& text, int style, const QString& title) {
         return msgbox_.msgbox_show(text, style, title);
     };
@@ -155,12 +192,6 @@ void Application::clear_speech_and_face() {
     form1_.face()->clear();
 }
 
-void Application::write_load_display() {
-    form1_.number()->setText(state_.time_flag != 0
-                                 ? QStringLiteral("0:00")
-                                 : QStringLiteral("0:00/") + time_text(state_.track_length));
-}
-
 void Application::reopen_last_file() {
     if (state_.current_file.isEmpty())
         return;
@@ -171,7 +202,7 @@ void Application::reopen_last_file() {
     state_.speech_position = 0;
     state_.speech_busy = 0;
     state_.speech_text = state_.current_file_name;
-    write_load_display();
+    transport_.write_load_display();
 }
 
 void Application::reload_playlist() {
@@ -192,13 +223,19 @@ void Application::reload_playlist() {
     state_.speech_position = 0;
     state_.resize_guard = 0;
     state_.speech_text = file_name_part(state_.current_file);
-    write_load_display();
+    transport_.write_load_display();
 }
 
 void Application::after_skin_shown() {
     // The start-up load: the character says the name of the reopened file.
     if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
         speech_.bunm();
+    // A skin changed during playback: play goes on with the new skin's face and line.
+    if (state_.play_state == kPlayPlaying) {
+        form1_.speech()->clear();
+        state_.play_state = kResumeMarker;
+        transport_.play_release(Qt::LeftButton);
+    }
     qCInfo(lcApp) << "main window shown";
 }
 

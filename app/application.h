@@ -13,9 +13,11 @@
 #include "app/settings_host.h"
 #include "app/shutdown.h"
 #include "app/skin_window.h"
+#include "app/transport_view.h"
 #include "common/player_state.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
+#include "playback/transport.h"
 #include "playlist/playlist_store.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
@@ -50,10 +52,10 @@ public:
 private:
     QString program_path(const QString& name) const;
     void register_commands();
+    void wire_transport();
     void register_shutdown_steps();
     void reopen_last_file();
     void reload_playlist();
-    void write_load_display();
     void clear_speech_and_face();
     void after_skin_shown();
 
@@ -71,6 +73,8 @@ private:
     Shutdown shutdown_;
     MediaDevice device_;
     MediaOps media_;
+    MainTransportView transport_view_;
+    Transport transport_;
     PlaylistStore playlist_;
     SkinTables skin_tables_;
     MainFaceView face_view_;

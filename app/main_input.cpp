@@ -113,6 +113,8 @@ void MainInput::key_up(int key) {
 }
 
 void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) {
+    menus_.mci_pl->setText(state_.mci_pl_caption);
+    menus_.mci_st->setEnabled(state_.mci_st_enabled);
     if (hide_transport_items)
         menus_.set_transport_items_visible(false);
     menus_.main->popup(global_pos);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace qub {
 
@@ -98,9 +99,11 @@ struct PlayerState {
 
     // --- hidden state cells of the main window ---
     int playlist_last_index = 0; // plstz
-    int fm3x = 0;                // playlist window position cells (twips)
-    int fm3y = 0;
-    int fm3w = 0;
+    // Playlist window position cells (twips): the window's normal left, top and width while it
+    // is minimised or maximised; empty in the normal state.
+    std::optional<int> fm3x;
+    std::optional<int> fm3y;
+    std::optional<int> fm3w;
     int full_screen_flag = 0;     // fullg
     int cursor_shown_flag = 1;    // cur_flg
     int stick_to_bottom_mark = 0; // undl
