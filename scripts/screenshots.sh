@@ -88,7 +88,7 @@ if cmp -s "$out/default-rest.png" "$out/default-talk.png"; then
 fi
 click 70 90 3
 sleep 1
-"$qubshot" grab "$out/default-menu.png" "$((win_x - 24))" "$((win_y - 24))" 560 600
+"$qubshot" grab "$out/default-menu.png" "$((win_x - 24))" "$((win_y - 24))" 360 400
 xdotool key Escape
 sleep 0.5
 quit_player 84 14
