@@ -9,6 +9,7 @@
 #include "playlist/media_files.h"
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
+#include "time/clock_speech.h"
 
 #include <QApplication>
 #include <QFile>
@@ -200,6 +201,24 @@ bool Application::restart_from_applied_list() {
 
 void Application::register_commands() {
     register_skin_commands();
+    // "2" and "3": the character tells the time or the date with the skin's texts and face.
+    const auto announce = [this](const QString& text, const QString& face) {
+        state_.speech_position = 0;
+        state_.speech_text = text;
+        face_.apply_face_value(face, SwitchMode::IfRunning);
+        speech_.bunm();
+        return true;
+    };
+    dispatcher_.set_action(CommandWord::SayTime, [this, announce](const QString&) {
+        return announce(
+            time_announcement(QTime::currentTime(), state_.hour_style, state_.time_texts),
+            state_.time_face);
+    });
+    dispatcher_.set_action(CommandWord::SayDate, [this, announce](const QString&) {
+        return announce(
+            date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
+            state_.date_face);
+    });
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;

@@ -125,6 +125,18 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     EXPECT_TRUE(player->state().current_file.isEmpty());
 }
 
+TEST_F(ApplicationTest, TheCharacterTellsTheTimeAndTheDateWithTheSkinsTexts) {
+    run_word("2");
+    const qub::PlayerState& state = player->state();
+    EXPECT_TRUE(state.speech_text.startsWith(state.time_texts[0] + " "));
+    EXPECT_TRUE(state.speech_text.endsWith(" " + state.time_texts[1]));
+    run_word("3");
+    EXPECT_TRUE(state.speech_text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
+    EXPECT_TRUE(wait_until([this] {
+        return player->form1().speech()->text() == player->state().speech_text;
+    }));
+}
+
 TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     run_word("GHQ");
     EXPECT_TRUE(player->form3().isVisible());
