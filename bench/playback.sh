@@ -44,10 +44,10 @@ peak_rss() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 
 now_ms() { date +%s%3N; }
 
-# The device: sets started, ready, device_cpu, device_rss.
+# The device with FILE [WxH]: sets started, ready, device_cpu, device_rss.
 measure_device() {
   started=$(now_ms)
-  "$bench" "$mp3" $((window + 5)) >"$work/bench.out" &
+  "$bench" "$1" $((window + 5)) ${2:+"$2"} >"$work/bench.out" &
   pids+=($!)
   local pid=$!
   until grep -q '^playing' "$work/bench.out" 2>/dev/null; do
@@ -61,10 +61,9 @@ measure_device() {
   wait "$pid" || true
 }
 
-# The floor: sets floor_cpu, floor_rss.
+# The floor with URI [SINK SETTINGS...]: sets floor_cpu, floor_rss.
 measure_floor() {
-  gst-launch-1.0 -q playbin uri="file://$work/sixty%20seconds.mp3" audio-sink=pulsesink \
-    >/dev/null 2>&1 &
+  gst-launch-1.0 -q playbin uri="$1" audio-sink=pulsesink "${@:2}" >/dev/null 2>&1 &
   pids+=($!)
   local pid=$!
   sleep 1
@@ -79,12 +78,28 @@ measure_floor() {
 timeout 3 gst-launch-1.0 -q playbin uri="file://$work/sixty%20seconds.mp3" \
   audio-sink=pulsesink >/dev/null 2>&1 || true
 echo "60-second MP3, ${window} s of playback each, into $(pactl get-default-sink)"
-for round in 1 2; do
-  measure_device
-  measure_floor
-  echo "round $round: device ${device_cpu} % of one core (start to loaded file" \
+report() {
+  echo "$1: device ${device_cpu} % of one core (start to loaded file" \
     "$((ready - started)) ms, peak RSS ${device_rss} kB);" \
-    "floor (gst-launch-1.0 playbin) ${floor_cpu} % (peak RSS ${floor_rss} kB);" \
+    "floor (gst-launch-1.0 playbin$2) ${floor_cpu} % (peak RSS ${floor_rss} kB);" \
     "device / floor $(awk -v d="$device_cpu" -v f="$floor_cpu" 'BEGIN { printf "%.2f", d / f }')"
+}
+for round in 1 2; do
+  measure_device "$mp3"
+  measure_floor "file://$work/sixty%20seconds.mp3"
+  report "MP3, round $round" ""
 done
-echo "goal: device / floor <= 1.2"
+echo "goal for sound: device / floor <= 1.2"
+
+# A picture: 640x360 H.264, shown in a video surface of its own size against ximagesink.
+if [ -n "${DISPLAY:-}" ]; then
+  movie="$work/movie.mov"
+  gst-launch-1.0 -q qtmux name=m ! filesink location="$movie" \
+    videotestsrc num-buffers=1500 pattern=ball ! video/x-raw,width=640,height=360,framerate=25/1 \
+    ! x264enc speed-preset=ultrafast ! m. \
+    audiotestsrc num-buffers=6000 samplesperbuffer=441 ! audio/x-raw,rate=44100,channels=2 \
+    ! lamemp3enc ! m.
+  measure_device "$movie" 640x360
+  measure_floor "file://$movie" video-sink=ximagesink
+  report "640x360 H.264 with sound" " video-sink=ximagesink"
+fi
