@@ -1,28 +1,150 @@
 #include "app/application.h"
 
+#include "app/playlist_default.h"
 #include "app/screen_units.h"
+#include "app/shell_commands.h"
 #include "app/updater_handover.h"
 #include "common/paths.h"
+#include "common/text_util.h"
+#include "skin/random_source.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QProcess>
+#include <QScreen>
+#include <QThread>
 
 namespace qub {
 
 namespace {
 Q_LOGGING_CATEGORY(lcApp, "qub.app")
-
-// The main window's size until a skin gives it one.
-constexpr QSize kBareWindowSize(300, 280);
 } // namespace
 
 Application::Application(const QString& program_folder, const CommandLine& command_line)
-    : instance_lock_(program_folder), form1_(state_) {
+    : instance_lock_(program_folder), form1_(state_), mailbox_(real_time_source()),
+      dispatcher_(mailbox_), msgbox_(state_),
+      menus_(
+          &form2_, [this](const QString& word) { mailbox_.post(word); },
+          [this](const QString& word) { return dispatcher_.handles(word); }),
+      input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
+      settings_host_(state_, form1_, form2_, menus_, input_), media_(device_, state_),
+      transport_view_(form1_), transport_(media_, state_, transport_view_, real_time_source()),
+      playlist_(state_), face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
+      speech_view_(form1_),
+      speech_(
+          state_, real_time_source(), speech_view_,
+          {.instant = [this] { return settings_.value(kTextAtOnceLine) != 0; },
+           .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      touch_(state_, system_random(), face_, speech_),
+      skin_window_(state_, form1_, form2_,
+                   {.show_message =
+                        [this](const QString& text, int style, const QString& title) {
+                            msgbox_.msgbox_show(text, style, title);
+                        },
+                    .end_program = [this] { shutdown(); },
+                    .repeat_picture_index = {},
+                    .after_shown = [this] { after_skin_shown(); }}),
+      loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);
     connect(&form2_, &Form2::end_requested, this, &Application::shutdown);
+    connect(&form1_, &Form1::touch_pressed, this,
+            [this](int, int button) { touch_.mouse_down(button); });
+    connect(&form1_, &Form1::touch_clicked, this, [this](int area) { touch_.click(area); });
+    connect(&form1_, &Form1::touch_double_clicked, this,
+            [this](int area) { touch_.double_click(area); });
+    // The session ending closes the player like any other close, so nothing is lost.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
+    wire_transport();
+    register_commands();
+    register_shutdown_steps();
+    menus_.refresh_enabled();
+}
+
+Application::~Application() = default;
+
+QString Application::program_path(const QString& name) const {
+    return program_file(state_.program_folder, name);
+}
+
+void Application::wire_transport() {
+    Transport::Hooks& hooks = transport_.hooks;
+    hooks.apply_face_value = [this](const QString& face, FaceMode mode) {
+        face_.apply_face_value(face, mode == FaceMode::Restart ? SwitchMode::Restart
+                                                               : SwitchMode::IfRunning);
+    };
+    hooks.speak = [this](const QString& text) { speech_.speak(text); };
+    hooks.auto_play = [this] { return settings_.value(kAutoPlayLine) != 0; };
+    hooks.hide_message_box = [this] { msgbox_.hide(); };
+    hooks.clear_playlist = [this] { playlist_.enter_single_file_mode(); };
+    hooks.applied_entry = [this](int index) { return playlist_.applied().value(index); };
+
+    input_.set_button_handlers(
+        Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
+        [this](Qt::MouseButton b) { transport_.play_release(b); });
+    input_.set_button_handlers(
+        Button::pauseb, [this](Qt::MouseButton b) { transport_.pause_press(b); },
+        [this](Qt::MouseButton b) { transport_.pause_release(b); });
+    input_.set_button_handlers(
+        Button::stopb, [this](Qt::MouseButton b) { transport_.stop_press(b); },
+        [this](Qt::MouseButton b) { transport_.stop_release(b); });
+}
+
+void Application::register_commands() {
+    dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
+        if (state_.play_state != kPlayStopped)
+            transport_.stop_release(Qt::LeftButton);
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::Play, [this](const QString&) {
+        if (state_.play_state == kPlayPlaying)
+            transport_.pause_release(Qt::LeftButton);
+        else
+            transport_.play_release(Qt::LeftButton);
+        return true;
+    });
+    const auto message_box = [this](const QString& text, int style, const QString& title) {
+        return msgbox_.msgbox_show(text, style, title);
+    };
+    dispatcher_.set_action(CommandWord::PlayerVersion, [message_box](const QString&) {
+        return show_player_version(message_box);
+    });
+    dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
+        return start_network_update(
+            state_.program_folder,
+            [](const QString& program) { QProcess::startDetached(program, {}); },
+            [this] { shutdown(); });
+    });
+}
+
+void Application::register_shutdown_steps() {
+    shutdown_.set_step(ShutdownStep::LetEventsRun, [] {
+        QApplication::processEvents();
+        QThread::msleep(1);
+    });
+    shutdown_.set_step(ShutdownStep::CloseMedia, [this] { media_.media_close(); });
+    shutdown_.set_step(ShutdownStep::DeleteScratchFiles,
+                       [this] { delete_scratch_files(state_.program_folder); });
+    shutdown_.set_step(ShutdownStep::WriteSettings, [this] {
+        if (!save_settings(program_path(QStringLiteral("config.ini")), settings_, state_,
+                           settings_host_))
+            qCWarning(lcApp) << "config.ini could not be written";
+    });
+    shutdown_.set_step(ShutdownStep::WritePlaylist, [this] {
+        save_default_playlist(program_path(QStringLiteral("default.m3u")), playlist_.applied(),
+                              state_.playlist_last_index);
+    });
+    shutdown_.set_step(ShutdownStep::EndProgram, [this] {
+        msgbox_.hide();
+        form1_.hide();
+        form2_.hide();
+        QApplication::quit();
+    });
 }
 
 bool Application::start() {
@@ -43,31 +165,82 @@ bool Application::start() {
     state_.tray_icon_present = 0;
     QApplication::processEvents();
 
-    form2_.place(twips_per_pixel(form2_.screen()));
+    const QScreen* screen = form1_.screen();
+    const double tpp = twips_per_pixel(screen);
+    const QSize screen_px = screen ? screen->size() : QSize(1024, 768);
+    const SettingsEnvironment env{state_.program_folder, screen_px.width() * tpp,
+                                  screen_px.height() * tpp};
+    settings_ =
+        read_settings(program_path(QStringLiteral("config.ini")), env, state_, settings_host_);
+    reopen_last_file();
+    reload_playlist();
+
     form1_.hide();
     form2_.show();
 
     QApplication::processEvents();
-    finish_loading();
+    QThread::msleep(1);
+    loader_.chrtou();
+
+    if (state_.started_with_files == 1)
+        mailbox_.post(QStringLiteral("32"));
     return true;
 }
 
-void Application::finish_loading() {
-    // Until skins load, the main window shows bare at its default size.
-    form1_.resize(kBareWindowSize);
-    form2_.hide();
-    form1_.show();
-    state_.loading_flag = 0;
+void Application::clear_speech_and_face() {
+    form1_.speech()->clear();
+    form1_.face()->clear();
+}
+
+void Application::reopen_last_file() {
+    if (state_.current_file.isEmpty())
+        return;
+    media_.media_load(state_.current_file, true);
+    clear_speech_and_face();
+    state_.play_state = kPlayStopped;
+    state_.full_screen_flag = 0;
+    state_.speech_position = 0;
+    state_.speech_busy = 0;
+    state_.speech_text = state_.current_file_name;
+    transport_.write_load_display();
+}
+
+void Application::reload_playlist() {
+    const std::optional<QStringList> entries =
+        read_default_playlist(program_path(QStringLiteral("default.m3u")));
+    if (!entries)
+        return;
+    playlist_.set_lists(*entries);
+    // A saved playlist wins over the last file: its first entry becomes the current file.
+    state_.current_file = entries->first();
+    media_.media_close();
+    media_.media_load(state_.current_file, true);
+    clear_speech_and_face();
+    state_.play_state = kPlayStopped;
+    state_.rewind_hold_flag = 0;
+    state_.wind_hold_flag = 0;
+    state_.movie_window_flag = 0;
+    state_.speech_position = 0;
+    state_.resize_guard = 0;
+    state_.speech_text = file_name_part(state_.current_file);
+    transport_.write_load_display();
+}
+
+void Application::after_skin_shown() {
+    // The start-up load: the character says the name of the reopened file.
+    if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
+        speech_.bunm();
+    // A skin changed during playback: play goes on with the new skin's face and line.
+    if (state_.play_state == kPlayPlaying) {
+        form1_.speech()->clear();
+        state_.play_state = kResumeMarker;
+        transport_.play_release(Qt::LeftButton);
+    }
     qCInfo(lcApp) << "main window shown";
 }
 
 void Application::shutdown() {
-    if (shutting_down_)
-        return;
-    shutting_down_ = true;
-    form1_.hide();
-    form2_.hide();
-    QApplication::quit();
+    shutdown_.run();
 }
 
 } // namespace qub

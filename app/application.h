@@ -1,21 +1,41 @@
 #pragma once
 
 #include "app/command_line.h"
+#include "app/command_mailbox.h"
+#include "app/dispatcher.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/instance_lock.h"
+#include "app/main_input.h"
+#include "app/msgbox.h"
+#include "app/popup_menus.h"
+#include "app/settings_file.h"
+#include "app/settings_host.h"
+#include "app/shutdown.h"
+#include "app/skin_window.h"
+#include "app/transport_view.h"
 #include "common/player_state.h"
+#include "playback/media_device.h"
+#include "playback/media_ops.h"
+#include "playback/transport.h"
+#include "playlist/playlist_store.h"
+#include "skin/face_animator.h"
+#include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+#include "skin/touch_areas.h"
 
 #include <QObject>
 
 namespace qub {
 
-// The player: owns the player state and the windows, runs the start-up sequence and the
-// shutdown. Windows get the state by reference; none of them keeps a copy.
+// The player: owns the player state, the windows and the parts that work on them, runs the
+// start-up sequence and the one shutdown. Windows and parts get the state by reference; none
+// keeps a copy.
 class Application : public QObject {
     Q_OBJECT
 public:
     Application(const QString& program_folder, const CommandLine& command_line);
+    ~Application() override;
 
     // The start-up sequence of the main window. Returns false when the instance rule ends this
     // start: another player runs and no files were named (nothing is shown or written then).
@@ -27,15 +47,43 @@ public:
     PlayerState& state() { return state_; }
     Form1& form1() { return form1_; }
     Form2& form2() { return form2_; }
+    CommandMailbox& mailbox() { return mailbox_; }
 
 private:
-    void finish_loading();
+    QString program_path(const QString& name) const;
+    void register_commands();
+    void wire_transport();
+    void register_shutdown_steps();
+    void reopen_last_file();
+    void reload_playlist();
+    void clear_speech_and_face();
+    void after_skin_shown();
 
     PlayerState state_;
     InstanceLock instance_lock_;
     Form1 form1_;
     Form2 form2_;
-    bool shutting_down_ = false;
+    CommandMailbox mailbox_;
+    Dispatcher dispatcher_;
+    msgboxF msgbox_;
+    PopupMenus menus_;
+    MainInput input_;
+    MainSettingsHost settings_host_;
+    Settings settings_;
+    Shutdown shutdown_;
+    MediaDevice device_;
+    MediaOps media_;
+    MainTransportView transport_view_;
+    Transport transport_;
+    PlaylistStore playlist_;
+    SkinTables skin_tables_;
+    MainFaceView face_view_;
+    FaceAnimator face_;
+    MainSpeechView speech_view_;
+    SpeechWriter speech_;
+    TouchAreas touch_;
+    MainSkinWindow skin_window_;
+    SkinLoader loader_;
 };
 
 } // namespace qub

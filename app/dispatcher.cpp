@@ -34,6 +34,14 @@ void Dispatcher::set_action(CommandWord word, Action action) {
     actions_[static_cast<std::size_t>(word)] = std::move(action);
 }
 
+bool Dispatcher::handles(QStringView word) const {
+    for (const CommandRow& row : kCommandTable) {
+        if (command_matches(row, word) && actions_[static_cast<std::size_t>(row.id)])
+            return true;
+    }
+    return false;
+}
+
 void Dispatcher::run() {
     mailbox_.take();
     for (const CommandRow& row : kCommandTable) {

@@ -84,6 +84,9 @@ public:
 
     void set_action(CommandWord word, Action action);
 
+    // Whether some row that the word matches has an action (menus disable the others).
+    bool handles(QStringView word) const;
+
     // One run: switch the deferral off, then test every row in order, reading the slot afresh
     // for each, so an action that changes the word can make a later row match. May be entered
     // again from an action that lets the event loop run.

@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace qub {
@@ -13,6 +14,49 @@ namespace {
 constexpr std::array<const char16_t*, kButtonCount> kButtonNames = {
     u"playb", u"pauseb",   u"stopb", u"openb", u"modosib", u"susumib", u"tugib",
     u"maeb",  u"minimamb", u"Exitb", u"menub", u"vskinb",  u"repb",
+};
+
+int button_number(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// A touch area: reports presses, clicks and double clicks. The second press of a double click
+// is a double click, not another click.
+class TouchLabel : public QLabel {
+public:
+    TouchLabel(Form1* owner, int number) : QLabel(owner), owner_(owner), number_(number) {}
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        Q_EMIT owner_->touch_pressed(number_, button_number(event->button()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (second_press_of_double_) {
+            second_press_of_double_ = false;
+            return;
+        }
+        if (rect().contains(event->position().toPoint()))
+            Q_EMIT owner_->touch_clicked(number_);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        second_press_of_double_ = true;
+        Q_EMIT owner_->touch_pressed(number_, button_number(event->button()));
+        Q_EMIT owner_->touch_double_clicked(number_);
+    }
+
+private:
+    Form1* owner_;
+    int number_;
+    bool second_press_of_double_ = false;
 };
 
 QLabel* make_label(const char16_t* name, QWidget* parent) {
@@ -61,7 +105,7 @@ QPixmap Form1::face_picture(int index) const {
 }
 
 QLabel* Form1::add_touch_area(const QRect& geometry) {
-    auto* area = new QLabel(this);
+    auto* area = new TouchLabel(this, static_cast<int>(touch_areas_.size()) + 1);
     area->setObjectName(QStringLiteral("toucha%1").arg(touch_areas_.size() + 1));
     area->setAttribute(Qt::WA_TranslucentBackground);
     area->setCursor(Qt::PointingHandCursor);

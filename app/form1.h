@@ -60,6 +60,11 @@ public:
 
 Q_SIGNALS:
     void close_requested();
+    // Touch area `area` (1 to N): a mouse button went down (1 left, 2 right, 4 middle), a
+    // click, a double click.
+    void touch_pressed(int area, int button);
+    void touch_clicked(int area);
+    void touch_double_clicked(int area);
     void key_down(int key);
     void key_up(int key);
     // A right click on the window or its face, speech or number display, at a global point.

@@ -113,6 +113,8 @@ void MainInput::key_up(int key) {
 }
 
 void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) {
+    menus_.mci_pl->setText(state_.mci_pl_caption);
+    menus_.mci_st->setEnabled(state_.mci_st_enabled);
     if (hide_transport_items)
         menus_.set_transport_items_visible(false);
     menus_.main->popup(global_pos);
@@ -143,8 +145,10 @@ void MainInput::add_topmost_window(QWidget* window, std::function<bool()> stay_h
 }
 
 void MainInput::toggle_topmost() {
-    // The item's check mark flips when it is chosen; it says what the windows become.
-    const bool on = menus_.tune->isChecked();
+    set_topmost(menus_.tune->isChecked());
+}
+
+void MainInput::set_topmost(bool on) {
     for (const TopmostWindow& entry : topmost_windows_) {
         QWidget* window = entry.window;
         if (window != &form1_ && !window->isVisible())

@@ -31,8 +31,11 @@ public:
     void hide_to_tray();
     // "元に戻す(&M)": shows the main window again where it was.
     void restore_from_tray();
-    // "常に手前に表示(&F)".
+    // "常に手前に表示(&F)" chosen: the item's check says what the windows become.
     void toggle_topmost();
+    // Makes the windows topmost (or not), keeping their size and place, then hides again the
+    // ones that must not be seen.
+    void set_topmost(bool on);
 
     // A window that follows the always-on-top toggle; `stay_hidden` says whether it must be
     // hidden again after the toggle showed it.

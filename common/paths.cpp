@@ -19,8 +19,9 @@ QString native_separators(QString path) {
 
 QString resolve_inside(const QString& base_folder, const QString& relative_name) {
     const QString name = native_separators(relative_name);
-    if (name.isEmpty() || QDir::isAbsolutePath(name))
-        return {};
+    if (name.isEmpty() || name.contains(QChar(u'\0')) || QDir::isAbsolutePath(name))
+        return {}; // a NUL cannot stand in a file name
+
     const QString base = QDir::cleanPath(QFileInfo(base_folder).absoluteFilePath());
     const QString joined = QDir::cleanPath(base + u'/' + name);
     if (!joined.startsWith(base + u'/'))

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace qub {
 
@@ -25,6 +26,12 @@ inline constexpr int kPlayStopped = 0;
 inline constexpr int kPlayPlaying = 1;
 inline constexpr int kPlayPaused = 2;
 inline constexpr int kResumeMarker = 775; // a skin load during playback; consumed by play
+
+// Events whose face and text come from the skin ("#error", "#play", "#pause", "#stop").
+inline constexpr int kEventError = 0;
+inline constexpr int kEventPlay = 1;
+inline constexpr int kEventPause = 2;
+inline constexpr int kEventStop = 3;
 
 // The one record of shared fields of the player. Owned by the application object and handed by
 // reference to the windows and controllers that need it. Flags keep the values the rest of the
@@ -66,14 +73,18 @@ struct PlayerState {
     int movie_shaping_off = 0;
     QString speech_text;
     int speech_position = 0;
-    int speech_busy = 0;
-    int animation_sequence = 0;
-    std::array<int, 10> sequence_intervals{};
-    int touch_button = 0;
+    int speech_busy = 0; // 1 while the writer bunm runs
+    // The animation sequence and the sequence table live in the face animator (skin/).
+    int touch_button = 0;          // button last pressed on a touch area: 1 left, 2 right, 4 middle
+    int last_touch_choice = 0;     // line picked by the last touch, whatever the area
+    int previous_touch_choice = 0; // the last touch choice before the current pick
+
     QString skin_file_path; // settings line 1
     QString skin_file_name; // settings line 9
     int skin_changed_flag = 0;
     QString skin_version_text;
+    std::array<QString, 4> event_texts; // by kEventError, kEventPlay, kEventPause, kEventStop
+    std::array<QString, 4> event_faces;
     std::array<QString, 2> time_texts;
     QString time_face;
     std::array<QString, 2> date_texts;
@@ -88,9 +99,11 @@ struct PlayerState {
 
     // --- hidden state cells of the main window ---
     int playlist_last_index = 0; // plstz
-    int fm3x = 0;                // playlist window position cells (twips)
-    int fm3y = 0;
-    int fm3w = 0;
+    // Playlist window position cells (twips): the window's normal left, top and width while it
+    // is minimised or maximised; empty in the normal state.
+    std::optional<int> fm3x;
+    std::optional<int> fm3y;
+    std::optional<int> fm3w;
     int full_screen_flag = 0;     // fullg
     int cursor_shown_flag = 1;    // cur_flg
     int stick_to_bottom_mark = 0; // undl

@@ -58,6 +58,24 @@ void Transport::apply_face(TransportEvent e, FaceMode mode) {
         hooks.apply_face_value(event(e).face, mode);
 }
 
+EventLine Transport::event(TransportEvent e) const {
+    const auto index = [e] {
+        switch (e) {
+        case TransportEvent::Play:
+            return kEventPlay;
+        case TransportEvent::Pause:
+            return kEventPause;
+        case TransportEvent::Stop:
+            return kEventStop;
+        case TransportEvent::Error:
+            break;
+        }
+        return kEventError;
+    }();
+    return {state_.event_faces[static_cast<std::size_t>(index)],
+            state_.event_texts[static_cast<std::size_t>(index)]};
+}
+
 void Transport::set_playing_menu(bool playing) {
     state_.mci_pl_caption = playing ? QStringLiteral("一時停止") : QStringLiteral("再生");
     state_.mci_st_enabled = playing;

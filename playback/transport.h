@@ -75,9 +75,8 @@ public:
     // The wait after a tick at position ms of a track of length ms.
     static int next_tick_ms(qint64 position, qint64 length);
 
-    // From the skin.
-    std::array<EventLine, 4> events;
-    const EventLine& event(TransportEvent e) const { return events[std::size_t(e)]; }
+    // The skin's face and line for an event, from the player state.
+    EventLine event(TransportEvent e) const;
 
     struct Hooks {
         std::function<void(const QString& face, FaceMode mode)> apply_face_value;
@@ -110,8 +109,10 @@ public:
     };
     Hooks hooks;
 
-private:
+    // "0:00" with the skin's time flag, else "0:00/" and the track length.
     void write_load_display();
+
+private:
     void speak(const QString& text);
     void apply_face(TransportEvent e, FaceMode mode);
     void set_playing_menu(bool playing);

@@ -78,8 +78,16 @@ QString dialog_filter(QStringView caption_and_patterns) {
     const auto bar = caption_and_patterns.indexOf(u'|');
     if (bar < 0)
         return caption_and_patterns.toString();
-    QString patterns = caption_and_patterns.sliced(bar + 1).toString();
-    patterns.replace(u';', u' ');
+    // File dialogs match name filters by case on Linux; "*.[mM][pP]3" finds "A.MP3" too.
+    QString patterns;
+    for (QChar c : caption_and_patterns.sliced(bar + 1)) {
+        if (c == u';')
+            patterns += u' ';
+        else if (c.isLetter() && c.unicode() < 0x80)
+            patterns += u'[' + c.toLower() + c.toUpper() + u']';
+        else
+            patterns += c;
+    }
     return caption_and_patterns.first(bar).toString() + u" (" + patterns + u')';
 }
 

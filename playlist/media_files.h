@@ -33,7 +33,7 @@ QStringList scan_folder(const QString& folder, QStringView pattern);
 QStringList dropped_entries(const QStringList& items, bool extension_filter_on);
 
 // A dialog filter written as "caption|pattern;pattern" in the form a Qt file dialog takes:
-// "caption (pattern pattern)".
+// "caption (pattern pattern)", each pattern spelled to match names whatever their case.
 QString dialog_filter(QStringView caption_and_patterns);
 
 // The filter of the dialogs that add media files.

@@ -16,9 +16,10 @@ packages=(
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-tools
   timgm6mb-soundfont pulseaudio pulseaudio-utils
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
+  fonts-dseg
   qt6-qpa-plugins libqt6svg6
   # tests: virtual display and input, media fixtures
-  xvfb xdotool x11-utils x11-apps imagemagick python3 sox
+  xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )

@@ -8,6 +8,7 @@
 #include "skin/field_reader.h"
 
 #include <algorithm>
+#include <array>
 
 namespace qub {
 
@@ -36,17 +37,19 @@ constexpr QStringView kSectionEnd = u"#/";
 constexpr QStringView kHalfEnd = u"%";
 constexpr QStringView kTouchLinesEnd = u"%/";
 
-// Letters to insert, delete, replace or swap with a neighbour to turn a into b.
+// Letters to insert, delete, replace or swap with a neighbour to turn a into b; both are
+// directive-sized (at most kMaxWord letters).
+constexpr qsizetype kMaxWord = 24;
 qsizetype edit_distance(QStringView a, QStringView b) {
-    std::vector<std::vector<qsizetype>> d(a.size() + 1, std::vector<qsizetype>(b.size() + 1));
+    std::array<std::array<qsizetype, kMaxWord + 1>, kMaxWord + 1> d; // filled before it is read
     for (qsizetype i = 0; i <= a.size(); ++i)
         d[i][0] = i;
     for (qsizetype j = 0; j <= b.size(); ++j)
         d[0][j] = j;
     for (qsizetype i = 1; i <= a.size(); ++i) {
         for (qsizetype j = 1; j <= b.size(); ++j) {
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1,
-                                d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            d[i][j] = std::min(std::min(d[i - 1][j], d[i][j - 1]) + 1,
+                               d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1));
             if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
                 d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
         }
@@ -106,14 +109,19 @@ private:
     int whole() { return whole_int(value().text); }
     QPoint point() { return point(value().text); }
     // X (glued or the next field), Y, W and H.
+    // Pixels, held to a range where rectangle arithmetic cannot overflow.
+    static int pixels(const QString& text) {
+        constexpr int kLimit = 1 << 24;
+        return std::clamp(whole_int(text), -kLimit, kLimit);
+    }
     QPoint point(const QString& x) {
-        const int left = whole_int(x);
-        return {left, whole()};
+        const int left = pixels(x);
+        return {left, pixels(value().text)};
     }
     QRect rect(const QString& x) {
         const QPoint at = point(x);
-        const int w = whole();
-        return {at.x(), at.y(), w, whole()};
+        const int w = pixels(value().text);
+        return {at.x(), at.y(), w, pixels(value().text)};
     }
     SkinFileRef file(const SkinField& field) const {
         return {field.text, resolve_inside(folder_, field.text), field.line};
@@ -263,7 +271,7 @@ void SkinParser::note_misspelling(const SkinField& field) {
     const qsizetype equals = text.indexOf(u'=');
     const QString head = (equals < 0 ? text : text.left(equals + 1)).toLower();
     for (const Directive& d : kDirectives) {
-        const QString name = d.name.toString().toLower();
+        const QStringView name = d.name; // directive names are lower case
         const bool wrong_case = d.whole ? head == name : head.startsWith(name);
         const qsizetype allowed = name.size() >= 7 ? 2 : 1;
         const bool near =

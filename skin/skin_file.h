@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/player_state.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -190,7 +192,13 @@ struct ButtonPositionDirective { // "#buttonposition"
     std::array<QPoint, kTransportButtonCount> positions;
 };
 
-enum class SkinEvent { Error, Play, Pause, Stop };
+// Numbered as the event texts and faces of the player state.
+enum class SkinEvent {
+    Error = kEventError,
+    Play = kEventPlay,
+    Pause = kEventPause,
+    Stop = kEventStop
+};
 
 struct EventDirective { // "#error", "#play", "#pause", "#stop"
     int line = 0;

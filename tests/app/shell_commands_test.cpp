@@ -1,7 +1,13 @@
+#include "app/dispatcher.h"
+#include "app/msgbox.h"
 #include "app/shell_commands.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -44,6 +50,47 @@ TEST(ShellCommands, NetworkUpdateStartsTheUpdaterWhenPresentThenShutsDown) {
         expected.push_back(QStringLiteral("shutdown"));
         EXPECT_EQ(calls, expected) << "updater present: " << present;
     }
+}
+
+TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
+    // The real clock and the real box, wired as the main window wires them.
+    qub::PlayerState state;
+    state.message_box_result = 6;
+    qub::msgboxF box(state);
+    qub::CommandMailbox mailbox(qub::real_time_source());
+    qub::Dispatcher dispatcher(mailbox);
+    const qub::MessageBoxFn message_box = [&box](const QString& text, int style,
+                                                 const QString& title) {
+        return box.msgbox_show(text, style, title);
+    };
+    QEventLoop done;
+    dispatcher.set_action(qub::CommandWord::PlayerVersion, [&](const QString&) {
+        const bool ok = qub::show_player_version(message_box);
+        done.quit();
+        return ok;
+    });
+    QString title;
+    QString text;
+    QTimer watch; // looks at the box while it is up, then hides it from outside
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!box.isVisible())
+            return;
+        title = box.windowTitle();
+        text = box.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        box.hide();
+    });
+    watch.start(1);
+    QTimer::singleShot(10000, &done, [&done] {
+        ADD_FAILURE() << "the posted word never ran";
+        done.quit();
+    });
+
+    mailbox.post(QStringLiteral("4"));
+    EXPECT_FALSE(box.isVisible()) << "the word runs from the event loop, not inside post";
+    done.exec();
+    EXPECT_EQ(title, QStringLiteral("本体のバージョン"));
+    EXPECT_EQ(text, qub::version_message().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_EQ(state.message_box_result, 6) << "hidden from outside: the result stays";
 }
 
 } // namespace

@@ -32,6 +32,8 @@ TEST(Paths, NamesResolveOnlyInsideTheirFolder) {
         {"/etc/passwd", false},      {"faces/../../x", false},
         {"out/x.bmp", false},        {"", false},
     };
+    EXPECT_TRUE(qub::resolve_inside(base, QStringLiteral("a") + QChar(u'\0') + QStringLiteral("b"))
+                    .isEmpty());
     for (const auto& [name, inside] : cases) {
         const QString got = qub::resolve_inside(base, QString::fromLatin1(name));
         EXPECT_EQ(!got.isEmpty(), inside) << name << " -> " << got.toStdString();

@@ -39,10 +39,8 @@ class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
         state().program_folder = program.path();
-        transport.events = {{{u"1"_s, u"が始まるよ"_s},
-                             {u"2"_s, u"ちょっと休憩"_s},
-                             {u"3"_s, u"おしまい"_s},
-                             {u"9"_s, u"読めないよ"_s}}};
+        state().event_faces = {u"9"_s, u"1"_s, u"2"_s, u"3"_s};
+        state().event_texts = {u"読めないよ"_s, u"が始まるよ"_s, u"ちょっと休憩"_s, u"おしまい"_s};
         Transport::Hooks& h = transport.hooks;
         h.apply_face_value = [this](const QString& face, FaceMode mode) {
             faces.append(face + (mode == FaceMode::Restart ? u" restart" : u" switch"));

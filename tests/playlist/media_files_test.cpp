@@ -2,6 +2,7 @@
 #include "tests/playlist/fixture.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -42,14 +43,32 @@ TEST(MediaFiles, FolderScanTakesTheFolderOwnFilesInNameOrder) {
     EXPECT_TRUE(qub::scan_folder(folder, u"").isEmpty());
 }
 
-TEST(MediaFiles, DialogFiltersInQtForm) {
+TEST(MediaFiles, DialogFiltersInQtFormIgnoringCase) {
     EXPECT_EQ(qub::dialog_filter(u"標準リスト(*.m3u)／WMPリスト(*.asx/*.wpl)|*.m3u;*.asx;*.wpl"),
-              QStringLiteral("標準リスト(*.m3u)／WMPリスト(*.asx/*.wpl) (*.m3u *.asx *.wpl)"));
+              QStringLiteral("標準リスト(*.m3u)／WMPリスト(*.asx/*.wpl) "
+                             "(*.[mM]3[uU] *.[aA][sS][xX] *.[wW][pP][lL])"));
     EXPECT_EQ(qub::dialog_filter(u"標準リスト(M3U)|*.m3u"),
-              QStringLiteral("標準リスト(M3U) (*.m3u)"));
-    EXPECT_EQ(qub::media_dialog_filter(),
-              QStringLiteral("メディアファイル (*.wav *.mp2 *.mp3 *.au *.snd *.wma *.mid *.rmi "
-                             "*.mpg *.mpe *.mpeg *.avi *.wmv *.mov *.aif *.aiff *.ogg)"));
+              QStringLiteral("標準リスト(M3U) (*.[mM]3[uU])"));
+    const QString media = qub::media_dialog_filter();
+    EXPECT_TRUE(media.startsWith(QStringLiteral("メディアファイル (*.[wW][aA][vV] *.[mM][pP]2 ")))
+        << media.toStdString();
+    EXPECT_TRUE(media.endsWith(QStringLiteral(" *.[aA][iI][fF][fF] *.[oO][gG][gG])")));
+    EXPECT_EQ(media.count(u' '), 17);
+    // The patterns pick names in any case, as a Qt file dialog reads them.
+    const QStringList patterns = media.sliced(media.indexOf(u'(') + 1).chopped(1).split(u' ');
+    const auto matches = [&patterns](const QString& name) {
+        for (const QString& p : patterns) {
+            if (QRegularExpression(QRegularExpression::wildcardToRegularExpression(p))
+                    .match(name)
+                    .hasMatch())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(matches(QStringLiteral("a.mp3")));
+    EXPECT_TRUE(matches(QStringLiteral("B.MP3")));
+    EXPECT_TRUE(matches(QStringLiteral("c.Mpeg")));
+    EXPECT_FALSE(matches(QStringLiteral("d.txt")));
 }
 
 } // namespace

@@ -1,16 +1,17 @@
 // Figures for the playlist: reading a 10,000-entry M3U whose entries all exist, and filling the
-// editing list until a list view has shown it. Not a test; run by hand:
+// playlist window's editing list until the window has shown it. Not a test; run by hand:
 //   QT_QPA_PLATFORM=offscreen build/tests/playlist/playlist_bench
 #include "common/player_state.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"
+#include "playlist/form3.h"
 #include "playlist/playlist_file.h"
-#include "playlist/playlist_store.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QListView>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -46,29 +47,61 @@ void BM_ReadM3u(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadM3u)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Adds the entries to an empty editing list shown in a list view set up as the editor's is
-// (uniform row heights, extended selection), until the view has painted.
+// Answers the open dialog with one list file.
+class ChooseList final : public qub::PlaylistDialogs {
+public:
+    explicit ChooseList(QString path) : path_(std::move(path)) {}
+    QStringList choose_files(QWidget*, const QString&, const QString&, bool) override {
+        return {path_};
+    }
+    QString choose_folder(QWidget*, const QString&) override { return {}; }
+    QString choose_save_path(QWidget*, const QString&, const QString&) override { return {}; }
+    bool ask_yes_no(QWidget*, const QString&, const QString&) override { return true; }
+    void warn(QWidget*, const QString&, const QString&) override {}
+
+private:
+    QString path_;
+};
+
+// Times `fill` on a new playlist window, whose open dialog chooses `list`, until the window has
+// shown the rows. Building and destroying the window are not counted.
+void time_filling(benchmark::State& state, const QString& list,
+                  const std::function<void(qub::Form3&)>& fill) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        qub::PlayerState player;
+        auto form = std::make_unique<qub::Form3>(player, qub::Form3Hooks{},
+                                                 std::make_unique<ChooseList>(list));
+        state.ResumeTiming();
+        fill(*form);
+        form->show_playlist(false);
+        QApplication::processEvents();
+        form->findChild<QListView*>(QStringLiteral("List2"))->viewport()->repaint();
+        if (form->store().editing().count() != state.range(0))
+            state.SkipWithError("rows missing");
+        state.PauseTiming();
+        form.reset();
+        state.ResumeTiming();
+    }
+}
+
+// Adds the entries to the empty editing list of the playlist window.
 void BM_FillEditor(benchmark::State& state) {
     QStringList entries;
     for (int i = 0; i < state.range(0); ++i)
         entries.append(QStringLiteral("/home/user/音楽/アルバム/曲%1.mp3").arg(i));
-    for (auto _ : state) {
-        qub::PlayerState player;
-        qub::PlaylistStore store(player);
-        QListView view;
-        view.setUniformItemSizes(true);
-        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
-        view.setModel(&store.editing());
-        view.resize(473, 239);
-        store.add(entries);
-        view.show();
-        QApplication::processEvents();
-        view.viewport()->repaint();
-        if (store.editing().count() != state.range(0))
-            state.SkipWithError("rows missing");
-    }
+    time_filling(state, {}, [&entries](qub::Form3& form) { form.store().add(entries); });
 }
 BENCHMARK(BM_FillEditor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// "リスト読み込み" of an M3U whose entries all exist.
+void BM_LoadListIntoEditor(benchmark::State& state) {
+    const QTemporaryDir dir;
+    time_filling(state, write_list(dir, int(state.range(0))), [](qub::Form3& form) {
+        form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+}
+BENCHMARK(BM_LoadListIntoEditor)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

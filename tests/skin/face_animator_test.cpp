@@ -1,10 +1,10 @@
 #include "skin/face_animator.h"
 #include "skin/face_value.h"
 #include "skin/random_source.h"
+#include "tests/skin/scripted_random.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>
-#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,18 +26,6 @@ private:
     const qub::TimeSource& time_;
 };
 
-class ScriptedRandom final : public qub::RandomSource {
-public:
-    double next_unit() override {
-        if (draws.empty())
-            return 0;
-        const double r = draws.front();
-        draws.pop_front();
-        return r;
-    }
-    std::deque<double> draws;
-};
-
 qub::AnimeDirective sequence(int number, int frames, int interval, const char* pause) {
     qub::AnimeDirective anime{0, number, frames, interval, QString::fromUtf8(pause), {}};
     for (int f = 1; f <= frames; ++f) {
@@ -50,7 +38,7 @@ qub::AnimeDirective sequence(int number, int frames, int interval, const char* p
 struct FaceRig {
     qub::test::SteppingTime time;
     RecordingFace face{time};
-    ScriptedRandom random;
+    qub::test::ScriptedRandom random;
     qub::FaceAnimator animator{time, face, random};
 
     // The loader's part: "#start_anime" n, then the "#anime=" lines.

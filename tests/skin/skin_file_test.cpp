@@ -276,6 +276,15 @@ TEST(SkinFile, VersionCheckAndItsMessage) {
     EXPECT_EQ(QString::fromUtf16(qub::kVersionErrorTitle), QStringLiteral("バージョンエラー"));
 }
 
+TEST(SkinFile, HugePositionsAndSizesAreHeldInRange) {
+    const auto text =
+        only<qub::TextDirective>(parse("#text=99999999999,-99999999999,&HFFFFFFFF,9e9,0,9"));
+    EXPECT_EQ(text.rect.left(), 1 << 24);
+    EXPECT_EQ(text.rect.top(), -(1 << 24));
+    EXPECT_EQ(text.rect.width(), 1 << 24);
+    EXPECT_EQ(text.rect.height(), 9);
+}
+
 TEST(SkinFile, ColoursInEitherNotation) {
     const auto a = only<qub::TextDirective>(parse("#text=0,0,1,1,&HFF,9"));
     const auto b = only<qub::TextDirective>(parse("#text=0,0,1,1,255,9"));

@@ -1,0 +1,44 @@
+#include "app/settings_host.h"
+
+#include "app/screen_units.h"
+#include "app/settings_file.h"
+#include "common/number_rule.h"
+
+#include <QAction>
+#include <QApplication>
+
+namespace qub {
+
+MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2,
+                                   PopupMenus& menus, MainInput& input)
+    : state_(state), form1_(form1), form2_(form2), menus_(menus), input_(input) {}
+
+double MainSettingsHost::twips_per_pixel() const {
+    return qub::twips_per_pixel(form1_.screen());
+}
+
+void MainSettingsHost::place_start_windows() {
+    form2_.place(twips_per_pixel());
+    QApplication::processEvents();
+}
+
+void MainSettingsHost::start_on_top() {
+    menus_.tune->setChecked(true);
+    input_.set_topmost(true);
+    form1_.hide();
+}
+
+void MainSettingsHost::place_windows(const Settings& settings) {
+    const double tpp = twips_per_pixel();
+    form1_.move(static_cast<int>(nearest_int(settings.main_left / tpp)),
+                static_cast<int>(nearest_int(settings.main_top / tpp)));
+}
+
+void MainSettingsHost::store_values(Settings& settings) const {
+    const double tpp = twips_per_pixel();
+    settings.main_left = saved_window_coordinate(form1_.x() * tpp, state_.restore_position.x());
+    settings.main_top = saved_window_coordinate(form1_.y() * tpp, state_.restore_position.y());
+    settings.value(kAlwaysOnTopLine) = menus_.tune->isChecked() ? 1 : 0;
+}
+
+} // namespace qub

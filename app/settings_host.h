@@ -1,0 +1,33 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/main_input.h"
+#include "app/popup_menus.h"
+#include "app/settings_apply.h"
+
+namespace qub {
+
+// The windows that exist, as the settings reader and writer see them. Values whose window is
+// not built stay in the settings model and are written back unchanged.
+class MainSettingsHost : public SettingsHost {
+public:
+    MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
+                     MainInput& input);
+
+    void place_start_windows() override;
+    void start_on_top() override;
+    void place_windows(const Settings& settings) override;
+    void store_values(Settings& settings) const override;
+
+private:
+    double twips_per_pixel() const;
+
+    PlayerState& state_;
+    Form1& form1_;
+    Form2& form2_;
+    PopupMenus& menus_;
+    MainInput& input_;
+};
+
+} // namespace qub

@@ -1,0 +1,285 @@
+#include "app/skin_window.h"
+
+#include "app/window_shape.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QScreen>
+#include <QStandardPaths>
+
+namespace qub {
+
+namespace {
+
+// Transport buttons in the skin's order.
+constexpr std::array<Button, 8> kTransport = {Button::playb, Button::pauseb,  Button::stopb,
+                                              Button::openb, Button::modosib, Button::susumib,
+                                              Button::tugib, Button::maeb};
+
+Button window_button_of(WindowButton button) {
+    switch (button) {
+    case WindowButton::Minimise:
+        return Button::minimamb;
+    case WindowButton::Exit:
+        return Button::Exitb;
+    case WindowButton::Menu:
+        return Button::menub;
+    case WindowButton::SkinVersion:
+        break;
+    }
+    return Button::vskinb;
+}
+
+bool load_picture(const QString& path, QPixmap& out) {
+    out = path.isEmpty() ? QPixmap() : QPixmap(path);
+    return !out.isNull();
+}
+
+void set_text_colour(QLabel* label, const QColor& colour) {
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+// Font sizes come in points with fractions (9.75); Qt wants a positive size.
+void set_point_size(QFont& font, double points) {
+    if (points > 0)
+        font.setPointSizeF(points);
+}
+
+} // namespace
+
+void MainFaceView::show(const QPixmap& picture) {
+    QLabel* face = form1_.face();
+    face->setPixmap(picture);
+    if (!picture.isNull())
+        face->resize(picture.deviceIndependentSize().toSize());
+}
+
+void MainFaceView::show_face_picture(int number) {
+    // A number past the skin's face pictures keeps the face as it is.
+    if (number >= 0 && number < form1_.face_picture_count())
+        show(form1_.face_picture(number));
+}
+
+void MainFaceView::show_frame_file(const QString& path) {
+    if (path.isEmpty()) {
+        show(QPixmap());
+        return;
+    }
+    const QPixmap frame(path);
+    if (!frame.isNull())
+        show(frame);
+}
+
+void MainSpeechView::show_speech(const QString& shown) {
+    form1_.speech()->setText(shown);
+}
+
+MainSkinWindow::MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks)
+    : state_(state), form1_(form1), form2_(form2), hooks_(std::move(hooks)) {}
+
+void MainSkinWindow::reset_controls() {
+    for (Button b : {Button::menub, Button::Exitb, Button::minimamb, Button::repb, Button::vskinb})
+        form1_.button(b)->hide();
+    form1_.face()->clear();
+    form1_.setWindowIcon(form2_.windowIcon());
+    form1_.seek_bar()->hide();
+    form1_.remove_touch_areas();
+}
+
+bool MainSkinWindow::set_background(const QString& path) {
+    QImage picture;
+    if (path.isEmpty() || !picture.load(path))
+        return false;
+    background_ = picture;
+    return true;
+}
+
+bool MainSkinWindow::set_window_icon(const QString& path) {
+    QPixmap icon;
+    if (!load_picture(path, icon))
+        return false;
+    form1_.setWindowIcon(QIcon(icon));
+    return true;
+}
+
+void MainSkinWindow::install_font(const QString& path) {
+    // The font goes to the user's own font folder, so it stays for later runs, and is
+    // registered with this run at once. Failures are ignored.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+                           QStringLiteral("/fonts");
+    if (path.isEmpty() || !QDir().mkpath(folder))
+        return;
+    const QString target = folder + u'/' + QFileInfo(path).fileName();
+    QFile::remove(target);
+    if (QFile::copy(path, target))
+        QFontDatabase::addApplicationFont(target);
+}
+
+bool MainSkinWindow::load_button(ImageButton* button, const QString& normal,
+                                 const QString& pressed) {
+    QPixmap up, down;
+    if (!load_picture(normal, up) || !load_picture(pressed, down))
+        return false;
+    button->set_pictures({up, down});
+    button->show_picture(0);
+    return true;
+}
+
+bool MainSkinWindow::set_repeat_button(const QPoint& at, const std::array<QString, 6>& pictures) {
+    std::vector<QPixmap> loaded(pictures.size());
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        if (!load_picture(pictures[i], loaded[i]))
+            return false;
+    }
+    ImageButton* repeat = form1_.button(Button::repb);
+    repeat->move(at);
+    repeat->set_pictures(std::move(loaded));
+    repeat->show_picture(hooks_.repeat_picture_index ? hooks_.repeat_picture_index() : 0);
+    repeat->show();
+    return true;
+}
+
+bool MainSkinWindow::set_seek_bar(const QPoint& at, const QString& bar, const QString& knob_normal,
+                                  const QString& knob_pressed) {
+    QPixmap bar_picture;
+    if (!load_picture(bar, bar_picture) ||
+        !load_button(form1_.seek_knob(), knob_normal, knob_pressed))
+        return false;
+    QLabel* seek_bar = form1_.seek_bar();
+    seek_bar->setPixmap(bar_picture);
+    seek_bar->setGeometry(QRect(at, bar_picture.size()));
+    form1_.seek_knob()->move(0, 0);
+    seek_bar->show();
+    return true;
+}
+
+bool MainSkinWindow::set_window_button(WindowButton which, const QPoint& at, const QString& normal,
+                                       const QString& pressed) {
+    ImageButton* button = form1_.button(window_button_of(which));
+    if (!load_button(button, normal, pressed))
+        return false;
+    button->move(at);
+    button->show();
+    return true;
+}
+
+bool MainSkinWindow::set_face_pictures(const QStringList& paths) {
+    std::vector<QPixmap> pictures(static_cast<size_t>(paths.size()));
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        if (!load_picture(paths[i], pictures[static_cast<size_t>(i)]))
+            return false;
+    }
+    form1_.set_face_pictures(std::move(pictures));
+    return true;
+}
+
+bool MainSkinWindow::set_transport_pictures(const std::array<QString, 16>& normal_pressed) {
+    for (size_t i = 0; i < kTransport.size(); ++i) {
+        if (!load_button(form1_.button(kTransport[i]), normal_pressed[2 * i],
+                         normal_pressed[2 * i + 1]))
+            return false;
+    }
+    return true;
+}
+
+void MainSkinWindow::place_transport_buttons(const std::array<QPoint, 8>& positions) {
+    for (size_t i = 0; i < kTransport.size(); ++i)
+        form1_.button(kTransport[i])->move(positions[i]);
+}
+
+void MainSkinWindow::set_speech_area(const QRect& rect, const QColor& colour, double points) {
+    QLabel* speech = form1_.speech();
+    speech->setGeometry(rect);
+    set_text_colour(speech, colour);
+    QFont font = speech->font();
+    set_point_size(font, points);
+    speech->setFont(font);
+}
+
+void MainSkinWindow::set_number_display(const QRect& rect, const QColor& colour,
+                                        const QString& font_name, double points) {
+    QLabel* number = form1_.number();
+    number->setGeometry(rect);
+    set_text_colour(number, colour);
+    // A font the system does not know falls back to the standard Japanese font.
+    const bool known = QFontDatabase::families().contains(font_name, Qt::CaseInsensitive) ||
+                       !QFont::substitutes(font_name).isEmpty();
+    QFont font(known ? font_name : QStringLiteral("ＭＳ Ｐゴシック"));
+    set_point_size(font, points);
+    number->setFont(font);
+}
+
+void MainSkinWindow::set_face_position(const QPoint& at) {
+    form1_.face()->move(at);
+}
+
+void MainSkinWindow::add_touch_area(const QRect& rect) {
+    form1_.add_touch_area(rect);
+}
+
+void MainSkinWindow::set_number_text(const QString& text) {
+    form1_.number()->setText(text);
+}
+
+void MainSkinWindow::log(const QString& line) {
+    form2_.append_log(line);
+}
+
+void MainSkinWindow::set_log_red() {
+    form2_.set_log_red(true);
+}
+
+void MainSkinWindow::set_load_failed() {
+    form2_.set_load_failed(true);
+}
+
+void MainSkinWindow::show_message(const QString& text, int style, const QString& title) {
+    if (hooks_.show_message)
+        hooks_.show_message(text, style, title);
+}
+
+void MainSkinWindow::let_events_run() {
+    QApplication::processEvents();
+}
+
+void MainSkinWindow::shape_and_show() {
+    let_events_run();
+    // The window is exactly the background picture; the mask colour is cut out of it unless
+    // shaping was turned off at start.
+    form1_.setFixedSize(background_.size());
+    const bool shaped = state_.main_shaping_off == 0;
+    if (shaped)
+        form1_.setMask(shape_region(background_));
+    else
+        form1_.clearMask();
+    form1_.set_background(
+        QPixmap::fromImage(shaped ? with_mask_transparent(background_) : background_));
+
+    form2_.hide();
+    form1_.show();
+    form1_.face()->show();
+    for (Button b : kTransport)
+        form1_.button(b)->show();
+
+    let_events_run();
+    if (state_.stick_to_bottom_flag == 1 && form1_.screen()) {
+        const QRect work = form1_.screen()->availableGeometry();
+        form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
+    }
+    state_.loading_flag = 0;
+    if (hooks_.after_shown)
+        hooks_.after_shown();
+}
+
+void MainSkinWindow::end_program() {
+    if (hooks_.end_program)
+        hooks_.end_program();
+}
+
+} // namespace qub

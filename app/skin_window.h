@@ -1,0 +1,87 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "skin/face_animator.h"
+#include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+
+#include <functional>
+
+namespace qub {
+
+// The face Image1: still face pictures and animation frames.
+class MainFaceView : public FaceView {
+public:
+    explicit MainFaceView(Form1& form1) : form1_(form1) {}
+    void show_face_picture(int number) override;
+    void show_frame_file(const QString& path) override;
+
+private:
+    void show(const QPixmap& picture);
+    Form1& form1_;
+};
+
+// The speech area serihu.
+class MainSpeechView : public SpeechView {
+public:
+    explicit MainSpeechView(Form1& form1) : form1_(form1) {}
+    void show_speech(const QString& shown) override;
+
+private:
+    Form1& form1_;
+};
+
+// The skin loader's view of the windows: Form1's controls, Form2's splash log, the message box
+// and the event loop; and the window shaping that ends every load.
+class MainSkinWindow : public SkinWindow {
+public:
+    struct Hooks {
+        std::function<void(const QString& text, int style, const QString& title)> show_message;
+        std::function<void()> end_program;
+        // Which of the six repeat pictures the repeat button shows for the repeat options.
+        std::function<int()> repeat_picture_index;
+        // After the shaping, once the window is shown: the start-up speech and the resumed
+        // playback of a skin change.
+        std::function<void()> after_shown;
+    };
+
+    MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks);
+
+    void reset_controls() override;
+    bool set_background(const QString& path) override;
+    bool set_window_icon(const QString& path) override;
+    void install_font(const QString& path) override;
+    bool set_repeat_button(const QPoint& at, const std::array<QString, 6>& pictures) override;
+    bool set_seek_bar(const QPoint& at, const QString& bar, const QString& knob_normal,
+                      const QString& knob_pressed) override;
+    bool set_window_button(WindowButton button, const QPoint& at, const QString& normal,
+                           const QString& pressed) override;
+    bool set_face_pictures(const QStringList& paths) override;
+    bool set_transport_pictures(const std::array<QString, 16>& normal_pressed) override;
+    void place_transport_buttons(const std::array<QPoint, 8>& positions) override;
+    void set_speech_area(const QRect& rect, const QColor& colour, double points) override;
+    void set_number_display(const QRect& rect, const QColor& colour, const QString& font_name,
+                            double points) override;
+    void set_face_position(const QPoint& at) override;
+    void add_touch_area(const QRect& rect) override;
+    void set_number_text(const QString& text) override;
+    void log(const QString& line) override;
+    void set_log_red() override;
+    void set_load_failed() override;
+    void show_message(const QString& text, int style, const QString& title) override;
+    void let_events_run() override;
+    void shape_and_show() override; // toumei
+    void end_program() override;
+
+private:
+    bool load_button(ImageButton* button, const QString& normal, const QString& pressed);
+
+    PlayerState& state_;
+    Form1& form1_;
+    Form2& form2_;
+    Hooks hooks_;
+    QImage background_;
+};
+
+} // namespace qub

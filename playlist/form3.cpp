@@ -1,0 +1,390 @@
+#include "playlist/form3.h"
+
+#include "common/number_rule.h"
+#include "playlist/media_files.h"
+
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QListView>
+#include <QMimeData>
+#include <QPushButton>
+#include <QUrl>
+#include <algorithm>
+
+namespace qub {
+
+namespace {
+
+// Sizes were designed as outer sizes of a sizable window on the classic desktop, whose frame
+// takes 4 pixels on each side and a 19-pixel caption; the client area keeps the designed size
+// whatever frame the window manager draws.
+constexpr QSize kFrame(8, 27);
+constexpr QSize kMinimumOuter(481, 315);
+constexpr QPoint kInitialPlace(4, 23);   // 60, 345 twips
+constexpr QSize kInitialOuter(473, 283); // 7095 × 4245 twips
+constexpr double kDesignTwipsPerPixel = 15.0;
+
+// The list leaves this much of the client height to the two rows of buttons; row 1 starts 4
+// and row 2 44 pixels below the list.
+constexpr int kButtonsHeight = 76;
+constexpr int kRow1Gap = 4;
+constexpr int kRow2Gap = 44;
+
+struct ButtonSpec {
+    const char16_t* name;
+    const char16_t* caption;
+    int x;
+    int row;
+    QSize size;
+};
+// clang-format off
+constexpr ButtonSpec kButtons[] = {
+    {u"Command7", u"追加",           8,   1, {65, 33}},
+    {u"Command9", u"フォルダを追加", 88,  1, {97, 33}},
+    {u"Command6", u"削除",           200, 1, {65, 33}},
+    {u"Command1", u"リスト読み込み", 280, 1, {89, 33}},
+    {u"Command5", u"適用",           384, 1, {81, 33}},
+    {u"Command2", u"リスト追加",     8,   2, {177, 25}},
+    {u"Command4", u"全削除",         200, 2, {65, 25}},
+    {u"Command8", u"リスト保存",     280, 2, {89, 25}},
+    {u"Command3", u"閉じる",         384, 2, {81, 25}},
+};
+// clang-format on
+
+// Where the buttons whose state the store governs stand in the table above.
+constexpr std::size_t kRemove = 2;
+constexpr std::size_t kApply = 4;
+constexpr std::size_t kClearAll = 6;
+constexpr std::size_t kSave = 7;
+
+constexpr QStringView kListFilter = u"標準リスト(*.m3u)／WMPリスト(*.asx/*.wpl)|*.m3u;*.asx;*.wpl";
+
+// The editing list's view: reports mouse-downs after the press has changed the selection,
+// double-clicks, and files dropped on it.
+class EditingListView final : public QListView {
+public:
+    using QListView::QListView;
+
+    std::function<void(Qt::MouseButton)> on_mouse_down;
+    std::function<void()> on_double_click;
+    std::function<void(const QMimeData&)> on_drop;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        QListView::mousePressEvent(event);
+        on_mouse_down(event->button());
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QListView::mouseDoubleClickEvent(event);
+        on_double_click();
+    }
+    void dragEnterEvent(QDragEnterEvent* event) override {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        if (event->mimeData()->hasUrls())
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent* event) override {
+        on_drop(*event->mimeData());
+        event->acceptProposedAction();
+    }
+};
+
+template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}
+
+} // namespace
+
+Form3::Form3(PlayerState& state, Form3Hooks hooks, std::unique_ptr<PlaylistDialogs> dialogs,
+             QWidget* parent)
+    : QWidget(parent, Qt::Window), state_(state), hooks_(std::move(hooks)),
+      dialogs_(std::move(dialogs)), store_(state) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("プレイリスト"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
+
+    auto* list = new EditingListView(this);
+    list->on_mouse_down = [this](Qt::MouseButton button) { list_mouse_down(button); };
+    list->on_double_click = [this] { list_double_click(); };
+    list->on_drop = [this](const QMimeData& mime) { take_drop(mime); };
+    list_ = list;
+    list_->setObjectName(QStringLiteral("List2"));
+    // Uniform rows keep layout and scrolling independent of the number of rows.
+    list_->setUniformItemSizes(true);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setTextElideMode(Qt::ElideNone);
+    list_->setAcceptDrops(true);
+    list_->viewport()->setAcceptDrops(true);
+    QFont font(QStringLiteral("ＭＳ ゴシック"));
+    font.setPointSizeF(9.75);
+    list_->setFont(font);
+    list_->setModel(&store_.editing());
+
+    // The buttons' handlers, in the order of the table.
+    void (Form3::*const handlers[])() = {
+        &Form3::add_files, &Form3::add_folder, &Form3::remove_rows,
+        &Form3::load_list, &Form3::apply,      &Form3::append_list,
+        &Form3::clear_all, &Form3::save_list,  &Form3::close_window};
+    static_assert(std::size(handlers) == std::tuple_size_v<decltype(buttons_)> &&
+                  std::size(kButtons) == std::size(handlers));
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        auto* button = new QPushButton(QString::fromUtf16(kButtons[i].caption), this);
+        button->setObjectName(QString::fromUtf16(kButtons[i].name));
+        button->resize(kButtons[i].size);
+        connect(button, &QPushButton::clicked, this, handlers[i]);
+        buttons_[i] = button;
+    }
+    connect(&store_, &PlaylistStore::buttons_changed, this, &Form3::show_buttons);
+    show_buttons();
+
+    setMinimumSize(kMinimumOuter - kFrame);
+    setGeometry(QRect(kInitialPlace, kInitialOuter - kFrame));
+}
+
+Form3::~Form3() = default;
+
+// --- showing and placing ---
+
+void Form3::show_playlist(bool topmost) {
+    call(hooks_.set_playlist_item_enabled, false);
+    set_topmost(topmost);
+    show();
+    raise();
+    activateWindow();
+    list_->setFocus();
+    highlight_current_row();
+}
+
+void Form3::set_topmost(bool topmost) {
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool visible = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, topmost); // hides the window
+    if (visible)
+        show();
+}
+
+void Form3::highlight_current_row() {
+    if (!isVisible())
+        return;
+    const std::optional<int> row = store_.row_to_highlight(state_.current_index);
+    if (!row)
+        return;
+    list_->scrollToBottom();
+    list_->clearSelection();
+    select_row(*row);
+}
+
+void Form3::place(int left, int top, int width) {
+    const double tpp = twips_per_pixel();
+    const auto px = [tpp](int twips) { return int(nearest_int(twips / tpp)); };
+    setGeometry(px(left), px(top), px(width) - kFrame.width(), height());
+}
+
+Form3Place Form3::saved_place() const {
+    const Form3Place live = place_of(geometry());
+    return {state_.fm3x.value_or(live.left), state_.fm3y.value_or(live.top),
+            state_.fm3w.value_or(live.width)};
+}
+
+Form3Place Form3::place_of(const QRect& client) const {
+    const double tpp = twips_per_pixel();
+    const auto twips = [tpp](int px) { return int(nearest_int(px * tpp)); };
+    return {twips(client.x()), twips(client.y()), twips(client.width() + kFrame.width())};
+}
+
+double Form3::twips_per_pixel() const {
+    return hooks_.twips_per_pixel ? hooks_.twips_per_pixel() : kDesignTwipsPerPixel;
+}
+
+// --- window events ---
+
+void Form3::closeEvent(QCloseEvent* event) {
+    // The close box only hides the window, which lives as long as the program; a close the
+    // program or the session asks for goes through.
+    if (!event->spontaneous())
+        return;
+    close_window();
+    event->ignore();
+}
+
+void Form3::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
+            // Keep the normal place for the settings file while the window is not in it.
+            const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
+            const Form3Place cells = place_of(normal);
+            state_.fm3x = cells.left;
+            state_.fm3y = cells.top;
+            state_.fm3w = cells.width;
+        } else {
+            state_.fm3x.reset();
+            state_.fm3y.reset();
+            state_.fm3w.reset();
+        }
+    }
+    QWidget::changeEvent(event);
+}
+
+void Form3::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const int list_height = height() - kButtonsHeight;
+    list_->setGeometry(0, 0, width(), list_height);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const int gap = kButtons[i].row == 1 ? kRow1Gap : kRow2Gap;
+        buttons_[i]->move(kButtons[i].x, list_height + gap);
+    }
+}
+
+void Form3::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Form3::dropEvent(QDropEvent* event) {
+    take_drop(*event->mimeData());
+    event->acceptProposedAction();
+}
+
+// --- buttons ---
+
+void Form3::add_files() {
+    const QStringList files =
+        dialogs_->choose_files(this, QStringLiteral("メディアファイルを追加"),
+                               QString(u"メディアファイル|" + kMediaPatterns), true);
+    if (!files.isEmpty())
+        store_.add(files);
+}
+
+void Form3::add_folder() {
+    call(hooks_.set_main_enabled, false);
+    const QString folder =
+        dialogs_->choose_folder(this, QStringLiteral("追加したいフォルダを選択してください。"));
+    call(hooks_.set_main_enabled, true);
+    if (!folder.isEmpty())
+        store_.add(scan_folder(folder, folder_scan_pattern(extension_filter_on())));
+}
+
+void Form3::remove_rows() {
+    const QModelIndex focused = list_->currentIndex();
+    if (!focused.isValid())
+        return;
+    QList<int> selected;
+    for (const QModelIndex& index : list_->selectionModel()->selectedIndexes())
+        selected.append(index.row());
+    if (const std::optional<int> row = store_.remove(selected, focused.row()))
+        select_row(*row);
+}
+
+void Form3::clear_all() {
+    store_.clear_all();
+}
+
+void Form3::apply() {
+    store_.apply();
+    call(hooks_.show_main);
+    post(QStringLiteral("6"));
+}
+
+void Form3::load_list() {
+    if (store_.editing().count() > 0 &&
+        !dialogs_->ask_yes_no(
+            this, QStringLiteral("破棄"),
+            QStringLiteral("現在編集中のリストは破棄されます。\r\nよろしいですか？")))
+        return;
+    take_list(ListReadMode::Load, QStringLiteral("リストを開く"));
+}
+
+void Form3::append_list() {
+    take_list(ListReadMode::Append, QStringLiteral("リストを追加"));
+}
+
+void Form3::take_list(ListReadMode mode, const QString& title) {
+    const QStringList chosen = dialogs_->choose_files(this, title, kListFilter.toString(), false);
+    if (chosen.isEmpty())
+        return;
+    // Relative entries not found beside the list are looked up in the folder the open dialog
+    // left as the current one: the list's own.
+    const QString& path = chosen.first();
+    if (store_.take_list_file(path, mode, QFileInfo(path).absolutePath()) == ListTake::NothingTaken)
+        dialogs_->warn(this, QStringLiteral("エラー"),
+                       QStringLiteral("有効なファイルが記録されていませんでした。"));
+}
+
+void Form3::save_list() {
+    const QString path = dialogs_->choose_save_path(this, QStringLiteral("リストを保存"),
+                                                    QStringLiteral("標準リスト(M3U)|*.m3u"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        !dialogs_->ask_yes_no(this, QStringLiteral("確認"),
+                              QStringLiteral("すでにファイルが存在します。上書きしますか？")))
+        return;
+    if (!store_.save_list(path))
+        dialogs_->warn(this, QStringLiteral("書き込みエラー"),
+                       QStringLiteral("リストが書き込めません。"));
+}
+
+void Form3::close_window() {
+    store_.close();
+    call(hooks_.set_playlist_item_enabled, true);
+    hide();
+    call(hooks_.set_main_enabled, true);
+}
+
+// --- the editing list ---
+
+void Form3::list_mouse_down(Qt::MouseButton button) {
+    last_list_button_ = button;
+    if (button == Qt::LeftButton)
+        store_.left_mouse_down(list_->selectionModel()->hasSelection());
+}
+
+void Form3::list_double_click() {
+    const QModelIndex focused = list_->currentIndex();
+    if (last_list_button_ != Qt::LeftButton || !focused.isValid())
+        return;
+    if (const std::optional<int> n = store_.double_click_index(focused.row()))
+        post(QStringLiteral("ms") + QString::number(*n));
+}
+
+void Form3::take_drop(const QMimeData& mime) {
+    QStringList items;
+    for (const QUrl& url : mime.urls())
+        items.append(url.toLocalFile());
+    store_.add(dropped_entries(items, extension_filter_on()));
+}
+
+// --- helpers ---
+
+void Form3::show_buttons() {
+    const EditorButtons b = store_.buttons();
+    buttons_[kRemove]->setEnabled(b.remove);
+    buttons_[kApply]->setEnabled(b.apply);
+    buttons_[kClearAll]->setEnabled(b.clear_all);
+    buttons_[kSave]->setEnabled(b.save);
+}
+
+void Form3::select_row(int row) {
+    const QModelIndex index = store_.editing().index(row);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
+    list_->scrollTo(index);
+}
+
+bool Form3::extension_filter_on() const {
+    return hooks_.extension_filter_on ? hooks_.extension_filter_on() : true;
+}
+
+void Form3::post(const QString& word) const {
+    call(hooks_.post, word);
+}
+
+} // namespace qub

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "common/player_state.h"
+#include "playlist/playlist_dialogs.h"
+#include "playlist/playlist_file.h"
+#include "playlist/playlist_store.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <memory>
+
+class QListView;
+class QMimeData;
+class QPushButton;
+
+namespace qub {
+
+// What the playlist window needs of the rest of the player. Every member may be left empty.
+struct Form3Hooks {
+    std::function<void(const QString&)> post;            // the command mailbox
+    std::function<void(bool)> set_playlist_item_enabled; // menu item "プレイリスト(&P)"
+    std::function<void(bool)> set_main_enabled;          // the main window's input
+    std::function<void()> show_main;                     // shows the main window
+    std::function<bool()> extension_filter_on;           // the option; on when left empty
+    std::function<double()> twips_per_pixel;             // of the window's screen; 15 when empty
+};
+
+// The playlist window's place as the settings file keeps it, in twips.
+struct Form3Place {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    bool operator==(const Form3Place&) const = default;
+};
+
+// The playlist window `Form3` ("プレイリスト"): a thin view over the playlist store it owns.
+// Created hidden when the program starts and kept until it ends; "閉じる" and the close box
+// only hide it and drop the edits that were not applied (close() from the program just hides
+// it, keeping the lists). Its buttons post command words through the hooks:
+// "適用" posts "6", a double-click on a row posts "ms" + the applied index to play.
+class Form3 final : public QWidget {
+    Q_OBJECT
+public:
+    Form3(PlayerState& state, Form3Hooks hooks,
+          std::unique_ptr<PlaylistDialogs> dialogs = standard_playlist_dialogs(),
+          QWidget* parent = nullptr);
+    ~Form3() override;
+
+    PlaylistStore& store() { return store_; }
+    const PlaylistStore& store() const { return store_; }
+
+    // The command word "GHQ": disables the menu item, shows the window with the focus on the
+    // list and the current track's row selected, above other windows when `topmost`.
+    void show_playlist(bool topmost);
+    // Puts the window above all others or not; a visible window stays visible.
+    void set_topmost(bool topmost);
+    // Selects the row of the `current index` (scrolled into view from the end) when the window
+    // is visible and that editing entry is the applied entry there.
+    void highlight_current_row();
+
+    // Places the window from the settings (twips; left and top of its client area, outer width).
+    void place(int left, int top, int width);
+    // The place to save: the position cells while minimised or maximised, else the live window.
+    Form3Place saved_place() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // Button handlers, by control.
+    void add_files();    // `Command7` "追加"
+    void add_folder();   // `Command9` "フォルダを追加"
+    void remove_rows();  // `Command6` "削除"
+    void clear_all();    // `Command4` "全削除"
+    void apply();        // `Command5` "適用"
+    void load_list();    // `Command1` "リスト読み込み"
+    void append_list();  // `Command2` "リスト追加"
+    void save_list();    // `Command8` "リスト保存"
+    void close_window(); // `Command3` "閉じる" and the close box
+    // The editing list's mouse-down (after the press changed the selection) and double-click.
+    void list_mouse_down(Qt::MouseButton button);
+    void list_double_click();
+    void take_drop(const QMimeData& mime);
+
+    void take_list(ListReadMode mode, const QString& title);
+    void post(const QString& word) const;
+    void show_buttons();
+    void select_row(int row);
+    bool extension_filter_on() const;
+    double twips_per_pixel() const;
+    Form3Place place_of(const QRect& client) const;
+
+    PlayerState& state_;
+    Form3Hooks hooks_;
+    std::unique_ptr<PlaylistDialogs> dialogs_;
+    PlaylistStore store_;
+    Qt::MouseButton last_list_button_ = Qt::NoButton;
+
+    QListView* list_;                     // `List2`, the editing list
+    std::array<QPushButton*, 9> buttons_; // `Command1` to `Command9`, in the order of the layout
+};
+
+} // namespace qub

@@ -1,0 +1,57 @@
+#include "playlist/playlist_dialogs.h"
+
+#include "playlist/media_files.h"
+#include "playlist/seldir.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace qub {
+
+namespace {
+
+// The dialogs show the filter's caption alone, as the patterns are spelled to ignore case.
+constexpr QFileDialog::Options kFileOptions = QFileDialog::HideNameFilterDetails;
+
+QString message_text(QString text) {
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+class StandardDialogs final : public PlaylistDialogs {
+public:
+    QStringList choose_files(QWidget* owner, const QString& title, const QString& filter,
+                             bool several) override {
+        if (several)
+            return QFileDialog::getOpenFileNames(owner, title, {}, dialog_filter(filter), nullptr,
+                                                 kFileOptions);
+        const QString path = QFileDialog::getOpenFileName(owner, title, {}, dialog_filter(filter),
+                                                          nullptr, kFileOptions);
+        return path.isEmpty() ? QStringList() : QStringList{path};
+    }
+
+    QString choose_folder(QWidget* owner, const QString& prompt) override {
+        return SELDIR(owner, prompt);
+    }
+
+    QString choose_save_path(QWidget* owner, const QString& title, const QString& filter) override {
+        return QFileDialog::getSaveFileName(owner, title, {}, dialog_filter(filter), nullptr,
+                                            kFileOptions | QFileDialog::DontConfirmOverwrite);
+    }
+
+    bool ask_yes_no(QWidget* owner, const QString& title, const QString& text) override {
+        return QMessageBox::question(owner, title, message_text(text),
+                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    }
+
+    void warn(QWidget* owner, const QString& title, const QString& text) override {
+        QMessageBox::warning(owner, title, message_text(text));
+    }
+};
+
+} // namespace
+
+std::unique_ptr<PlaylistDialogs> standard_playlist_dialogs() {
+    return std::make_unique<StandardDialogs>();
+}
+
+} // namespace qub

@@ -1,0 +1,269 @@
+#include "skin/skin_loader.h"
+
+#include "common/paths.h"
+#include "common/text_util.h"
+#include "skin/face_animator.h"
+#include "skin/touch_areas.h"
+
+#include <QFileInfo>
+
+namespace qub {
+
+namespace {
+
+const QString kMissing = QStringLiteral("設定されたスキンがありません。");
+const QString kInvalid = QStringLiteral("設定されたスキンが不正です");
+const QString kFallingBack = QStringLiteral("デフォルトスキン Now Loading...");
+const QString kDefaultInvalid = QStringLiteral("デフォルトスキンが不正です");
+const QString kDefaultMissing = QStringLiteral("デフォルトスキンがありません");
+const QString kDefaultName = QStringLiteral("default.qsf");
+
+QColor colour_of(qint64 value) {
+    const RgbColour rgb = skin_colour(value);
+    return QColor(rgb.red, rgb.green, rgb.blue);
+}
+
+// Overloaded lambdas for std::visit.
+template <class... Fs> struct Overloaded : Fs... { using Fs::operator()...; };
+template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
+
+} // namespace
+
+SkinLoader::SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face,
+                       TouchAreas& touch, SkinWindow& window)
+    : state_(state), tables_(tables), face_(face), touch_(touch), window_(window) {}
+
+QString SkinLoader::default_skin_path() const {
+    return state_.program_folder + path_separator(state_.program_folder) +
+           QStringLiteral("skin/default/default.qsf");
+}
+
+void SkinLoader::reset() {
+    window_.let_events_run();
+    start_sequence_seen_ = false;
+    state_.loading_flag = 1;
+    state_.time_flag = 0;
+    face_.set_animation_wait(FaceAnimator::kDefaultAnimationWait);
+    window_.reset_controls();
+    face_.reset();
+    touch_.clear();
+    state_.adjust_texts = {};
+    tables_.movie_frames = {};
+    state_.stick_to_bottom_flag = 0;
+    state_.stick_to_bottom_mark = 0;
+}
+
+void SkinLoader::chrtou() {
+    reset();
+    for (;;) {
+        const QString path = state_.skin_file_path;
+        const bool is_default = path == default_skin_path();
+        bool fall_back = false;
+        if (!QFileInfo(path).isFile()) {
+            window_.log(kMissing);
+            window_.log(kFallingBack);
+            fall_back = true;
+        } else {
+            const std::optional<ParsedSkin> skin = read_skin_file(path);
+            // A file that cannot be read counts as one that is no skin.
+            if (!skin || !skin->is_skin) {
+                if (is_default) {
+                    window_.log(kDefaultInvalid);
+                    window_.set_log_red();
+                    window_.set_load_failed();
+                    return;
+                }
+                window_.log(kInvalid);
+                window_.log(kFallingBack);
+                fall_back = true;
+            } else {
+                switch (apply(*skin, is_default)) {
+                case Outcome::loaded:
+                    finish();
+                    return;
+                case Outcome::load_error:
+                    load_error();
+                    return;
+                case Outcome::rejected:
+                    if (is_default) {
+                        // The default skin itself needs a newer program: falling back again
+                        // would only loop, so it counts as a default skin that is not valid.
+                        window_.log(kDefaultInvalid);
+                        window_.set_log_red();
+                        window_.set_load_failed();
+                        return;
+                    }
+                    window_.log(kInvalid);
+                    window_.log(kFallingBack);
+                    fall_back = true;
+                    break;
+                }
+            }
+        }
+        if (fall_back) {
+            window_.let_events_run();
+            state_.skin_file_path = default_skin_path();
+            state_.skin_file_name = kDefaultName;
+            if (!QFileInfo(state_.skin_file_path).isFile()) {
+                window_.log(kDefaultMissing);
+                window_.set_log_red();
+                window_.set_load_failed();
+                return;
+            }
+        }
+    }
+}
+
+SkinLoader::Outcome SkinLoader::apply(const ParsedSkin& skin, bool) {
+    for (const SkinDirective& directive : skin.directives) {
+        if (const auto* system = std::get_if<SystemDirective>(&directive)) {
+            if (system->rejected()) {
+                window_.show_message(system->message(), 16, QString::fromUtf16(kVersionErrorTitle));
+                return Outcome::rejected;
+            }
+            continue;
+        }
+        if (!apply_one(directive))
+            return Outcome::load_error;
+    }
+    return skin.load_error ? Outcome::load_error : Outcome::loaded;
+}
+
+bool SkinLoader::apply_one(const SkinDirective& directive) {
+    return std::visit(
+        Overloaded{
+            [](const SystemDirective&) { return true; },
+            [this](const FormDirective& d) { return window_.set_background(d.picture.path); },
+            [this](const FontDirective& d) {
+                for (const SkinFileRef& font : d.fonts)
+                    window_.install_font(font.path);
+                return true;
+            },
+            [this](const AnimeWaitDirective& d) {
+                face_.set_animation_wait(d.seconds);
+                return true;
+            },
+            [this](const RepeatDirective& d) {
+                std::array<QString, 6> paths;
+                for (size_t i = 0; i < paths.size(); ++i)
+                    paths[i] = d.pictures[i].path;
+                return window_.set_repeat_button(d.position, paths);
+            },
+            [this](const SeekbarDirective& d) {
+                return window_.set_seek_bar(d.position, d.bar.path, d.knob.normal.path,
+                                            d.knob.pressed.path);
+            },
+            [this](const TimeFlagDirective& d) {
+                state_.time_flag = d.value;
+                return true;
+            },
+            [this](const UnderstickDirective&) {
+                state_.stick_to_bottom_flag = 1;
+                state_.stick_to_bottom_mark = 1;
+                return true;
+            },
+            [this](const TouchDirective& d) {
+                touch_.set_areas(d);
+                for (const TouchArea& area : d.areas)
+                    window_.add_touch_area(area.rect);
+                return true;
+            },
+            [this](const AdjustDirective& d) {
+                state_.adjust_texts = d.texts;
+                return true;
+            },
+            [this](const WindowButtonDirective& d) {
+                return window_.set_window_button(d.button, d.position, d.pictures.normal.path,
+                                                 d.pictures.pressed.path);
+            },
+            [this](const StartAnimeDirective& d) {
+                start_sequence_seen_ = true;
+                face_.set_animation_sequence(d.sequence);
+                return true;
+            },
+            [this](const AnimeDirective& d) {
+                face_.define_sequence(d);
+                if (start_sequence_seen_)
+                    face_.start();
+                return true;
+            },
+            [this](const MovieFrameDirective& d) {
+                for (size_t i = 0; i < d.pictures.size(); ++i)
+                    tables_.movie_frames[i] = d.pictures[i].path;
+                return true;
+            },
+            [this](const IconDirective& d) { return window_.set_window_icon(d.icon.path); },
+            [this](const FaceDirective& d) {
+                QStringList paths;
+                for (const SkinFileRef& picture : d.pictures)
+                    paths.append(picture.path);
+                face_.set_face_picture_count(static_cast<int>(paths.size()));
+                return window_.set_face_pictures(paths);
+            },
+            [this](const ButtonImageDirective& d) {
+                std::array<QString, 16> paths;
+                for (size_t i = 0; i < d.buttons.size(); ++i) {
+                    paths[2 * i] = d.buttons[i].normal.path;
+                    paths[2 * i + 1] = d.buttons[i].pressed.path;
+                }
+                return window_.set_transport_pictures(paths);
+            },
+            [this](const TextDirective& d) {
+                window_.set_speech_area(d.rect, colour_of(d.colour), d.font_size);
+                return true;
+            },
+            [this](const NumberDirective& d) {
+                window_.set_number_display(d.rect, colour_of(d.colour), d.font_name, d.font_size);
+                return true;
+            },
+            [this](const FacePositionDirective& d) {
+                window_.set_face_position(d.position);
+                return true;
+            },
+            [this](const ButtonPositionDirective& d) {
+                window_.place_transport_buttons(d.positions);
+                return true;
+            },
+            [this](const EventDirective& d) {
+                const auto event = static_cast<size_t>(d.event);
+                state_.event_faces[event] = d.face;
+                state_.event_texts[event] = d.text;
+                return true;
+            },
+            [this](const ClockDirective& d) {
+                if (d.which == ClockAnnouncement::Time) {
+                    state_.time_face = d.face;
+                    state_.time_texts = {d.before, d.after};
+                } else {
+                    state_.date_face = d.face;
+                    state_.date_texts = {d.before, d.after};
+                }
+                return true;
+            },
+            [this](const VersionTextDirective& d) {
+                state_.skin_version_text = d.text;
+                return true;
+            },
+        },
+        directive);
+}
+
+void SkinLoader::load_error() {
+    window_.show_message(QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
+                                        "このソフトを再起動してもこのエラーが出る場合、"
+                                        "再インストールしてください。"),
+                         48, QStringLiteral("エラー"));
+    state_.skin_file_path = default_skin_path();
+    state_.skin_file_name = kDefaultName;
+    window_.end_program();
+}
+
+void SkinLoader::finish() {
+    window_.let_events_run();
+    window_.set_number_text(state_.time_flag != 0
+                                ? QStringLiteral("0:00")
+                                : QStringLiteral("0:00/") + time_text(state_.track_length));
+    window_.shape_and_show();
+}
+
+} // namespace qub

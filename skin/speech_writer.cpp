@@ -1,0 +1,41 @@
+#include "skin/speech_writer.h"
+
+namespace qub {
+
+SpeechWriter::SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, Hooks hooks)
+    : state_(state), view_(view), hooks_(std::move(hooks)), timer_(time.make_timer()) {
+    timer_->set_callback([this] { step(); });
+}
+
+void SpeechWriter::speak(const QString& text) {
+    state_.speech_text = text;
+    state_.speech_position = 0;
+    if (!state_.speech_busy)
+        bunm();
+}
+
+void SpeechWriter::bunm() {
+    state_.speech_busy = 1;
+    if (!timer_->is_active())
+        step();
+}
+
+void SpeechWriter::step() {
+    const QString& text = state_.speech_text;
+    // The scratch copy of a file that failed to open is kept while the error line is said.
+    if (text != state_.event_texts[kEventError] && hooks_.delete_scratch)
+        hooks_.delete_scratch();
+    const int length = static_cast<int>(text.size());
+    if (hooks_.instant && hooks_.instant())
+        state_.speech_position = length;
+    ++state_.speech_position;
+    view_.show_speech(text.left(state_.speech_position));
+    if (state_.speech_position >= length) {
+        timer_->stop();
+        state_.speech_busy = 0;
+    } else if (!timer_->is_active()) {
+        timer_->start(kStepMs);
+    }
+}
+
+} // namespace qub

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "common/player_state.h"
+#include "common/time_source.h"
+
+#include <functional>
+#include <memory>
+
+namespace qub {
+
+// Where the speech is drawn (the label serihu of the main window).
+class SpeechView {
+public:
+    virtual ~SpeechView() = default;
+    virtual void show_speech(const QString& shown) = 0;
+};
+
+// The writer `bunm`: shows the speech text of the player state one more character per step.
+// It re-reads the speech text and position at every step, so whoever sets them (speak, the
+// time announcement, another window) is picked up at the next step; at most one writer runs.
+class SpeechWriter {
+public:
+    static constexpr int kStepMs = 40; // between two characters
+
+    struct Hooks {
+        std::function<bool()> instant;        // the option "文章を一瞬で表示する"
+        std::function<void()> delete_scratch; // deletes temp.dat beside the program
+    };
+
+    SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, Hooks hooks);
+
+    // The one way to make the character talk: new text from its first character.
+    void speak(const QString& text);
+    // Runs the writer on the current speech text and position unless it runs already.
+    void bunm();
+
+private:
+    void step();
+
+    PlayerState& state_;
+    SpeechView& view_;
+    Hooks hooks_;
+    std::unique_ptr<Timer> timer_;
+};
+
+} // namespace qub

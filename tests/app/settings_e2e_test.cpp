@@ -1,0 +1,100 @@
+#include "common/file_io.h"
+#include "common/text_codec.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/wav_file.h"
+
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::ProgramFolder;
+using qub::test::RunningProgram;
+
+// A window manager on the test run's X server, for as long as the test needs it.
+class WindowManager {
+public:
+    WindowManager() {
+        wm_.start("openbox", {"--sm-disable"});
+        for (int i = 0; i < 100 && !running(); ++i)
+            QThread::msleep(100);
+    }
+    ~WindowManager() {
+        wm_.terminate();
+        wm_.waitForFinished(5000);
+    }
+    static bool running() { return QProcess::execute("wmctrl", {"-m"}) == 0; }
+
+private:
+    QProcess wm_;
+};
+
+TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) {
+    ProgramFolder folder;
+    const QString song = folder.file("曲 one.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 1500));
+    const QStringList lines = {
+        folder.file("skin/default/default.qsf"),
+        "1500",
+        "1200",
+        "2000",
+        "2100",
+        "7500",
+        "300",
+        "450.5",
+        "default.qsf",
+        song,
+        "stale name.wav", // line 11 is written afresh from line 10
+        "0",
+        "1",
+        "0",
+        "1",
+        "0",
+        "0",
+        "0",
+        "1",
+        "0",
+        "1", // lines 12 to 21
+        "1",
+        "0",
+        "175",
+        "0",
+        "1",
+        "1", // lines 22 to 27
+        "1",
+        "0",
+        "1",
+        "0",
+        "0",
+        "0",
+        "1",
+        "0",
+        "0", // lines 28 to 36
+        "0",
+        "1",
+        "0", // lines 37 to 39
+    };
+    ASSERT_EQ(lines.size(), 39);
+    QString text;
+    for (const QString& line : lines)
+        text += line + "\r\n";
+    const QByteArray written = qub::encode_cp932(text);
+    ASSERT_TRUE(qub::write_file_atomic(folder.file("config.ini"), written));
+
+    WindowManager wm;
+    ASSERT_TRUE(WindowManager::running()) << "openbox did not start";
+    RunningProgram player(folder.player(), {});
+    ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
+
+    ASSERT_EQ(QProcess::execute("wmctrl", {"-c", "QUBmp"}), 0);
+    ASSERT_TRUE(player.wait_for_exit(15000)) << player.log().toStdString();
+    EXPECT_EQ(player.process().exitStatus(), QProcess::NormalExit);
+
+    QStringList expected = text.split("\r\n");
+    expected[10] = "曲 one.wav";
+    const QString back = qub::decode_text(qub::read_file_bytes(folder.file("config.ini")).value());
+    EXPECT_EQ(back.split("\r\n"), expected);
+}
+
+} // namespace

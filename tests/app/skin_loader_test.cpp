@@ -1,0 +1,181 @@
+#include "common/file_io.h"
+#include "common/text_codec.h"
+#include "tests/support/skin_loader_rig.h"
+
+#include <QDir>
+#include <QFontInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A program folder with skins written by the test, and the loader wired to real windows.
+class SkinLoaderTest : public ::testing::Test, protected qub::test::SkinLoaderRig {
+protected:
+    void SetUp() override {
+        state.program_folder = folder.path();
+        state.skin_file_path = default_path();
+        state.skin_file_name = "default.qsf";
+        write_picture("skin/default/back.png", QSize(60, 40));
+        write_picture("skin/default/face.png", QSize(10, 10));
+        write_picture("skin/default/b.png", QSize(8, 8));
+        write_picture("skin/other/back.png", QSize(30, 20));
+        write_skin("skin/default/default.qsf", "#qubskin\r\n#form=back.png\r\n"
+                                               "#face=1,face.png\r\n#faceposition=5,6\r\n");
+    }
+
+    QString default_path() const { return folder.filePath("skin/default/default.qsf"); }
+
+    void write_picture(const QString& name, QSize size) {
+        QDir().mkpath(QFileInfo(folder.filePath(name)).path());
+        // The left half is the mask colour, so the shape is the right half.
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(qRgb(20, 120, 200));
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width() / 2; ++x)
+                picture.setPixel(x, y, qRgb(128, 64, 64));
+        ASSERT_TRUE(picture.save(folder.filePath(name)));
+    }
+
+    void write_skin(const QString& name, const QString& text) {
+        QDir().mkpath(QFileInfo(folder.filePath(name)).path());
+        ASSERT_TRUE(qub::write_file_atomic(folder.filePath(name), qub::encode_cp932(text)));
+    }
+
+    QStringList log_lines() const { return form2.log_text().split("\r\n").mid(1); }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
+    write_skin("skin/default/default.qsf",
+               "#qubskin\r\n#form=back.png\r\n#face=1,face.png\r\n#faceposition=5,6\r\n"
+               "#text=1,2,30,10,&HFF,12\r\n#number=3,4,20,8,255,NoSuchFont,9\r\n"
+               "#play\r\n2a1\r\n曲を流すね！\r\n#/\r\n#tm_flag=1\r\n");
+    loader.chrtou();
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(form1.isVisible());
+    EXPECT_FALSE(form2.isVisible());
+    EXPECT_EQ(form1.size(), QSize(60, 40));
+    EXPECT_FALSE(form1.mask().contains(QPoint(5, 5)));
+    EXPECT_TRUE(form1.mask().contains(QPoint(45, 5)));
+    EXPECT_EQ(form1.face()->pos(), QPoint(5, 6));
+    EXPECT_EQ(form1.face_picture_count(), 2);
+    EXPECT_EQ(form1.speech()->geometry(), QRect(1, 2, 30, 10));
+    EXPECT_EQ(form1.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(form1.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
+    EXPECT_EQ(state.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
+    EXPECT_EQ(state.loading_flag, 0);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(state.skin_file_path, default_path());
+}
+
+TEST_F(SkinLoaderTest, ShapingOffKeepsTheFullRectangle) {
+    state.main_shaping_off = 1;
+    loader.chrtou();
+    EXPECT_TRUE(form1.mask().isEmpty());
+    EXPECT_EQ(form1.size(), QSize(60, 40));
+}
+
+struct FallbackCase {
+    const char* name;
+    const char* other_skin; // nullptr: the chosen file does not exist
+    QStringList log;
+    QString message;
+};
+
+TEST_F(SkinLoaderTest, AChosenSkinThatCannotBeUsedFallsBackToTheDefault) {
+    const FallbackCase cases[] = {
+        {"missing",
+         nullptr,
+         {"設定されたスキンがありません。", "デフォルトスキン Now Loading..."},
+         {}},
+        {"bad magic",
+         "#qubskinx\r\n#form=back.png\r\n",
+         {"設定されたスキンが不正です", "デフォルトスキン Now Loading..."},
+         {}},
+        {"newer program",
+         "#qubskin\r\n#system=215\r\n#form=back.png\r\n",
+         {"設定されたスキンが不正です", "デフォルトスキン Now Loading..."},
+         "このスキンは Version2,15 以上専用です。|16|バージョンエラー"},
+    };
+    for (const auto& c : cases) {
+        const QString other = folder.filePath("skin/other/other.qsf");
+        QFile::remove(other);
+        if (c.other_skin)
+            write_skin("skin/other/other.qsf", QString::fromUtf8(c.other_skin));
+        state.skin_file_path = other;
+        state.skin_file_name = "other.qsf";
+        const QString before = form2.log_text();
+        messages.clear();
+        loader.chrtou();
+        EXPECT_EQ(form2.log_text().mid(before.size()).split("\r\n").mid(1), c.log) << c.name;
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
+        EXPECT_EQ(state.skin_file_path, default_path()) << c.name;
+        EXPECT_EQ(state.skin_file_name, QStringLiteral("default.qsf")) << c.name;
+        EXPECT_EQ(form1.size(), QSize(60, 40)) << c.name;
+        EXPECT_FALSE(form2.load_failed()) << c.name;
+    }
+}
+
+TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow) {
+    const std::pair<const char*, QString> cases[] = {
+        {nullptr, "デフォルトスキンがありません"},
+        {"#qubskin?\r\n", "デフォルトスキンが不正です"},
+        {"#qubskin\r\n#system=201\r\n", "デフォルトスキンが不正です"},
+    };
+    for (const auto& [text, last_line] : cases) {
+        QFile::remove(default_path());
+        if (text)
+            write_skin("skin/default/default.qsf", QString::fromUtf8(text));
+        form2.set_load_failed(false);
+        loader.chrtou();
+        EXPECT_EQ(log_lines().last(), last_line);
+        EXPECT_TRUE(form2.load_failed());
+        EXPECT_EQ(form2.findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText),
+                  QColor(255, 0, 0));
+        EXPECT_EQ(shown, 0);
+        EXPECT_FALSE(form1.isVisible());
+    }
+}
+
+TEST_F(SkinLoaderTest, AMissingPictureIsALoadErrorThatEndsTheProgramOnTheDefaultSkin) {
+    write_skin("skin/other/other.qsf",
+               "#qubskin\r\n#form=back.png\r\n#face=2,back.png,nope.png\r\n");
+    state.skin_file_path = folder.filePath("skin/other/other.qsf");
+    state.skin_file_name = "other.qsf";
+    loader.chrtou();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0],
+              QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
+                             "このソフトを再起動してもこのエラーが出る場合、再インストールしてく"
+                             "ださい。|48|エラー"));
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(state.skin_file_path, default_path());
+}
+
+TEST_F(SkinLoaderTest, ButtonPicturesAndTheSeekBarFollowWhatTheSkinSays) {
+    write_skin("skin/default/default.qsf",
+               "#qubskin\r\n#form=back.png\r\n#buttonimage\r\n"
+               "b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,"
+               "b.png,b.png,b.png\r\n#buttonposition\r\n1,1,2,2,3,3,4,4,5,5,6,6,7,7,8,8\r\n"
+               "#seekbar=0,30,b.png,b.png,b.png\r\n");
+    loader.chrtou();
+    EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());
+    EXPECT_EQ(form1.button(qub::Button::maeb)->pos(), QPoint(8, 8));
+    EXPECT_TRUE(form1.button(qub::Button::maeb)->isVisible());
+    EXPECT_TRUE(form1.seek_bar()->isVisible());
+
+    // A skin without those directives keeps the buttons' pictures and hides the seek bar.
+    write_skin("skin/other/other.qsf", "#qubskin\r\n#form=back.png\r\n");
+    state.skin_file_path = folder.filePath("skin/other/other.qsf");
+    loader.chrtou();
+    EXPECT_EQ(form1.size(), QSize(30, 20));
+    EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());
+    EXPECT_FALSE(form1.seek_bar()->isVisible());
+}
+
+} // namespace

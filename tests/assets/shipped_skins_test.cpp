@@ -1,0 +1,171 @@
+// The skins of the program folder, read by the real parser and checker and loaded by the real
+// loader into real windows.
+#include "skin/skin_check.h"
+#include "tests/support/skin_loader_rig.h"
+
+#include <QDir>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Shipped {
+    const char* folder;
+    const char* file;
+};
+
+void copy_folder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QString& name : QDir(from).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(from + u'/' + name, to + u'/' + name)) << name.toStdString();
+}
+
+// A program folder holding copies of both shipped skins, and the loader wired to real windows.
+// Fonts that a skin installs go to a font folder inside the test's own folder.
+class SkinLoad : public ::testing::Test, protected qub::test::SkinLoaderRig {
+protected:
+    void SetUp() override {
+        qputenv("XDG_DATA_HOME", folder.filePath("data").toLocal8Bit());
+        const QString dist = qEnvironmentVariable("QUB_DIST_DIR");
+        for (const char* name : {"default", "sample"})
+            copy_folder(dist + "/skin/" + name, folder.filePath(QStringLiteral("skin/") + name));
+        state.program_folder = folder.path();
+    }
+    void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
+
+    void choose(const Shipped& skin) {
+        state.skin_file_name = skin.file;
+        state.skin_file_path =
+            folder.filePath(QStringLiteral("skin/%1/%2").arg(skin.folder, skin.file));
+    }
+
+    QTemporaryDir folder;
+};
+
+class ShippedSkin : public SkinLoad, public ::testing::WithParamInterface<Shipped> {
+protected:
+    void SetUp() override {
+        SkinLoad::SetUp();
+        choose(GetParam());
+    }
+};
+
+TEST_P(ShippedSkin, TheCheckerFindsNoProblemAndEveryNamedPictureExists) {
+    const auto skin = qub::read_skin_file(state.skin_file_path);
+    ASSERT_TRUE(skin);
+    QStringList probed;
+    const auto check = qub::check_skin(*skin, [&probed](const QString& path) {
+        probed << path;
+        if (!QFileInfo(path).isFile())
+            return qub::PictureStatus::Missing;
+        QImageReader reader(path);
+        return reader.read().isNull() ? qub::PictureStatus::Unreadable : qub::PictureStatus::Ok;
+    });
+    for (const auto& problem : check.problems)
+        ADD_FAILURE() << problem.line << ": " << problem.message.toStdString();
+    EXPECT_EQ(check.verdict, qub::SkinVerdict::Loads);
+    EXPECT_GT(probed.size(), 30);
+}
+
+TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
+    loader.chrtou();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(ends, 0);
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(form2.load_failed());
+    EXPECT_TRUE(state.skin_file_path.endsWith(GetParam().file)) << "fell back to the default";
+
+    const QString skin_folder = QFileInfo(state.skin_file_path).path();
+    const QImage background(skin_folder + QStringLiteral("/form.png"));
+    ASSERT_FALSE(background.isNull());
+    EXPECT_EQ(form1.size(), background.size());
+    // The window is exactly the drawn part of the background.
+    const QRegion shape = form1.mask();
+    int wrong = 0;
+    for (int y = 0; y < background.height(); ++y) {
+        for (int x = 0; x < background.width(); ++x) {
+            const bool drawn = background.pixel(x, y) != qRgb(128, 64, 64);
+            wrong += shape.contains(QPoint(x, y)) != drawn;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_FALSE(shape.contains(QPoint(0, 0)));
+    EXPECT_TRUE(shape.contains(QPoint(form1.width() / 2, form1.height() - 20)));
+
+    EXPECT_GT(form1.face_picture_count(), 5);
+    for (int b = 0; b < qub::kButtonCount; ++b) {
+        if (b == static_cast<int>(qub::Button::repb) && GetParam().folder == std::string("sample"))
+            continue; // the sample skin has no repeat button
+        EXPECT_FALSE(form1.button(static_cast<qub::Button>(b))->pixmap().isNull()) << b;
+    }
+    EXPECT_TRUE(form1.seek_bar()->isVisible());
+    EXPECT_EQ(touch.count(), GetParam().folder == std::string("sample") ? 2 : 5);
+}
+
+// Fixed lines must fit the speech area's width line by line; lines with a title, a date or a
+// server name in them may wrap but must still fit its height.
+TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
+    loader.chrtou();
+    ASSERT_EQ(shown, 1);
+    const QLabel* serihu = form1.speech();
+    const QFontMetrics metrics(serihu->font());
+    const QRect area = serihu->geometry();
+    auto fits_height = [&](const QString& text) {
+        const QRect used = metrics.boundingRect(QRect(0, 0, area.width(), 10000),
+                                                Qt::TextWordWrap | Qt::AlignLeft, text);
+        return used.height() <= area.height();
+    };
+    auto check_fixed = [&](const QString& text) {
+        for (const QString& line : text.split(QStringLiteral("\r\n")))
+            EXPECT_LE(metrics.horizontalAdvance(line), area.width()) << line.toStdString();
+        EXPECT_TRUE(fits_height(text)) << text.toStdString();
+    };
+    auto check_wrapped = [&](const QString& text) {
+        EXPECT_TRUE(fits_height(text)) << text.toStdString();
+    };
+
+    for (int event : {qub::kEventPause, qub::kEventStop, qub::kEventError})
+        check_fixed(state.event_texts[static_cast<size_t>(event)]);
+    check_wrapped(QStringLiteral("\"ルミのテーマ.mp3\"") +
+                  state.event_texts[static_cast<size_t>(qub::kEventPlay)]);
+    int touch_lines = 0;
+    for (int number = 1; number <= touch.count(); ++number) {
+        for (const auto& line : touch.area(number).lines) {
+            check_fixed(line.text);
+            ++touch_lines;
+        }
+    }
+    EXPECT_GE(touch_lines, 8);
+    check_fixed(state.time_texts[0] + QStringLiteral(" PM 12:59 ") + state.time_texts[1]);
+    check_wrapped(state.date_texts[0] + QStringLiteral(" 2025/12/31(水) ") + state.date_texts[1]);
+    check_wrapped(state.adjust_texts[0] + QStringLiteral("ntp.nict.jp") + state.adjust_texts[1]);
+    check_fixed(state.adjust_texts[2]);
+    check_wrapped(state.adjust_texts[3] + QStringLiteral("\"2025/12/31  23:59:59\"") +
+                  state.adjust_texts[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
+                         ::testing::Values(Shipped{"default", "default.qsf"},
+                                           Shipped{"sample", "sample.qsf"}),
+                         [](const auto& param_info) {
+                             return std::string(param_info.param.folder);
+                         });
+
+TEST_F(SkinLoad, SampleSitsOnTheBottomEdgeAndShowsThePositionInItsOwnFont) {
+    choose({"sample", "sample.qsf"});
+    loader.chrtou();
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(state.stick_to_bottom_flag, 1);
+    EXPECT_EQ(state.time_flag, 1);
+    EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
+    EXPECT_EQ(form1.number()->font().family(), QStringLiteral("DSEG7 Classic"));
+    EXPECT_TRUE(QFileInfo::exists(folder.filePath("data/fonts/DSEG7Classic-Bold.ttf")));
+    const QRect work = form1.screen()->availableGeometry();
+    EXPECT_EQ(form1.geometry().bottom(), work.bottom());
+    EXPECT_TRUE(form1.findChild<QWidget*>(QStringLiteral("vskinb"))->isVisible());
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/form2.h"
+#include "app/skin_window.h"
+#include "skin/face_animator.h"
+#include "skin/random_source.h"
+#include "skin/skin_loader.h"
+#include "skin/speech_writer.h"
+#include "skin/touch_areas.h"
+#include "tests/support/stepping_time.h"
+
+#include <QStringList>
+
+namespace qub::test {
+
+// The skin loader wired to real windows. The message box, the end of the program and the end
+// of the shaping are recorded instead of acted on. Tests derive their fixture from it.
+struct SkinLoaderRig {
+    PlayerState state;
+    Form1 form1{state};
+    Form2 form2;
+    QStringList messages; // "text|style|title"
+    int ends = 0;
+    int shown = 0;
+    SteppingTime time;
+    SkinTables tables;
+    MainFaceView face_view{form1};
+    FaceAnimator face{time, face_view, system_random()};
+    MainSpeechView speech_view{form1};
+    SpeechWriter speech{state, time, speech_view, {}};
+    TouchAreas touch{state, system_random(), face, speech};
+    MainSkinWindow window{
+        state,
+        form1,
+        form2,
+        {.show_message =
+             [this](const QString& text, int style, const QString& title) {
+                 messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);
+             },
+         .end_program = [this] { ++ends; },
+         .repeat_picture_index = {},
+         .after_shown = [this] { ++shown; }}};
+    SkinLoader loader{state, tables, face, touch, window};
+};
+
+} // namespace qub::test
