@@ -177,7 +177,7 @@ bool Application::restart_from_applied_list() {
     if (form3_.store().editing_last_index() == -1) {
         media_.media_close();
         state_.movie_window_flag = 0;
-        transport_.play_timer().stop();
+        transport_.disable_play_timer();
         form1_.speech()->clear();
         form1_.number()->clear();
         state_.play_state = kPlayStopped;
