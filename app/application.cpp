@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/text_util.h"
 #include "playlist/media_files.h"
+#include "playlist/seldir.h"
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
 #include "time/clock_speech.h"
@@ -45,6 +46,21 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                               const QString& title) { return message_box(text, style, title); }),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_), media_(device_, state_),
       transport_view_(form1_), transport_(media_, state_, transport_view_, real_time_source()),
+      intake_(state_, form3_.store(),
+              {.extension_filter_on = [this] { return settings_.value(kExtensionFilterLine) != 0; },
+               .mdload = [this] { transport_.mdload(); },
+               .install_skin_package =
+                   [this](const QString& package) {
+                       kaitou(package, state_.program_folder,
+                              [this](const QString& text, int style, const QString& title) {
+                                  return message_box(text, style, title);
+                              });
+                   },
+               .open_zip =
+                   [this](const QString& archive, std::function<void()> closed) {
+                       form10_.open_zip_dialog(archive, std::move(closed));
+                   },
+               .turn_auto_play_on = [this] { settings_.value(kAutoPlayLine) = 1; }}),
       face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
       speech_(
@@ -199,8 +215,34 @@ bool Application::restart_from_applied_list() {
     return true;
 }
 
+void Application::register_intake_commands() {
+    dispatcher_.set_action(CommandWord::CommandLineFiles, [this](const QString&) {
+        intake_.take_paths(state_.command_line_files, true);
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::OpenFiles, [this](const QString&) {
+        const QString filter = QStringLiteral("メディアファイル|") + kMediaPatterns.toString();
+        const QString title = QStringLiteral("メディアファイルを開く");
+        intake_.open_files(open_files_dialog_ ? open_files_dialog_(filter, title)
+                                              : QFileDialog::getOpenFileNames(
+                                                    &form1_, title, {}, dialog_filter(filter)));
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::OpenFolder, [this](const QString&) {
+        form3_.setEnabled(false);
+        const QString folder =
+            SELDIR(&form1_, QStringLiteral("再生するフォルダを選択してください。"));
+        form3_.setEnabled(true);
+        intake_.open_folder(folder);
+        return true;
+    });
+    connect(&form1_, &Form1::paths_dropped, this,
+            [this](const QStringList& paths) { intake_.take_paths(paths, false); });
+}
+
 void Application::register_commands() {
     register_skin_commands();
+    register_intake_commands();
     // "2" and "3": the character tells the time or the date with the skin's texts and face.
     const auto announce = [this](const QString& text, const QString& face) {
         state_.speech_position = 0;

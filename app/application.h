@@ -18,6 +18,7 @@
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
 #include "playback/transport.h"
+#include "playlist/file_intake.h"
 #include "playlist/form3.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
@@ -57,11 +58,16 @@ public:
     using OpenDialogFn =
         std::function<QString(const QString& filter, const QString& title, const QString& start)>;
     void set_open_dialog(OpenDialogFn dialog) { open_dialog_ = std::move(dialog); }
+    // The same dialog with several files chosen ("メディアファイルを開く").
+    using OpenFilesDialogFn =
+        std::function<QStringList(const QString& filter, const QString& title)>;
+    void set_open_files_dialog(OpenFilesDialogFn dialog) { open_files_dialog_ = std::move(dialog); }
 
 private:
     QString program_path(const QString& name) const;
     void register_commands();
     void register_skin_commands();
+    void register_intake_commands();
     bool restart_from_applied_list();
     QString open_file(const QString& filter, const QString& title, const QString& start = {});
     int message_box(const QString& text, int style, const QString& title);
@@ -84,6 +90,7 @@ private:
     Form3 form3_;
     Form10 form10_;
     OpenDialogFn open_dialog_;
+    OpenFilesDialogFn open_files_dialog_;
     MainSettingsHost settings_host_;
     Settings settings_;
     Shutdown shutdown_;
@@ -91,6 +98,7 @@ private:
     MediaOps media_;
     MainTransportView transport_view_;
     Transport transport_;
+    FileIntake intake_;
     SkinTables skin_tables_;
     MainFaceView face_view_;
     FaceAnimator face_;

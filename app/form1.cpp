@@ -4,7 +4,9 @@
 #include "app/window_drag.h"
 
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -76,6 +78,7 @@ Form1::Form1(PlayerState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("QUBmp"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
+    setAcceptDrops(true);
     for (size_t i = 0; i < buttons_.size(); ++i)
         buttons_[i] = new ImageButton(QString::fromUtf16(kButtonNames[i]), this);
     face_->hide();
@@ -184,6 +187,23 @@ void Form1::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
         Q_EMIT minimised_by_window_manager();
     QWidget::changeEvent(event);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    QStringList paths;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    Q_EMIT paths_dropped(paths);
 }
 
 void Form1::paintEvent(QPaintEvent*) {

@@ -70,6 +70,9 @@ Q_SIGNALS:
     // A right click on the window or its face, speech or number display, at a global point.
     void context_menu_requested(const QPoint& global_pos);
     void minimised_by_window_manager();
+    // Files or folders dropped on the window (or its face, speech or number display), in the
+    // order the drop gives them.
+    void paths_dropped(const QStringList& paths);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,6 +82,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,8 +1,12 @@
 #include "common/file_io.h"
+#include "common/text_codec.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/wav_file.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,6 +58,35 @@ TEST(Instance, DeliveredUpdaterIsInstalledAtStart) {
     EXPECT_TRUE(QFileInfo(folder.file("update")).isExecutable());
     player.terminate();
     EXPECT_TRUE(player.wait_for_exit());
+}
+
+// Streams playing into the test run's sound server.
+int sound_streams() {
+    QProcess pactl;
+    pactl.start("pactl", {"list", "short", "sink-inputs"});
+    pactl.waitForFinished(5000);
+    return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
+}
+
+TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
+    ProgramFolder folder;
+    const QString song = folder.file("曲 a.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 8000));
+    RunningProgram player(folder.player(), {song});
+    ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    while (sound_streams() == 0 && clock.elapsed() < 10000)
+        QThread::msleep(100);
+    EXPECT_GT(sound_streams(), 0) << "nothing plays into the sound server";
+
+    player.terminate();
+    ASSERT_TRUE(player.wait_for_exit());
+    const QStringList lines =
+        qub::decode_text(qub::read_file_bytes(folder.file("config.ini")).value()).split("\r\n");
+    ASSERT_GE(lines.size(), 13);
+    EXPECT_EQ(lines[9], song);
+    EXPECT_EQ(lines[12], QStringLiteral("1")) << "ロード後自動再生";
 }
 
 } // namespace

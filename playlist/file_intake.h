@@ -1,0 +1,49 @@
+#pragma once
+
+#include "common/player_state.h"
+#include "playlist/playlist_store.h"
+
+#include <QStringList>
+#include <functional>
+
+namespace qub {
+
+// Media from outside the playlist window: the open-files and open-folder commands, drops on
+// the main window and the command line. Each path list either becomes a new playlist whose
+// first entry loads, or one file loads alone; skin packages and ZIP archives go to their
+// installers instead. Widget-free: dialogs and the loader come in through the hooks.
+class FileIntake {
+public:
+    struct Hooks {
+        std::function<bool()> extension_filter_on;
+        std::function<void()> mdload;
+        std::function<void(const QString& package)> install_skin_package; // kaitou
+        // Shows the ZIP dialog for the archive; `closed` runs once it has closed.
+        std::function<void(const QString& archive, std::function<void()> closed)> open_zip;
+        // The command line turns "ロード後自動再生" on (and it stays on).
+        std::function<void()> turn_auto_play_on;
+    };
+
+    FileIntake(PlayerState& state, PlaylistStore& store, Hooks hooks);
+
+    // `oppfile_s` after the dialog: the chosen files in the dialog's order (none: nothing).
+    void open_files(const QStringList& files);
+    // `oppfolder_s` after the folder browser ("" when it was cancelled).
+    void open_folder(const QString& folder);
+    // The main-window drop (`from_command_line` false) and `DD_in` (true). Archives are routed
+    // first, one at a time: a ZIP archive's dialog must close before the next path is looked
+    // at, while the rest of the program keeps running.
+    void take_paths(const QStringList& paths, bool from_command_line);
+
+private:
+    void route_from(QStringList paths, qsizetype next, QStringList left);
+    void load_paths(const QStringList& paths);
+    void start_playlist(const QStringList& entries);
+    QString scan_pattern() const;
+
+    PlayerState& state_;
+    PlaylistStore& store_;
+    Hooks hooks_;
+};
+
+} // namespace qub

@@ -1,0 +1,114 @@
+#include "playlist/file_intake.h"
+#include "tests/playlist/fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::FileTree;
+
+// The intake over a real store and real files; loads, installs and ZIP dialogs are recorded.
+struct IntakeRig {
+    qub::PlayerState state;
+    qub::PlaylistStore store{state};
+    bool filter_on = true;
+    QStringList events;
+    std::function<void()> close_zip; // the open ZIP dialog's close, while one is open
+    qub::FileIntake intake{
+        state,
+        store,
+        {.extension_filter_on = [this] { return filter_on; },
+         .mdload = [this] { events << "load " + state.current_file; },
+         .install_skin_package = [this](const QString& p) { events << "install " + p; },
+         .open_zip =
+             [this](const QString& archive, std::function<void()> closed) {
+                 events << "zip " + archive;
+                 close_zip = std::move(closed);
+             },
+         .turn_auto_play_on = [this] { events << "auto play on"; }}};
+};
+
+TEST(FileIntake, OneFileLoadsAloneWhateverItsExtension) {
+    FileTree files;
+    IntakeRig rig;
+    const QString notes = files.write("notes.txt");
+    rig.intake.take_paths({notes}, false);
+    EXPECT_EQ(rig.events, QStringList{"load " + notes});
+    EXPECT_EQ(rig.state.playlist_mode, 0);
+    EXPECT_EQ(rig.state.speech_text, QStringLiteral("notes.txt"));
+    EXPECT_FALSE(rig.store.buttons().clear_all);
+}
+
+TEST(FileIntake, SeveralPathsBuildAPlaylistFilteredByExtension) {
+    FileTree files;
+    const QString song = files.write("song.ogg");
+    const QString notes = files.write("notes.txt");
+    IntakeRig rig;
+    rig.intake.take_paths({song, notes}, false);
+    EXPECT_EQ(rig.store.applied(), QStringList{song});
+    EXPECT_EQ(rig.state.playlist_last_index, 0);
+    EXPECT_EQ(rig.state.playlist_mode, 1);
+    EXPECT_EQ(rig.events, QStringList{"load " + song});
+    EXPECT_TRUE(rig.store.buttons().clear_all);
+    EXPECT_TRUE(rig.store.buttons().save);
+
+    IntakeRig unfiltered;
+    unfiltered.filter_on = false;
+    unfiltered.intake.take_paths({song, notes}, true);
+    EXPECT_EQ(unfiltered.store.applied(), QStringList({song, notes}));
+    EXPECT_EQ(unfiltered.events, QStringList({"auto play on", "load " + song}));
+}
+
+TEST(FileIntake, AFolderExpandsToItsOwnMediaFiles) {
+    FileTree files;
+    files.touch({"album/b.mp3", "album/a.wav", "album/cover.jpg", "album/sub/c.mp3"});
+    IntakeRig rig;
+    rig.intake.take_paths({files.path("album")}, false);
+    const QStringList expected = {files.path("album/a.wav"), files.path("album/b.mp3")};
+    EXPECT_EQ(rig.store.applied(), expected);
+    EXPECT_EQ(rig.state.current_file, expected[0]);
+    EXPECT_EQ(rig.state.speech_text, QStringLiteral("a.wav"));
+    EXPECT_EQ(rig.state.playlist_mode, 1);
+
+    IntakeRig opened;
+    opened.intake.open_folder(files.path("album"));
+    EXPECT_EQ(opened.store.applied(), expected);
+    opened.intake.open_folder({});
+    EXPECT_EQ(opened.events.size(), 1) << "a cancelled browser changes nothing";
+}
+
+TEST(FileIntake, PackagesInstallAndArchivesWaitForTheirDialogInTurn) {
+    FileTree files;
+    const QString package = files.write("skin.QZP");
+    const QString first = files.write("a.zip");
+    const QString second = files.write("b.ZIP");
+    IntakeRig rig;
+    rig.intake.take_paths({package}, false);
+    EXPECT_EQ(rig.events, QStringList{"install " + package});
+    EXPECT_TRUE(rig.state.current_file.isEmpty());
+
+    rig.events.clear();
+    rig.intake.take_paths({first, second}, false);
+    EXPECT_EQ(rig.events, QStringList{"zip " + first});
+    rig.close_zip();
+    EXPECT_EQ(rig.events, QStringList({"zip " + first, "zip " + second}));
+    rig.close_zip();
+    EXPECT_EQ(rig.events.size(), 2) << "nothing loads when every path was an archive";
+}
+
+TEST(FileIntake, OpenFilesMakesAListOfSeveralOrLoadsOneAlone) {
+    FileTree files;
+    const QString a = files.write("a.mp3");
+    const QString b = files.write("b.mp3");
+    IntakeRig rig;
+    rig.intake.open_files({a, b});
+    EXPECT_EQ(rig.store.applied(), QStringList({a, b}));
+    EXPECT_EQ(rig.state.playlist_mode, 1);
+    rig.intake.open_files({b});
+    EXPECT_EQ(rig.state.current_file, b);
+    EXPECT_EQ(rig.state.playlist_mode, 0);
+    rig.intake.open_files({});
+    EXPECT_EQ(rig.events, QStringList({"load " + a, "load " + b}));
+}
+
+} // namespace
