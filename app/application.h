@@ -52,6 +52,8 @@ public:
     Form2& form2() { return form2_; }
     CommandMailbox& mailbox() { return mailbox_; }
     Form3& form3() { return form3_; }
+    MainInput& input() { return input_; }
+    PopupMenus& menus() { return menus_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.

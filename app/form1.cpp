@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 
 namespace qub {
 
@@ -60,6 +61,9 @@ private:
     int number_;
     bool second_press_of_double_ = false;
 };
+
+// How long a release waits for the press that would make it an auto-repeat.
+constexpr int kKeyRepeatGapMs = 40;
 
 QLabel* make_label(const char16_t* name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -130,15 +134,33 @@ void Form1::closeEvent(QCloseEvent* event) {
     Q_EMIT close_requested();
 }
 
-// A held key sends one down and one up, whatever the keyboard's auto-repeat does.
+// A held key sends one down and one up, whatever the keyboard's auto-repeat does: repeats that
+// the window system marks are dropped, and a release followed at once by a press of the same
+// key (how some servers repeat) counts as the key held on.
 void Form1::keyPressEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
-        Q_EMIT key_down(event->key());
+    if (event->isAutoRepeat())
+        return;
+    if (const auto pending = pending_key_up_.find(event->key()); pending != pending_key_up_.end()) {
+        pending->second->deleteLater();
+        pending_key_up_.erase(pending);
+        return;
+    }
+    Q_EMIT key_down(event->key());
 }
 
 void Form1::keyReleaseEvent(QKeyEvent* event) {
-    if (!event->isAutoRepeat())
-        Q_EMIT key_up(event->key());
+    const int key = event->key();
+    if (event->isAutoRepeat() || pending_key_up_.count(key))
+        return;
+    auto* wait = new QTimer(this);
+    wait->setSingleShot(true);
+    connect(wait, &QTimer::timeout, this, [this, key, wait] {
+        pending_key_up_.erase(key);
+        wait->deleteLater();
+        Q_EMIT key_up(key);
+    });
+    pending_key_up_[key] = wait;
+    wait->start(kKeyRepeatGapMs);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {

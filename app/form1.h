@@ -6,9 +6,11 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <vector>
 
 class QLabel;
+class QTimer;
 
 namespace qub {
 
@@ -100,6 +102,9 @@ private:
     QPixmap background_;
     std::vector<QPixmap> face_pictures_; // index 0 empty
     std::vector<QLabel*> touch_areas_;
+    // Key releases wait briefly: a press of the same key meanwhile is the keyboard's
+    // auto-repeat, and the key never went up.
+    std::map<int, QTimer*> pending_key_up_;
 };
 
 } // namespace qub

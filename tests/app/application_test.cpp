@@ -132,9 +132,8 @@ TEST_F(ApplicationTest, TheCharacterTellsTheTimeAndTheDateWithTheSkinsTexts) {
     EXPECT_TRUE(state.speech_text.endsWith(" " + state.time_texts[1]));
     run_word("3");
     EXPECT_TRUE(state.speech_text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
-    EXPECT_TRUE(wait_until([this] {
-        return player->form1().speech()->text() == player->state().speech_text;
-    }));
+    EXPECT_TRUE(wait_until(
+        [this] { return player->form1().speech()->text() == player->state().speech_text; }));
 }
 
 TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {

@@ -88,12 +88,19 @@ TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
             [&calls, b](Qt::MouseButton) { calls << QStringLiteral("release %1").arg(int(b)); });
     }
     QTest::keyClick(&f.form1, Qt::Key_Z);
+    EXPECT_EQ(calls, QStringList({"press 0"})) << "a release waits to see whether it repeats";
+    QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
     calls.clear();
     f.state.play_state = qub::kPlayPlaying;
-    for (int i = 0; i < 5; ++i)
+    // Auto-repeat as some X servers send it: release and press pairs without the repeat mark.
+    QTest::keyPress(&f.form1, Qt::Key_S);
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyRelease(&f.form1, Qt::Key_S);
         QTest::keyPress(&f.form1, Qt::Key_S);
+    }
     QTest::keyRelease(&f.form1, Qt::Key_S);
+    QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 5", "release 5"}));
 }
 

@@ -1,0 +1,150 @@
+#include "app/application.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/wav_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole player on the test run's real X server, driven by real input from xdotool.
+class MainWindowX11 : public ::testing::Test {
+protected:
+    void SetUp() override {
+        song = folder.file("song.wav");
+        ASSERT_TRUE(qub::test::write_silent_wav(song, 20000));
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        ASSERT_TRUE(player->start());
+        settle();
+    }
+
+    void settle(int ms = 300) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+
+    // Runs xdotool while the event loop keeps going, so the player sees the input as it comes.
+    void xdotool(const QStringList& args) {
+        QProcess tool;
+        tool.start("xdotool", args);
+        while (!tool.waitForFinished(10))
+            QApplication::processEvents();
+        settle();
+    }
+
+    QPoint on_window(int x, int y) { return player->form1().mapToGlobal(QPoint(x, y)); }
+    void click_at(QPoint p, int button = 1) {
+        xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click",
+                 QString::number(button)});
+    }
+    void key(const QString& name) { xdotool({"key", name}); }
+
+    qub::test::ProgramFolder folder;
+    QString song;
+    std::unique_ptr<qub::Application> player;
+};
+
+TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
+    player->form3().store().set_lists({song});
+    player->mailbox().post("6");
+    settle();
+    qub::PlayerState& state = player->state();
+    ASSERT_EQ(state.play_state, qub::kPlayPlaying);
+    click_at(on_window(150, 100)); // focus the window
+    key("z");
+    EXPECT_EQ(state.play_state, qub::kPlayPaused);
+    key("z");
+    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+    key("x");
+    EXPECT_EQ(state.play_state, qub::kPlayStopped);
+    QStringList winds;
+    for (qub::Button b : {qub::Button::modosib, qub::Button::susumib})
+        player->input().set_button_handlers(
+            b, [&winds, b](Qt::MouseButton) { winds << QStringLiteral("press %1").arg(int(b)); },
+            [&winds, b](Qt::MouseButton) { winds << QStringLiteral("release %1").arg(int(b)); });
+    key("a");
+    key("s");
+    EXPECT_TRUE(winds.isEmpty()) << "A and S do nothing while stopped";
+    key("z");
+    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+
+    // Held for two seconds of the server's auto-repeat: one press, one release.
+    xdotool({"keydown", "s"});
+    settle(2000);
+    xdotool({"keyup", "s"});
+    EXPECT_EQ(winds, QStringList({"press 5", "release 5"}));
+}
+
+TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
+    qub::Form1& form1 = player->form1();
+    const QPoint start = form1.pos();
+    const QPoint grip = on_window(150, 60);
+    auto drag = [&](QPoint from, QPoint by) {
+        xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
+                 "1", "mousemove", QString::number(from.x() + by.x() / 2),
+                 QString::number(from.y() + by.y() / 2), "mousemove",
+                 QString::number(from.x() + by.x()), QString::number(from.y() + by.y()), "mouseup",
+                 "1"});
+    };
+    drag(grip, {40, 30});
+    EXPECT_EQ(form1.pos(), start + QPoint(40, 30));
+    player->state().stick_to_bottom_flag = 1;
+    drag(on_window(150, 60), {-25, 50});
+    EXPECT_EQ(form1.pos(), start + QPoint(15, 30));
+}
+
+TEST_F(MainWindowX11, RightClickMenuHidesTransportItemsAndMinimiseHidesInTheTray) {
+    click_at(on_window(150, 100), 3);
+    qub::PopupMenus& menus = player->menus();
+    EXPECT_TRUE(menus.main->isVisible());
+    EXPECT_FALSE(menus.mci_pl->isVisible());
+    EXPECT_FALSE(menus.mci_st->isVisible());
+    EXPECT_FALSE(menus.transport_separator->isVisible());
+    key("Escape");
+    menus.main->hide();
+
+    qub::Form1& form1 = player->form1();
+    const QPoint place = form1.pos();
+    qub::ImageButton* minimise = form1.button(qub::Button::minimamb);
+    ASSERT_TRUE(minimise->isVisible());
+    click_at(minimise->mapToGlobal(minimise->rect().center()));
+    EXPECT_FALSE(form1.isVisible());
+    EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
+    menus.minimise->trigger();
+    settle();
+    EXPECT_TRUE(form1.isVisible());
+    EXPECT_EQ(form1.pos(), place);
+}
+
+TEST_F(MainWindowX11, TheDesktopShowsThroughTheMaskColourOnly) {
+    qub::Form1& form1 = player->form1();
+    const QImage background = form1.background().toImage();
+    // A mask-colour pixel of the skin and one of the character.
+    QPoint cut(-1, -1), kept(-1, -1);
+    const QRgb mask = qRgba(0, 0, 0, 0);
+    for (int y = 0; y < background.height() && (cut.x() < 0 || kept.x() < 0); ++y) {
+        for (int x = 0; x < background.width(); ++x) {
+            const bool transparent = background.pixel(x, y) == mask;
+            if (transparent && cut.x() < 0)
+                cut = {x, y};
+            if (!transparent && kept.x() < 0 && form1.childAt(x, y) == nullptr)
+                kept = {x, y};
+        }
+    }
+    ASSERT_GE(cut.x(), 0);
+    ASSERT_GE(kept.x(), 0);
+    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    EXPECT_NE(screen.pixel(form1.mapToGlobal(cut)) & 0xFFFFFF, 0x804040u)
+        << "the mask colour is cut out";
+    EXPECT_EQ(screen.pixel(form1.mapToGlobal(kept)), background.pixel(kept))
+        << "the picture shows elsewhere";
+}
+
+} // namespace
