@@ -38,7 +38,7 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
         folder.file("skin/default/default.qsf"),
         "1500",
         "1200",
-        "2000",
+        "1995", // window places in whole pixels (15 twips each at 96 dpi)
         "2100",
         "7500",
         "300",
