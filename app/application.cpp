@@ -91,6 +91,13 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     wire_transport();
     register_commands();
     register_shutdown_steps();
+    tray_icon_.setToolTip(QStringLiteral("Q,U,B, DovazIzadur"));
+    // The icon comes back within half a second when the notification area is rebuilt.
+    icon_keeper_.setInterval(500);
+    connect(&icon_keeper_, &QTimer::timeout, this, [this] {
+        if (state_.tray_icon_present != 0 && !tray_icon_.isVisible())
+            show_tray_icon();
+    });
     menus_.refresh_enabled();
 }
 
@@ -309,6 +316,10 @@ void Application::register_shutdown_steps() {
         save_default_playlist(program_path(QStringLiteral("default.m3u")), form3_.store().applied(),
                               state_.playlist_last_index);
     });
+    shutdown_.set_step(ShutdownStep::RemoveTrayIcon, [this] {
+        icon_keeper_.stop();
+        tray_icon_.hide();
+    });
     shutdown_.set_step(ShutdownStep::EndProgram, [this] {
         msgbox_.hide();
         form1_.hide();
@@ -347,6 +358,9 @@ bool Application::start() {
 
     form1_.hide();
     form2_.show();
+    show_tray_icon();
+    state_.tray_icon_present = -1;
+    icon_keeper_.start();
 
     QApplication::processEvents();
     QThread::msleep(1);
@@ -396,7 +410,16 @@ void Application::reload_playlist() {
     transport_.write_load_display();
 }
 
+// The notification-area icon shows the main window's current icon (the skin's "#icon=").
+void Application::show_tray_icon() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    tray_icon_.setIcon(form1_.windowIcon());
+    tray_icon_.show();
+}
+
 void Application::after_skin_shown() {
+    show_tray_icon();
     // The start-up load: the character says the name of the reopened file.
     if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
         speech_.bunm();

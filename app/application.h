@@ -28,6 +28,8 @@
 #include "system/form10.h"
 
 #include <QObject>
+#include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace qub {
 
@@ -79,6 +81,7 @@ private:
     void reload_playlist();
     void clear_speech_and_face();
     void after_skin_shown();
+    void show_tray_icon();
 
     PlayerState state_;
     InstanceLock instance_lock_;
@@ -108,6 +111,8 @@ private:
     SpeechWriter speech_;
     TouchAreas touch_;
     MainSkinWindow skin_window_;
+    QSystemTrayIcon tray_icon_;
+    QTimer icon_keeper_; // Timer2
     SkinLoader loader_;
 };
 
