@@ -14,6 +14,16 @@ QMenu* make_menu(QWidget* owner, const char16_t* title, const char16_t* name) {
     return menu;
 }
 
+// Items of which exactly one carries the check mark.
+void make_choice(QMenu* menu, std::initializer_list<QAction*> items, QAction* checked) {
+    auto* group = new QActionGroup(menu);
+    for (QAction* item : items) {
+        item->setCheckable(true);
+        group->addAction(item);
+    }
+    checked->setChecked(true);
+}
+
 QMenu* submenu(QMenu* parent, const char16_t* title, const char16_t* name) {
     QMenu* menu = parent->addMenu(QString::fromUtf16(title));
     menu->setObjectName(QString::fromUtf16(name));
@@ -66,15 +76,10 @@ PopupMenus::PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
     clock_adjust = posting(tools, u"時刻合わせ(&A)", u"128");
     network_update = own(tools, u"ネットワーク更新", u"network_update");
     QMenu* repeat = submenu(main, u"リピート再生", u"repeat");
-    auto* repeat_group = new QActionGroup(repeat);
     repeat_off = own(repeat, u"通常再生", u"repeat_off");
     repeat_one = own(repeat, u"一曲のみ", u"repeat_one");
     repeat_all = own(repeat, u"全曲再生", u"repeat_all");
-    for (QAction* mode : {repeat_off, repeat_one, repeat_all}) {
-        mode->setCheckable(true);
-        repeat_group->addAction(mode);
-    }
-    repeat_off->setChecked(true);
+    make_choice(repeat, {repeat_off, repeat_one, repeat_all}, repeat_off);
     tune = own(main, u"常に手前に表示(&F)", u"tune");
     tune->setCheckable(true);
     minimise = own(main, u"最小化(&M)", u"minimise");
@@ -94,15 +99,10 @@ PopupMenus::PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
     posting(open, u"ファイルを開く(&O)", u"oppfile");
     posting(open, u"フォルダを開く(&F)", u"oppfolder");
     priority = make_menu(owner, u"ポップアップ5", u"ポップアップ5");
-    auto* priority_group = new QActionGroup(priority);
     priority_high = own(priority, u"高い", u"priority_high");
     priority_normal = own(priority, u"通常", u"priority_normal");
     priority_low = own(priority, u"低い", u"priority_low");
-    for (QAction* level : {priority_high, priority_normal, priority_low}) {
-        level->setCheckable(true);
-        priority_group->addAction(level);
-    }
-    priority_normal->setChecked(true);
+    make_choice(priority, {priority_high, priority_normal, priority_low}, priority_normal);
 
     refresh_enabled();
     mci_st->setEnabled(false); // enabled while a track plays or pauses

@@ -53,68 +53,68 @@ void SkinLoader::reset() {
     state_.stick_to_bottom_mark = 0;
 }
 
+// The default skin cannot be used: the log turns red and a click on it ends the program.
+void SkinLoader::give_up(const QString& line) {
+    window_.log(line);
+    window_.set_log_red();
+    window_.set_load_failed();
+}
+
+SkinLoader::Attempt SkinLoader::try_load(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return Attempt::missing;
+    const std::optional<ParsedSkin> skin = read_skin_file(path);
+    // A file that cannot be read counts as one that is no skin.
+    if (!skin || !skin->is_skin)
+        return Attempt::invalid;
+    switch (apply(*skin)) {
+    case Outcome::loaded:
+        return Attempt::loaded;
+    case Outcome::load_error:
+        return Attempt::load_error;
+    case Outcome::rejected:
+        break;
+    }
+    return Attempt::invalid;
+}
+
 void SkinLoader::chrtou() {
     reset();
     for (;;) {
-        const QString path = state_.skin_file_path;
-        const bool is_default = path == default_skin_path();
-        bool fall_back = false;
-        if (!QFileInfo(path).isFile()) {
+        const bool is_default = state_.skin_file_path == default_skin_path();
+        switch (try_load(state_.skin_file_path)) {
+        case Attempt::loaded:
+            finish();
+            return;
+        case Attempt::load_error:
+            load_error();
+            return;
+        case Attempt::missing:
             window_.log(kMissing);
             window_.log(kFallingBack);
-            fall_back = true;
-        } else {
-            const std::optional<ParsedSkin> skin = read_skin_file(path);
-            // A file that cannot be read counts as one that is no skin.
-            if (!skin || !skin->is_skin) {
-                if (is_default) {
-                    window_.log(kDefaultInvalid);
-                    window_.set_log_red();
-                    window_.set_load_failed();
-                    return;
-                }
-                window_.log(kInvalid);
-                window_.log(kFallingBack);
-                fall_back = true;
-            } else {
-                switch (apply(*skin, is_default)) {
-                case Outcome::loaded:
-                    finish();
-                    return;
-                case Outcome::load_error:
-                    load_error();
-                    return;
-                case Outcome::rejected:
-                    if (is_default) {
-                        // The default skin itself needs a newer program: falling back again
-                        // would only loop, so it counts as a default skin that is not valid.
-                        window_.log(kDefaultInvalid);
-                        window_.set_log_red();
-                        window_.set_load_failed();
-                        return;
-                    }
-                    window_.log(kInvalid);
-                    window_.log(kFallingBack);
-                    fall_back = true;
-                    break;
-                }
-            }
-        }
-        if (fall_back) {
-            window_.let_events_run();
-            state_.skin_file_path = default_skin_path();
-            state_.skin_file_name = kDefaultName;
-            if (!QFileInfo(state_.skin_file_path).isFile()) {
-                window_.log(kDefaultMissing);
-                window_.set_log_red();
-                window_.set_load_failed();
+            break;
+        case Attempt::invalid:
+            // A default skin that is no skin, or needs a newer program, cannot be fallen back
+            // from: trying it again would only loop.
+            if (is_default) {
+                give_up(kDefaultInvalid);
                 return;
             }
+            window_.log(kInvalid);
+            window_.log(kFallingBack);
+            break;
+        }
+        window_.let_events_run();
+        state_.skin_file_path = default_skin_path();
+        state_.skin_file_name = kDefaultName;
+        if (!QFileInfo(state_.skin_file_path).isFile()) {
+            give_up(kDefaultMissing);
+            return;
         }
     }
 }
 
-SkinLoader::Outcome SkinLoader::apply(const ParsedSkin& skin, bool) {
+SkinLoader::Outcome SkinLoader::apply(const ParsedSkin& skin) {
     for (const SkinDirective& directive : skin.directives) {
         if (const auto* system = std::get_if<SystemDirective>(&directive)) {
             if (system->rejected()) {

@@ -77,8 +77,11 @@ public:
 
 private:
     enum class Outcome { loaded, rejected, load_error };
+    enum class Attempt { loaded, load_error, missing, invalid };
     void reset();
-    Outcome apply(const ParsedSkin& skin, bool is_default);
+    Attempt try_load(const QString& path);
+    Outcome apply(const ParsedSkin& skin);
+    void give_up(const QString& line);
     bool apply_one(const SkinDirective& directive);
     void load_error();
     void finish();

@@ -2,21 +2,21 @@
 #include "common/text_util.h"
 #include "playlist/playlist_file.h"
 #include "tests/playlist/fixture.h"
+#include "tests/support/file_size_limit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLoggingCategory>
-#include <csignal>
 #include <gtest/gtest.h>
 #include <random>
 #include <span>
-#include <sys/resource.h>
 
 namespace {
 
 using qub::ListFormat;
 using qub::ListReadEnd;
 using qub::ListReadMode;
+using qub::test::FileSizeLimit;
 
 QByteArray cp932_lines(const QStringList& lines) {
     return qub::encode_cp932(qub::join_crlf(lines));
@@ -327,28 +327,6 @@ TEST(PlaylistWrite, NamesOutsideCp932AreKeptAsUtf8) {
     ASSERT_TRUE(qub::write_playlist_file(list, entries));
     EXPECT_EQ(qub::read_playlist_file(list, ListReadMode::Load, {}).entries, entries);
 }
-
-// Limits the size of files this process may write, for the lifetime of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        old_handler_ = std::signal(SIGXFSZ, SIG_IGN); // a failed write, not a killed process
-        rlimit limit = old_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, old_handler_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit old_{};
-    void (*old_handler_)(int) = nullptr;
-};
 
 TEST(PlaylistWrite, AFailedWriteLeavesTheOldFileWhole) {
     qub::test::FileTree tree;
