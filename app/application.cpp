@@ -6,10 +6,14 @@
 #include "app/updater_handover.h"
 #include "common/paths.h"
 #include "common/text_util.h"
+#include "playlist/media_files.h"
 #include "skin/random_source.h"
+#include "skin/skin_install.h"
+#include "time/clock_speech.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
@@ -30,23 +34,31 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
       input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
-      settings_host_(state_, form1_, form2_, menus_, input_), media_(device_, state_),
+      form3_(state_,
+             {.post = [this](const QString& word) { mailbox_.post(word); },
+              .set_playlist_item_enabled = [this](bool on) { menus_.playlist->setEnabled(on); },
+              .set_main_enabled = [this](bool on) { form1_.setEnabled(on); },
+              .show_main = [this] { form1_.show(); },
+              .extension_filter_on = [this] { return settings_.value(kExtensionFilterLine) != 0; },
+              .twips_per_pixel = [this] { return twips_per_pixel(form3_.screen()); }}),
+      form10_(&form1_, [this](const QString& text, int style,
+                              const QString& title) { return message_box(text, style, title); }),
+      settings_host_(state_, form1_, form2_, form3_, menus_, input_), media_(device_, state_),
       transport_view_(form1_), transport_(media_, state_, transport_view_, real_time_source()),
-      playlist_(state_), face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
+      face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
       speech_(
           state_, real_time_source(), speech_view_,
           {.instant = [this] { return settings_.value(kTextAtOnceLine) != 0; },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
       touch_(state_, system_random(), face_, speech_),
-      skin_window_(state_, form1_, form2_,
-                   {.show_message =
-                        [this](const QString& text, int style, const QString& title) {
-                            msgbox_.msgbox_show(text, style, title);
-                        },
-                    .end_program = [this] { shutdown(); },
-                    .repeat_picture_index = {},
-                    .after_shown = [this] { after_skin_shown(); }}),
+      skin_window_(
+          state_, form1_, form2_,
+          {.show_message = [this](const QString& text, int style,
+                                  const QString& title) { message_box(text, style, title); },
+           .end_program = [this] { shutdown(); },
+           .repeat_picture_index = {},
+           .after_shown = [this] { after_skin_shown(); }}),
       loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
@@ -81,8 +93,8 @@ void Application::wire_transport() {
     hooks.speak = [this](const QString& text) { speech_.speak(text); };
     hooks.auto_play = [this] { return settings_.value(kAutoPlayLine) != 0; };
     hooks.hide_message_box = [this] { msgbox_.hide(); };
-    hooks.clear_playlist = [this] { playlist_.enter_single_file_mode(); };
-    hooks.applied_entry = [this](int index) { return playlist_.applied().value(index); };
+    hooks.clear_playlist = [this] { form3_.store().enter_single_file_mode(); };
+    hooks.applied_entry = [this](int index) { return form3_.store().applied().value(index); };
 
     input_.set_button_handlers(
         Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
@@ -95,7 +107,124 @@ void Application::wire_transport() {
         [this](Qt::MouseButton b) { transport_.stop_release(b); });
 }
 
+int Application::message_box(const QString& text, int style, const QString& title) {
+    return msgbox_.msgbox_show(text, style, title);
+}
+
+QString Application::open_file(const QString& filter, const QString& title, const QString& start) {
+    if (open_dialog_)
+        return open_dialog_(filter, title, start);
+    return QFileDialog::getOpenFileName(&form1_, title, start, dialog_filter(filter));
+}
+
+void Application::register_skin_commands() {
+    // "1": another skin, picked in the skin folder, loaded while the loading window shows.
+    dispatcher_.set_action(CommandWord::ChangeSkin, [this](const QString&) {
+        mailbox_.set_word(QStringLiteral("0"));
+        const QString chosen = open_file(
+            QStringLiteral("専用スキンファイル（.qsf）|*.qsf"), QStringLiteral("スキンを開く"),
+            program_path(QStringLiteral("skin/スキンを選択してください。")));
+        if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
+            return false;
+        form1_.setWindowState(Qt::WindowNoState);
+        form1_.show();
+        form1_.hide();
+        form2_.reset_log();
+        form2_.show();
+        state_.skin_file_path = chosen;
+        state_.skin_file_name = QFileInfo(chosen).fileName();
+        form1_.speech()->clear();
+        state_.skin_changed_flag = 1;
+        loader_.chrtou();
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
+        install_skin_package([this](const QString& filter,
+                                    const QString& title) { return open_file(filter, title); },
+                             state_.program_folder,
+                             [this](const QString& text, int style, const QString& title) {
+                                 return message_box(text, style, title);
+                             });
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
+        message_box(state_.skin_version_text, 64, QStringLiteral("スキンのバージョン"));
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
+        form10_.open_by_menu([this](const QString& filter, const QString& title) {
+            return open_file(filter, title);
+        });
+        return true;
+    });
+    // The skin version button: the press shows its pressed picture, the release posts "5".
+    input_.set_button_handlers(
+        Button::vskinb,
+        [this](Qt::MouseButton b) {
+            if (b == Qt::LeftButton)
+                form1_.button(Button::vskinb)->show_picture(1);
+        },
+        [this](Qt::MouseButton b) {
+            if (b != Qt::LeftButton)
+                return;
+            form1_.button(Button::vskinb)->show_picture(0);
+            mailbox_.post(QStringLiteral("5"));
+        });
+}
+
+bool Application::restart_from_applied_list() {
+    msgbox_.hide();
+    if (form3_.store().editing_last_index() == -1) {
+        media_.media_close();
+        state_.movie_window_flag = 0;
+        transport_.disable_play_timer();
+        form1_.speech()->clear();
+        form1_.number()->clear();
+        state_.play_state = kPlayStopped;
+        state_.current_file.clear();
+        return true;
+    }
+    media_.media_close();
+    QFile::remove(program_path(QStringLiteral("temp.dat")));
+    state_.play_state = kPlayStopped;
+    state_.current_file = form3_.store().applied().value(0);
+    if (!media_.media_load(state_.current_file, true)) {
+        transport_.errl();
+        return true;
+    }
+    form1_.speech()->clear();
+    form1_.face()->clear();
+    state_.current_index = 0;
+    transport_.play_release(Qt::LeftButton);
+    return true;
+}
+
 void Application::register_commands() {
+    register_skin_commands();
+    // "2" and "3": the character tells the time or the date with the skin's texts and face.
+    const auto announce = [this](const QString& text, const QString& face) {
+        state_.speech_position = 0;
+        state_.speech_text = text;
+        face_.apply_face_value(face, SwitchMode::IfRunning);
+        speech_.bunm();
+        return true;
+    };
+    dispatcher_.set_action(CommandWord::SayTime, [this, announce](const QString&) {
+        return announce(
+            time_announcement(QTime::currentTime(), state_.hour_style, state_.time_texts),
+            state_.time_face);
+    });
+    dispatcher_.set_action(CommandWord::SayDate, [this, announce](const QString&) {
+        return announce(
+            date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
+            state_.date_face);
+    });
+    dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
+        form3_.show_playlist(menus_.tune->isChecked());
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::ApplyPlaylist,
+                           [this](const QString&) { return restart_from_applied_list(); });
     dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
         if (state_.play_state != kPlayStopped)
             transport_.stop_release(Qt::LeftButton);
@@ -108,11 +237,10 @@ void Application::register_commands() {
             transport_.play_release(Qt::LeftButton);
         return true;
     });
-    const auto message_box = [this](const QString& text, int style, const QString& title) {
-        return msgbox_.msgbox_show(text, style, title);
-    };
-    dispatcher_.set_action(CommandWord::PlayerVersion, [message_box](const QString&) {
-        return show_player_version(message_box);
+    dispatcher_.set_action(CommandWord::PlayerVersion, [this](const QString&) {
+        return show_player_version([this](const QString& text, int style, const QString& title) {
+            return message_box(text, style, title);
+        });
     });
     dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
         return start_network_update(
@@ -136,7 +264,7 @@ void Application::register_shutdown_steps() {
             qCWarning(lcApp) << "config.ini could not be written";
     });
     shutdown_.set_step(ShutdownStep::WritePlaylist, [this] {
-        save_default_playlist(program_path(QStringLiteral("default.m3u")), playlist_.applied(),
+        save_default_playlist(program_path(QStringLiteral("default.m3u")), form3_.store().applied(),
                               state_.playlist_last_index);
     });
     shutdown_.set_step(ShutdownStep::EndProgram, [this] {
@@ -210,7 +338,7 @@ void Application::reload_playlist() {
         read_default_playlist(program_path(QStringLiteral("default.m3u")));
     if (!entries)
         return;
-    playlist_.set_lists(*entries);
+    form3_.store().set_lists(*entries);
     // A saved playlist wins over the last file: its first entry becomes the current file.
     state_.current_file = entries->first();
     media_.media_close();

@@ -18,11 +18,13 @@
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
 #include "playback/transport.h"
-#include "playlist/playlist_store.h"
+#include "playlist/form3.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
+#include "system/dialog_hooks.h"
+#include "system/form10.h"
 
 #include <QObject>
 
@@ -48,10 +50,21 @@ public:
     Form1& form1() { return form1_; }
     Form2& form2() { return form2_; }
     CommandMailbox& mailbox() { return mailbox_; }
+    Form3& form3() { return form3_; }
+
+    // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
+    // cancelled. Tests put a scripted one in.
+    using OpenDialogFn =
+        std::function<QString(const QString& filter, const QString& title, const QString& start)>;
+    void set_open_dialog(OpenDialogFn dialog) { open_dialog_ = std::move(dialog); }
 
 private:
     QString program_path(const QString& name) const;
     void register_commands();
+    void register_skin_commands();
+    bool restart_from_applied_list();
+    QString open_file(const QString& filter, const QString& title, const QString& start = {});
+    int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
     void register_shutdown_steps();
     void reopen_last_file();
@@ -68,6 +81,9 @@ private:
     msgboxF msgbox_;
     PopupMenus menus_;
     MainInput input_;
+    Form3 form3_;
+    Form10 form10_;
+    OpenDialogFn open_dialog_;
     MainSettingsHost settings_host_;
     Settings settings_;
     Shutdown shutdown_;
@@ -75,7 +91,6 @@ private:
     MediaOps media_;
     MainTransportView transport_view_;
     Transport transport_;
-    PlaylistStore playlist_;
     SkinTables skin_tables_;
     MainFaceView face_view_;
     FaceAnimator face_;

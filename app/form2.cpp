@@ -56,6 +56,13 @@ void Form2::append_log(const QString& line) {
     keep_newest_visible();
 }
 
+void Form2::reset_log() {
+    log_ = QStringLiteral("Now Loading...");
+    splash_log_->setText(log_);
+    set_log_red(false);
+    keep_newest_visible();
+}
+
 void Form2::set_log_red(bool red) {
     QPalette colours = splash_log_->palette();
     colours.setColor(QPalette::WindowText, red ? QColor(255, 0, 0) : QColor(Qt::white));

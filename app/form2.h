@@ -18,6 +18,8 @@ public:
     // Appends a line to the splash log (old text, CR LF, new line); the newest lines stay visible.
     void append_log(const QString& line);
     QString log_text() const { return log_; }
+    // Back to "Now Loading..." in white, as a new load begins.
+    void reset_log();
     void set_log_red(bool red);
 
     // The load failed mark: "1" once the default skin cannot be used.

@@ -9,9 +9,9 @@
 
 namespace qub {
 
-MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2,
+MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
                                    PopupMenus& menus, MainInput& input)
-    : state_(state), form1_(form1), form2_(form2), menus_(menus), input_(input) {}
+    : state_(state), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input) {}
 
 double MainSettingsHost::twips_per_pixel() const {
     return qub::twips_per_pixel(form1_.screen());
@@ -32,6 +32,7 @@ void MainSettingsHost::place_windows(const Settings& settings) {
     const double tpp = twips_per_pixel();
     form1_.move(static_cast<int>(nearest_int(settings.main_left / tpp)),
                 static_cast<int>(nearest_int(settings.main_top / tpp)));
+    form3_.place(settings.playlist_left, settings.playlist_top, settings.playlist_width);
 }
 
 void MainSettingsHost::store_values(Settings& settings) const {
@@ -39,6 +40,10 @@ void MainSettingsHost::store_values(Settings& settings) const {
     settings.main_left = saved_window_coordinate(form1_.x() * tpp, state_.restore_position.x());
     settings.main_top = saved_window_coordinate(form1_.y() * tpp, state_.restore_position.y());
     settings.value(kAlwaysOnTopLine) = menus_.tune->isChecked() ? 1 : 0;
+    const Form3Place playlist = form3_.saved_place();
+    settings.playlist_left = playlist.left;
+    settings.playlist_top = playlist.top;
+    settings.playlist_width = playlist.width;
 }
 
 } // namespace qub

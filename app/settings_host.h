@@ -5,6 +5,7 @@
 #include "app/main_input.h"
 #include "app/popup_menus.h"
 #include "app/settings_apply.h"
+#include "playlist/form3.h"
 
 namespace qub {
 
@@ -12,8 +13,8 @@ namespace qub {
 // not built stay in the settings model and are written back unchanged.
 class MainSettingsHost : public SettingsHost {
 public:
-    MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
-                     MainInput& input);
+    MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
+                     PopupMenus& menus, MainInput& input);
 
     void place_start_windows() override;
     void start_on_top() override;
@@ -26,6 +27,7 @@ private:
     PlayerState& state_;
     Form1& form1_;
     Form2& form2_;
+    Form3& form3_;
     PopupMenus& menus_;
     MainInput& input_;
 };

@@ -69,6 +69,12 @@ qint64 MediaOps::numeric(const QString& command) {
 }
 
 int MediaOps::media_open(const QString& path) {
+    // A double quotation mark would end the quoted path early and let the rest of the name act
+    // as words of the command; such a path is not sent (its load goes on to the scratch copy).
+    if (path.contains(u'"')) {
+        state_.reply_buffer.clear();
+        return int(DeviceError::BadArgument);
+    }
     return send(u"open \"" + path + u"\" type mpegvideo alias media");
 }
 

@@ -39,7 +39,7 @@ class MediaOps {
 public:
     MediaOps(MediaDevice& device, PlayerState& state);
 
-    int media_open(const QString& path);
+    int media_open(const QString& path); // refuses a path with a double quotation mark
     int media_time_ms();
     qint64 media_length();   // numeric reply
     qint64 media_position(); // numeric reply

@@ -102,7 +102,7 @@ void TrackChange::start_loaded_track() {
     ops_.media_play();
     transport_.set_playing_menu(true);
     call(transport_.hooks.kasik);
-    transport_.play_timer().start(Transport::kPlayTimerMs);
+    transport_.enable_play_timer();
     transport_.speak(state_.speech_text);
 }
 
@@ -114,7 +114,7 @@ void TrackChange::restart_from_applied() {
         call(hooks.hide_lyrics_window);
         call(hooks.hide_movie_window);
         state_.movie_window_flag = 0;
-        transport_.play_timer().stop();
+        transport_.disable_play_timer();
         transport_.view().set_speech_label({});
         transport_.view().set_time_display({});
         state_.play_state = kPlayStopped;

@@ -7,6 +7,7 @@
 #include "playback/media_ops.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace qub {
 
@@ -101,7 +102,7 @@ bool Transport::close_and_load(bool allow_retry) {
     run(hooks.hide_lyrics_window);
     if (allow_retry)
         QFile::remove(program_file(state_.program_folder, QStringLiteral("temp.dat")));
-    play_timer_->stop();
+    disable_play_timer();
     const bool loaded = ops_.media_load(state_.current_file, allow_retry);
     run(hooks.reset_seek_bar);
     if (!loaded)
@@ -183,7 +184,7 @@ void Transport::play_release(Qt::MouseButton button) {
             run(hooks.hide_message_box);
             run(hooks.hide_lyrics_window);
         }
-        play_timer_->stop();
+        disable_play_timer();
         if (!resuming) {
             state_.current_file = hooks.applied_entry ? hooks.applied_entry(0) : QString();
             ops_.media_load(state_.current_file, false);
@@ -214,7 +215,7 @@ void Transport::play_release(Qt::MouseButton button) {
     state_.play_state = kPlayPlaying;
     set_playing_menu(true);
     const QString line = quoted_title_and_play_text();
-    play_timer_->start(kPlayTimerMs);
+    enable_play_timer();
     view_.set_speech_label({});
     speak(line);
 }
@@ -266,7 +267,27 @@ void Transport::stop_release(Qt::MouseButton button) {
     set_playing_menu(false);
     apply_face(TransportEvent::Stop, FaceMode::Restart);
     speak(event(TransportEvent::Stop).text);
+    disable_play_timer();
+}
+
+void Transport::enable_play_timer() {
+    play_timer_on_ = true;
+    play_timer_->start_once(kMinTickMs);
+}
+
+void Transport::disable_play_timer() {
+    play_timer_on_ = false;
     play_timer_->stop();
+}
+
+int Transport::next_tick_ms(qint64 position, qint64 length) {
+    // A little past the second, so that the position read then has turned it.
+    constexpr qint64 kPastTheSecond = 5;
+    const qint64 to_end = length - position;
+    if (to_end <= 0)
+        return kMaxTickMs;
+    const qint64 to_second = 1000 - position % 1000 + kPastTheSecond;
+    return int(std::clamp<qint64>(std::min(to_second, to_end), kMinTickMs, kMaxTickMs));
 }
 
 void Transport::play_timer_tick() {
@@ -278,6 +299,12 @@ void Transport::play_timer_tick() {
     view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
     if (position >= state_.track_length)
         run(hooks.end_of_track);
+    // The end-of-track handling may have stopped the timer, started it for another track or
+    // rewound this one.
+    if (play_timer_on_ && !play_timer_->is_active()) {
+        const qint64 from = position >= state_.track_length ? ops_.media_position() : position;
+        play_timer_->start_once(next_tick_ms(from, state_.track_length));
+    }
 }
 
 } // namespace qub

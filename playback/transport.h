@@ -60,13 +60,20 @@ public:
     // The current track's title: its tag title, else its MIDI title, else its file name.
     QString title();
 
-    Timer& play_timer() { return *play_timer_; }
+    // The play timer `mcit`: enabled while a track is loaded for playing (track changes enable
+    // and disable it too). Rather than polling at a fixed rate, each tick schedules the next one
+    // for when something visible can change: the next whole second of the time display or the
+    // end of the track, and at least every kMaxTickMs for the seek knob. The display then turns
+    // on the second and the end is found at once, with a few wake-ups a second.
+    void enable_play_timer();
+    void disable_play_timer();
+    bool play_timer_enabled() const { return play_timer_on_; }
     void play_timer_tick();
 
-    // The play timer's interval. The position is read, the seek knob moved and the time display
-    // written 20 times a second: the display shows whole seconds, and karaoke goes by the
-    // position, not by the tick.
-    static constexpr int kPlayTimerMs = 50;
+    static constexpr int kMinTickMs = 10;
+    static constexpr int kMaxTickMs = 250;
+    // The wait after a tick at position ms of a track of length ms.
+    static int next_tick_ms(qint64 position, qint64 length);
 
     // The skin's face and line for an event, from the player state.
     EventLine event(TransportEvent e) const;
@@ -125,6 +132,7 @@ private:
     PlayerState& state_;
     TransportView& view_;
     std::unique_ptr<Timer> play_timer_;
+    bool play_timer_on_ = false;
 };
 
 } // namespace qub

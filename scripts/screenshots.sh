@@ -29,24 +29,26 @@ trap cleanup EXIT
 pids+=($!)
 sleep 1
 
-# Starts the player and waits until its main window is shown; sets win_x win_y win_w win_h.
+# Starts the player and waits until its main window (W x H, the skin's background) is shown;
+# sets win_x win_y win_w win_h. The loading window carries the same title, hence the size.
 start_player() {
   (cd "$prog" && exec ./QUBmp) >/dev/null 2>&1 &
   player=$!
   pids+=("$player")
-  local window=""
   for _ in $(seq 1 100); do
-    window=$(xdotool search --onlyvisible --name '^QUBmp$' 2>/dev/null | head -n 1 || true)
-    [ -n "$window" ] && break
+    for window in $(xdotool search --onlyvisible --name '^QUBmp$' 2>/dev/null); do
+      eval "$(xdotool getwindowgeometry --shell "$window")"
+      if [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ]; then
+        sleep 2 # the first frames of the face, and a skin's move to the screen's bottom
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+        return 0
+      fi
+    done
     sleep 0.1
   done
-  if [ -z "$window" ]; then
-    echo "screenshots: the player's window did not appear" >&2
-    exit 1
-  fi
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-  sleep 2 # the first frames of the face and the speech
+  echo "screenshots: the player's main window did not appear" >&2
+  exit 1
 }
 
 # Clicks a point of the player's window with a mouse button.
@@ -73,7 +75,7 @@ quit_player() {
 }
 
 # The default skin: at rest, answering a touch on her head, and with the pop-up menu.
-start_player
+start_player 300 280
 xdotool mousemove 0 0
 grab_window default-rest.png
 click 222 40 1
@@ -86,14 +88,14 @@ if cmp -s "$out/default-rest.png" "$out/default-talk.png"; then
 fi
 click 70 90 3
 sleep 1
-"$qubshot" grab "$out/default-menu.png" "$((win_x - 24))" "$((win_y - 24))" 560 600
+"$qubshot" grab "$out/default-menu.png" "$((win_x - 24))" "$((win_y - 24))" 360 400
 xdotool key Escape
 sleep 0.5
 quit_player 84 14
 
 # The sample skin, chosen in the settings the player just wrote: it sits on the screen's bottom.
 sed -i "1s|.*|$prog/skin/sample/sample.qsf\r|; 9s|.*|sample.qsf\r|" "$prog/config.ini"
-start_player
+start_player 340 120
 click 58 56 1
 sleep 2.5
 screen_h=$(xdpyinfo 2>/dev/null | awk '/dimensions:/ { split($2, d, "x"); print d[2] }')

@@ -31,8 +31,8 @@ TEST_F(MediaLoad, StoresTheLengthOfAFileThatOpens) {
     EXPECT_EQ(lyrics_hidden, 0);
 }
 
-// A double quotation mark in a file name ends the quoted path of the open command early, so
-// the device cannot open it under its own path; the copy opens.
+// A double quotation mark in a file name cannot stand in the quoted path of the open command,
+// so the file cannot be opened under its own path; the copy opens.
 TEST_F(MediaLoad, RetriesFromTheScratchCopyWhenTheFileFailsUnderItsOwnPath) {
     const QString quoted = media.filePath(QStringLiteral("say \"hi\".wav"));
     ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, quoted));
@@ -46,6 +46,16 @@ TEST_F(MediaLoad, RetriesFromTheScratchCopyWhenTheFileFailsUnderItsOwnPath) {
     EXPECT_TRUE(QFile::exists(scratch()));
     EXPECT_EQ(lyrics_hidden, 1);
     EXPECT_EQ(player.ops.media_position(), 0);
+}
+
+// A name that would close the quotes early and name another file in its own words opens nothing.
+TEST_F(MediaLoad, ANameCannotActAsWordsOfTheOpenCommand) {
+    const QString decoy = media.filePath(QStringLiteral("decoy.wav"));
+    ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, decoy));
+    const QString crafted = decoy + u"\" type mpegvideo alias media type \"mpegvideo";
+    EXPECT_EQ(player.ops.media_open(crafted), int(DeviceError::BadArgument));
+    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
+    EXPECT_EQ(player.ops.media_length(), 0);
 }
 
 TEST_F(MediaLoad, FailsTwiceWithoutTakingAnOldScratchCopy) {

@@ -83,7 +83,7 @@ void NavigationRig::play_to_end() {
     ASSERT_EQ(player.ops.media_seek(length - 150), 0);
     player.ops.media_play();
     ASSERT_TRUE(run_until([&] { return position() >= length; }, kWaitMs));
-    time.advance(Transport::kPlayTimerMs);
+    time.advance(Transport::kMaxTickMs);
 }
 
 QString NavigationRig::empty_file() {
@@ -101,7 +101,7 @@ void NavigationRig::expect_playing(int index) {
     EXPECT_EQ(faces.value(faces.size() - 1), u"1 restart"_s);
     EXPECT_TRUE(view.knob_shown);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
-    EXPECT_TRUE(transport.play_timer().is_active());
+    EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(moves());
 }
 

@@ -134,7 +134,7 @@ TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
     EXPECT_EQ(faces.last(), u"3 restart"_s);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
     EXPECT_FALSE(view.knob_shown);
-    EXPECT_FALSE(transport.play_timer().is_active());
+    EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
 }
 
@@ -169,7 +169,7 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
         EXPECT_EQ(view.speech_label, said);
         EXPECT_EQ(faces, faces_before);
         EXPECT_EQ(lyrics_calls.size(), lyrics_before + 1);
-        EXPECT_TRUE(transport.play_timer().is_active());
+        EXPECT_TRUE(transport.play_timer_enabled());
     }
 }
 
@@ -189,7 +189,7 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
         EXPECT_TRUE(state().current_file.isEmpty());
         EXPECT_EQ(state().play_state, kPlayStopped);
         EXPECT_EQ(state().current_index, 1);
-        time.advance(10 * Transport::kPlayTimerMs);
+        time.advance(10 * Transport::kMaxTickMs);
         EXPECT_TRUE(state().current_file.isEmpty());
     }
 }
@@ -201,8 +201,8 @@ TEST_F(TrackChangeTest, APausedFileThatVanishedStaysStoppedThoughThePlayTimerRun
     start(0, kPlayPaused);
     ASSERT_TRUE(QFile::remove(entries[0]));
     transport.pause_release(Qt::LeftButton); // errl; the play timer is left running
-    ASSERT_TRUE(transport.play_timer().is_active());
-    time.advance(10 * Transport::kPlayTimerMs);
+    ASSERT_TRUE(transport.play_timer_enabled());
+    time.advance(10 * Transport::kMaxTickMs);
     EXPECT_TRUE(state().current_file.isEmpty());
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_EQ(faces.last(), u"9 switch"_s);
@@ -258,7 +258,7 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     tracks.restart_from_applied();
     EXPECT_EQ(faces.last(), u"9 switch"_s);
     EXPECT_TRUE(state().current_file.isEmpty());
-    EXPECT_FALSE(transport.play_timer().is_active());
+    EXPECT_FALSE(transport.play_timer_enabled());
 
     // An emptied list: nothing open, nothing current, the displays cleared.
     use_list();
@@ -273,7 +273,7 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     EXPECT_EQ(state().movie_window_flag, 0);
     EXPECT_TRUE(view.speech_label.isEmpty());
     EXPECT_TRUE(view.time_display.isEmpty());
-    EXPECT_FALSE(transport.play_timer().is_active());
+    EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
 }
 

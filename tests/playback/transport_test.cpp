@@ -103,7 +103,7 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     EXPECT_EQ(calls["reset_seek_bar"], 1);
     EXPECT_EQ(calls["id3_read"], 1);
     EXPECT_TRUE(movie_setups.isEmpty());
-    EXPECT_FALSE(transport.play_timer().is_active());
+    EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_TRUE(faces.isEmpty());
     EXPECT_TRUE(holds_still());
 }
@@ -195,7 +195,7 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(calls["kasik"], 1);
     EXPECT_EQ(calls["no_picture"], 1); // the load's; play hides the movie window instead
     EXPECT_EQ(calls["hide_movie_window"], 1);
-    EXPECT_TRUE(transport.play_timer().is_active());
+    EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(moves());
 
     // Playing: play changes nothing.
@@ -218,7 +218,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
     EXPECT_TRUE(state().mci_st_enabled);
-    EXPECT_TRUE(transport.play_timer().is_active()); // left running while paused
+    EXPECT_TRUE(transport.play_timer_enabled()); // left running while paused
     const qint64 paused_at = position();
     EXPECT_GT(paused_at, 0);
     EXPECT_TRUE(holds_still());
@@ -279,7 +279,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         load_and_play(clip("tone.wav"));
         if (pause_first)
             transport.pause_release(Qt::LeftButton);
-        time.advance(Transport::kPlayTimerMs);
+        time.advance(Transport::kMaxTickMs);
         const QString shown = view.time_display;
         transport.stop_press(Qt::LeftButton);
         EXPECT_EQ(view.pictures[Button::Stop], 1);
@@ -293,7 +293,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_FALSE(view.knob_shown);
         EXPECT_FALSE(state().mci_st_enabled);
         EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
-        EXPECT_FALSE(transport.play_timer().is_active());
+        EXPECT_FALSE(transport.play_timer_enabled());
         EXPECT_EQ(view.time_display, shown); // the display keeps its last text
     }
 }
@@ -314,8 +314,7 @@ TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
     load(clip("tone.wav"));
     ASSERT_EQ(player.ops.media_seek(1200), 0);
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(transport.play_timer().interval(), Transport::kPlayTimerMs);
-    time.advance(Transport::kPlayTimerMs);
+    time.advance(Transport::kMinTickMs);
     EXPECT_EQ(view.time_display, u"0:01/0:01"_s);
     ASSERT_EQ(knob_moves.size(), 1);
     EXPECT_GE(knob_moves[0], 1200);
@@ -324,10 +323,29 @@ TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
     ASSERT_TRUE(run_until([this] { return position() == 1500; }, kWaitMs));
     state().seek_drag_flag = -1; // the knob is held: the timer leaves it alone
     state().time_flag = 1;
-    time.advance(Transport::kPlayTimerMs);
+    time.advance(Transport::kMaxTickMs);
     EXPECT_EQ(knob_moves.size(), 1);
     EXPECT_EQ(view.time_display, u"0:01"_s);
     EXPECT_EQ(calls["end_of_track"], 1);
+}
+
+TEST(PlayTimer, WakesForTheNextSecondTheEndOrTheKnob) {
+    struct Row {
+        qint64 position, length;
+        int wait;
+    };
+    const Row rows[] = {
+        {0, 60000, 250},     // the knob
+        {800, 60000, 205},   // just past the second
+        {999, 60000, 10},    // no sooner than the shortest wait
+        {59900, 60000, 100}, // the end
+        {60000, 60000, 250}, // at the end: the end-of-track handling has its turn
+        {61000, 60000, 250}, {1995, 2000, 10},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.position);
+        EXPECT_EQ(Transport::next_tick_ms(row.position, row.length), row.wait);
+    }
 }
 
 TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {

@@ -1,0 +1,75 @@
+// Plays one file through the media device and the transport, as the player does, for the
+// figures of bench/playback.sh: prints "ready EPOCH_MS" once the file is loaded, "playing" once
+// it plays, and ends after SECONDS. With a size WxH, a picture is shown in a video surface of
+// that size, filled as the movie window fills its picture box.
+#include "common/player_state.h"
+#include "common/text_util.h"
+#include "common/time_source.h"
+#include "playback/media_device.h"
+#include "playback/media_ops.h"
+#include "playback/transport.h"
+#include "playback/video_surface.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// The main window's part, reduced to nothing.
+class NoView final : public qub::TransportView {
+public:
+    void show_button_picture(Button, int) override {}
+    void set_time_display(const QString&) override {}
+    void set_speech_label(const QString&) override {}
+    void clear_face() override {}
+    void show_seek_knob(bool) override {}
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: playback_bench FILE SECONDS [WxH]\n");
+        return 2;
+    }
+    const bool picture = argc == 4;
+    std::unique_ptr<QCoreApplication> app;
+    if (picture)
+        app = std::make_unique<QApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+
+    qub::MediaDevice device;
+    qub::PlayerState state;
+    qub::MediaOps ops(device, state);
+    NoView view;
+    qub::Transport transport(ops, state, view, qub::real_time_source());
+    std::unique_ptr<qub::VideoSurface> surface;
+    if (picture) {
+        const QStringList size = args[3].split(u'x');
+        surface = std::make_unique<qub::VideoSurface>();
+        surface->resize(size.value(0).toInt(), size.value(1).toInt());
+        surface->show();
+        device.register_surface(1, surface.get());
+        transport.hooks.movie_setup = [&](QSize, bool) {
+            ops.media_attach(1);
+            ops.media_fill(surface->width(), surface->height());
+        };
+    }
+    state.program_folder = QCoreApplication::applicationDirPath();
+    state.current_file = args[1];
+    state.speech_text = qub::file_name_part(args[1]);
+    transport.mdload();
+    if (state.track_length == 0)
+        return 1;
+    std::printf("ready %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    transport.play_release(Qt::LeftButton);
+    std::printf("playing\n");
+    std::fflush(stdout);
+    QTimer::singleShot(args[2].toInt() * 1000, app.get(), &QCoreApplication::quit);
+    return app->exec();
+}

@@ -1,0 +1,37 @@
+#include "time/clock_speech.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ClockSpeech, TimeReadsInTheHourStyleWithAPaddedMinute) {
+    const std::array<QString, 2> texts = {"今は", "だよ。"};
+    const struct {
+        QTime time;
+        int style;
+        const char* said;
+    } cases[] = {
+        {QTime(12, 5), 1, "今は PM 0:05 だよ。"},  {QTime(0, 5), 1, "今は AM 0:05 だよ。"},
+        {QTime(12, 30), 1, "今は PM 0:30 だよ。"}, {QTime(23, 59), 1, "今は PM 11:59 だよ。"},
+        {QTime(7, 3), 0, "今は 7:03 だよ。"},      {QTime(0, 0), 0, "今は 0:00 だよ。"},
+        {QTime(19, 45), 0, "今は 19:45 だよ。"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(qub::time_announcement(c.time, c.style, texts), QString::fromUtf8(c.said))
+            << c.said;
+    EXPECT_EQ(qub::time_announcement(QTime(9, 1), 0, {}), QStringLiteral(" 9:01 "));
+}
+
+TEST(ClockSpeech, DateCarriesTheDayNameInTheChosenLanguage) {
+    const std::array<QString, 2> texts = {"今日は", "だね。"};
+    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), 0, texts),
+              QStringLiteral("今日は 2005/01/02(Sun) だね。"));
+    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), 1, texts),
+              QStringLiteral("今日は 2005/01/02(日) だね。"));
+    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 12), 1, texts),
+              QStringLiteral("今日は 2026/12/12(土) だね。"));
+    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 7), 0, texts),
+              QStringLiteral("今日は 2026/12/07(Mon) だね。"));
+}
+
+} // namespace
