@@ -69,8 +69,10 @@ void SeekBar::reset() {
 
 int SeekBar::knob_pixel(qint64 position) const {
     const int last = std::max(0, view_.bar_width() - view_.knob_width());
-    const double x = std::floor(double(position) / units_per_pixel());
-    return int(std::clamp(x, 0.0, double(last)));
+    // The nearest pixel: a knob left at a pixel stays there when the play timer next places it
+    // by the position that the drag's release sought.
+    const qint64 x = nearest_int(double(position) / units_per_pixel());
+    return int(std::clamp<qint64>(x, 0, last));
 }
 
 void SeekBar::move_knob(qint64 position) {

@@ -67,14 +67,14 @@ TEST_F(SeekBarTest, LoadsSetTheScaleAndThePlayTimerMovesTheKnobUnlessItIsHeld) {
     ASSERT_EQ(state().track_length, kLongMs);
     ASSERT_EQ(player.ops.media_seek(15'000), 0);
     time.advance(Transport::kMaxTickMs);
-    EXPECT_EQ(seek_view.left, int(std::floor(15'000 / units())));
+    EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     EXPECT_NEAR(seek_view.left, (seek_view.bar - seek_view.knob) / 2, 4);
 
     seek.knob_press(Qt::LeftButton, 4);
     EXPECT_EQ(state().seek_drag_flag, -1);
     ASSERT_EQ(player.ops.media_seek(29'000), 0);
     time.advance(Transport::kMaxTickMs);
-    EXPECT_EQ(seek_view.left, int(std::floor(15'000 / units())));
+    EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     seek.knob_release(Qt::LeftButton);
 
     // A failed load leaves the knob at the left in a scale of pixels.
