@@ -96,18 +96,23 @@ QString Transport::quoted_title_and_play_text() {
     return u'"' + title() + u'"' + event(TransportEvent::Play).text;
 }
 
-void Transport::mdload() {
+bool Transport::close_and_load(bool allow_retry) {
     ops_.media_close();
     run(hooks.hide_message_box);
     run(hooks.hide_lyrics_window);
-    QFile::remove(program_file(state_.program_folder, QStringLiteral("temp.dat")));
+    if (allow_retry)
+        QFile::remove(program_file(state_.program_folder, QStringLiteral("temp.dat")));
     disable_play_timer();
-    const bool loaded = ops_.media_load(state_.current_file, true);
+    const bool loaded = ops_.media_load(state_.current_file, allow_retry);
     run(hooks.reset_seek_bar);
-    if (!loaded) {
+    if (!loaded)
         errl();
+    return loaded;
+}
+
+void Transport::mdload() {
+    if (!close_and_load(true))
         return;
-    }
     view_.set_speech_label({});
     view_.clear_face();
     state_.current_index = 0;
@@ -125,7 +130,6 @@ void Transport::mdload() {
         play_release(Qt::LeftButton);
 }
 
-// After a load the movie window takes the picture, full screen included, or goes away.
 void Transport::show_picture_after_load() {
     const SourceReading source = ops_.media_source();
     if (source.kind == Kind::NoPicture)

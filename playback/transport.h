@@ -109,16 +109,25 @@ public:
     };
     Hooks hooks;
 
+    // Steps that the track changes share with the loader and the buttons.
+
     // "0:00" with the skin's time flag, else "0:00/" and the track length.
     void write_load_display();
-
-private:
+    // Closes what is open, hides the message box and the lyrics window, stops the play timer
+    // and loads the current file, then resets the seek bar. A load that may retry deletes a
+    // leftover temp.dat first. A load that fails ends in errl and returns false.
+    bool close_and_load(bool allow_retry);
+    // The movie window takes the picture, full screen included, or goes away.
+    void show_picture_after_load();
     void speak(const QString& text);
     void apply_face(TransportEvent e, FaceMode mode);
+    // Pop-up items: "再生" captioned "一時停止" and "停止" enabled while playing, else back.
     void set_playing_menu(bool playing);
+    // A double quotation mark, the title, a double quotation mark, the play line.
     QString quoted_title_and_play_text();
-    void show_picture_after_load();
+    TransportView& view() { return view_; }
 
+private:
     MediaOps& ops_;
     PlayerState& state_;
     TransportView& view_;

@@ -5,6 +5,7 @@
 #include "playback/transport.h"
 #include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
+#include "tests/playback/recording_view.h"
 #include "tests/support/stepping_time.h"
 
 #include <QFile>
@@ -18,33 +19,14 @@ namespace {
 using namespace Qt::StringLiterals;
 using Button = TransportView::Button;
 
-class RecordingView final : public TransportView {
-public:
-    void show_button_picture(Button button, int index) override { pictures[button] = index; }
-    void set_time_display(const QString& text) override { time_display = text; }
-    void set_speech_label(const QString& text) override { speech_label = text; }
-    void clear_face() override { ++face_clears; }
-    void show_seek_knob(bool shown) override { knob_shown = shown; }
-
-    std::map<Button, int> pictures;
-    QString time_display;
-    QString speech_label;
-    int face_clears = 0;
-    bool knob_shown = false;
-};
-
 constexpr int kWaitMs = 30000; // a bound for real playback, not a timing check
 
 class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
         state().program_folder = program.path();
-        state().event_faces = {u"9"_s, u"1"_s, u"2"_s, u"3"_s};
-        state().event_texts = {u"読めないよ"_s, u"が始まるよ"_s, u"ちょっと休憩"_s, u"おしまい"_s};
+        use_test_skin(state(), transport, faces);
         Transport::Hooks& h = transport.hooks;
-        h.apply_face_value = [this](const QString& face, FaceMode mode) {
-            faces.append(face + (mode == FaceMode::Restart ? u" restart" : u" switch"));
-        };
         h.kasik = [this] { ++calls["kasik"]; };
         h.no_picture = [this] { ++calls["no_picture"]; };
         h.hide_movie_window = [this] { ++calls["hide_movie_window"]; };

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "common/player_state.h"
+#include "playback/seek_bar.h"
+#include "playback/track_change.h"
+#include "playback/transport.h"
+#include "playlist/playlist_store.h"
+#include "playlist/repeat_controls.h"
+#include "tests/playback/player_fixture.h"
+#include "tests/playback/recording_view.h"
+#include "tests/support/stepping_time.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+
+namespace qub::test {
+
+class RecordingTrackView final : public TrackButtonsView {
+public:
+    void show_button_picture(Button button, int index) override { pictures[button] = index; }
+    void show_repeat_picture(int index) override { repeat_picture = index; }
+    void show_repeat_mode(const QString& text, RepeatMode checked) override {
+        tooltip = text;
+        checked_item = checked;
+    }
+
+    std::map<Button, int> pictures;
+    int repeat_picture = -1;
+    QString tooltip;
+    std::optional<RepeatMode> checked_item;
+};
+
+// A bar and a knob as wide as the default skin's.
+class RecordingSeekView final : public SeekBarView {
+public:
+    int bar_width() const override { return bar; }
+    int knob_width() const override { return knob; }
+    int knob_left() const override { return left; }
+    void set_knob_left(int x) override { left = x; }
+    void show_knob_picture(int index) override { knob_picture = index; }
+    void show_wind_picture(WindButton button, int index) override { wind_pictures[button] = index; }
+
+    int bar = 192;
+    int knob = 16;
+    int left = 0;
+    int knob_picture = 0;
+    std::map<WindButton, int> wind_pictures;
+};
+
+inline constexpr int kWaitMs = 30000; // a bound for real playback, not a timing check
+inline constexpr qint64 kLongMs = 30000;
+
+// The transport, the track change and the seek bar on the real device with media files; the
+// timers run on stepped time. The applied list holds tone.wav and tone.ogg (1.5 s each) and
+// long.wav (30 s of silence).
+class NavigationRig : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    PlayerState& state() { return player.state; }
+    qint64 position() { return player.ops.media_position(); }
+    // The device holds its position over a stretch of real time, or moves on.
+    bool holds_still();
+    bool moves();
+
+    // The three entries become the applied and the editing list.
+    void use_list();
+    // Entry `index` loaded as a file intake from the list would, then played, or played and
+    // paused, as `play_state` says.
+    void start(int index, int play_state);
+    // A single file, loaded and played.
+    void start_single(const QString& path);
+    // Plays the loaded track to its end and lets the play timer find it.
+    void play_to_end();
+    // An empty file in the program folder: the device cannot open it.
+    QString empty_file();
+    // Entry `index` has been loaded and plays.
+    void expect_playing(int index);
+
+    QTemporaryDir program;
+    SteppingTime time;
+    Player player;
+    RecordingView view;
+    Transport transport{player.ops, player.state, view, time};
+    PlaylistStore playlist{player.state};
+    RepeatControls repeat{player.state};
+    RecordingTrackView track_view;
+    TrackChange tracks{player.ops, player.state, transport, playlist, repeat, track_view};
+    RecordingSeekView seek_view;
+    SeekBar seek{player.ops, player.state, transport, tracks, seek_view, time};
+
+    QStringList entries;
+    QStringList faces;
+    QStringList lyrics_calls; // "resync" and "kasik", in order
+};
+
+} // namespace qub::test

@@ -1,0 +1,281 @@
+// Track changes, the end of a track under each repeat mode and the repeat button, on the real
+// device with real files; the timers run on stepped time.
+#include "tests/playback/media_clips.h"
+#include "tests/playback/navigation_rig.h"
+
+#include <QFile>
+
+namespace qub::test {
+namespace {
+
+using namespace Qt::StringLiterals;
+using TrackButton = TrackButtonsView::Button;
+
+using TrackChangeTest = NavigationRig;
+
+TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
+    struct Case {
+        const char* what;
+        int from;
+        int play_state;
+        TrackButton button;
+        int to;
+    };
+    const Case cases[] = {
+        {"next on the last of three", 2, kPlayPlaying, TrackButton::Next, 0},
+        {"previous on the first", 0, kPlayStopped, TrackButton::Previous, 2},
+        {"next in the middle, paused", 0, kPlayPaused, TrackButton::Next, 1},
+        {"previous in the middle, playing", 2, kPlayPlaying, TrackButton::Previous, 1},
+    };
+    use_list();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(c.from, c.play_state);
+        QFile stale(program.filePath(u"temp.dat"_s));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        const qsizetype kasik_before = lyrics_calls.size();
+        const bool next = c.button == TrackButton::Next;
+        (tracks.*(next ? &TrackChange::next_press : &TrackChange::previous_press))(Qt::LeftButton);
+        EXPECT_EQ(track_view.pictures[c.button], 1);
+        (tracks.*
+         (next ? &TrackChange::next_release : &TrackChange::previous_release))(Qt::LeftButton);
+        EXPECT_EQ(track_view.pictures[c.button], 0);
+        expect_playing(c.to);
+        EXPECT_EQ(lyrics_calls.size(), kasik_before + 1); // the lyrics of the new track
+        EXPECT_FALSE(QFile::exists(program.filePath(u"temp.dat"_s)));
+    }
+}
+
+TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
+    const auto try_every_way = [this] {
+        tracks.next_press(Qt::LeftButton);
+        tracks.previous_press(Qt::LeftButton);
+        EXPECT_TRUE(track_view.pictures.empty());
+        tracks.next_release(Qt::LeftButton);
+        tracks.previous_release(Qt::LeftButton);
+        tracks.play_entry(0); // "ms0"
+        tracks.play_entry(1);
+    };
+    {
+        SCOPED_TRACE("single file");
+        start_single(entries[2]);
+        try_every_way();
+        EXPECT_EQ(state().current_file, entries[2]);
+        EXPECT_EQ(state().play_state, kPlayPlaying);
+        EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
+    }
+    {
+        SCOPED_TRACE("one entry");
+        playlist.set_lists({entries[0]});
+        start(0, kPlayPaused);
+        try_every_way();
+        EXPECT_EQ(state().current_file, entries[0]);
+        EXPECT_EQ(state().play_state, kPlayPaused);
+        EXPECT_TRUE(holds_still());
+    }
+    {
+        SCOPED_TRACE("other buttons than the left");
+        use_list();
+        start(0, kPlayPlaying);
+        tracks.next_press(Qt::RightButton);
+        tracks.next_release(Qt::RightButton);
+        tracks.previous_release(Qt::MiddleButton);
+        EXPECT_TRUE(track_view.pictures.empty());
+        EXPECT_EQ(state().current_file, entries[0]);
+    }
+}
+
+TEST_F(TrackChangeTest, TrackNumberWordPlaysThatEntry) {
+    use_list();
+    start(1, kPlayStopped);
+    for (const int n : {2, 0, 1}) {
+        SCOPED_TRACE(n);
+        tracks.play_entry(n);
+        expect_playing(n);
+    }
+    // A number past the list asks for nothing.
+    tracks.play_entry(9);
+    EXPECT_EQ(state().current_file, entries[1]);
+}
+
+TEST_F(TrackChangeTest, EndOfTrackFollowsTheRepeatMode) {
+    struct Case {
+        const char* what;
+        RepeatMode mode;
+        int from; // -1: entry 2 as a single file
+        int to;   // the entry playing afterwards, or -1 when stopped
+    };
+    const Case cases[] = {
+        {"normal, not the last", RepeatMode::Normal, 0, 1},
+        {"all tracks, not the last", RepeatMode::AllTracks, 1, 2},
+        {"all tracks, the last wraps", RepeatMode::AllTracks, 2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        repeat.restore(c.mode != RepeatMode::Normal, c.mode == RepeatMode::AllTracks);
+        use_list();
+        start(c.from, kPlayPlaying);
+        play_to_end();
+        expect_playing(c.to);
+    }
+}
+
+TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
+    use_list();
+    start(2, kPlayPlaying);
+    play_to_end();
+    EXPECT_EQ(state().current_index, 0);
+    EXPECT_EQ(state().current_file, entries[0]);
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().track_length, 1500);
+    EXPECT_EQ(position(), 0);
+    EXPECT_TRUE(holds_still());
+    EXPECT_EQ(faces.last(), u"3 restart"_s);
+    EXPECT_EQ(view.speech_label, u"おしまい"_s);
+    EXPECT_FALSE(view.knob_shown);
+    EXPECT_FALSE(transport.play_timer_enabled());
+    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+}
+
+TEST_F(TrackChangeTest, EndOfASingleFileWithoutRepeatStopsAtItsStart) {
+    start_single(entries[0]);
+    play_to_end();
+    EXPECT_EQ(state().current_file, entries[0]);
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(position(), 0);
+    EXPECT_EQ(view.speech_label, u"おしまい"_s);
+}
+
+TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single ? "single file, all tracks" : "list, one track");
+        // With no list, all-tracks repeat restarts the file as one-track repeat does.
+        repeat.restore(true, single);
+        if (single) {
+            start_single(entries[1]);
+        } else {
+            use_list();
+            start(1, kPlayPlaying);
+        }
+        const QString said = view.speech_label;
+        const QStringList faces_before = faces;
+        const qsizetype lyrics_before = lyrics_calls.size();
+        play_to_end();
+        EXPECT_EQ(state().current_file, entries[1]);
+        EXPECT_EQ(state().play_state, kPlayPlaying);
+        EXPECT_LT(position(), 1000); // from the start again
+        EXPECT_TRUE(moves());
+        EXPECT_EQ(view.speech_label, said);
+        EXPECT_EQ(faces, faces_before);
+        EXPECT_EQ(lyrics_calls.size(), lyrics_before + 1);
+        EXPECT_TRUE(transport.play_timer_enabled());
+    }
+}
+
+TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) {
+    entries[1] = empty_file();
+    use_list();
+    for (const RepeatMode mode : {RepeatMode::Normal, RepeatMode::AllTracks}) {
+        SCOPED_TRACE(int(mode));
+        repeat.restore(mode != RepeatMode::Normal, true);
+        start(0, kPlayPlaying);
+        if (mode == RepeatMode::Normal)
+            tracks.next_release(Qt::LeftButton);
+        else
+            play_to_end(); // the all-tracks advance
+        EXPECT_EQ(faces.last(), u"9 switch"_s);
+        EXPECT_EQ(view.speech_label, u"読めないよ"_s);
+        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().current_index, 1);
+        time.advance(10 * Transport::kMaxTickMs);
+        EXPECT_TRUE(state().current_file.isEmpty());
+    }
+}
+
+TEST_F(TrackChangeTest, APausedFileThatVanishedStaysStoppedThoughThePlayTimerRuns) {
+    entries[0] = program.filePath(u"copy.wav"_s);
+    ASSERT_TRUE(QFile::copy(MediaClips::get().clip(u"tone.wav"_s).path, entries[0]));
+    use_list();
+    start(0, kPlayPaused);
+    ASSERT_TRUE(QFile::remove(entries[0]));
+    transport.pause_release(Qt::LeftButton); // errl; the play timer is left running
+    ASSERT_TRUE(transport.play_timer_enabled());
+    time.advance(10 * Transport::kMaxTickMs);
+    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(faces.last(), u"9 switch"_s);
+}
+
+TEST_F(TrackChangeTest, RepeatButtonCyclesTheModesWithPictureTooltipAndMenuCheck) {
+    struct Step {
+        RepeatMode mode;
+        const char* tooltip;
+    };
+    const Step cycle[] = {
+        {RepeatMode::OneTrack, "リピート切替[一曲リピート]"},
+        {RepeatMode::AllTracks, "リピート切替[全曲リピート]"},
+        {RepeatMode::Normal, "リピート切替[通常再生]"},
+        {RepeatMode::OneTrack, "リピート切替[一曲リピート]"},
+    };
+    RepeatMode before = RepeatMode::Normal;
+    for (const Step& step : cycle) {
+        const int shown = track_view.repeat_picture;
+        tracks.repb_press(Qt::RightButton);
+        tracks.repb_release(Qt::RightButton);
+        EXPECT_EQ(track_view.repeat_picture, shown);
+        EXPECT_EQ(repeat.mode(), before);
+        tracks.repb_press(Qt::LeftButton);
+        EXPECT_EQ(track_view.repeat_picture, int(before) + 1);
+        tracks.repb_release(Qt::LeftButton);
+        EXPECT_EQ(repeat.mode(), step.mode);
+        EXPECT_EQ(track_view.repeat_picture, int(step.mode));
+        EXPECT_EQ(track_view.tooltip, QString::fromUtf8(step.tooltip));
+        EXPECT_EQ(track_view.checked_item, step.mode);
+        before = step.mode;
+    }
+    // The pop-up items and the settings file show through the same view.
+    repeat.mcirep_all();
+    EXPECT_EQ(track_view.repeat_picture, 4);
+    EXPECT_EQ(track_view.checked_item, RepeatMode::AllTracks);
+    repeat.restore(false, true);
+    EXPECT_EQ(track_view.repeat_picture, 0);
+    EXPECT_EQ(track_view.tooltip, u"リピート切替[通常再生]"_s);
+    EXPECT_EQ(track_view.checked_item, RepeatMode::Normal);
+}
+
+TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
+    use_list();
+    start(2, kPlayPaused);
+    const int face_clears = view.face_clears;
+    tracks.restart_from_applied();
+    expect_playing(0);
+    EXPECT_EQ(view.face_clears, face_clears + 1);
+
+    // The first entry cannot be loaded: the error path, and the play timer stays off.
+    playlist.set_lists({program.filePath(u"gone.wav"_s), entries[1]});
+    tracks.restart_from_applied();
+    EXPECT_EQ(faces.last(), u"9 switch"_s);
+    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_FALSE(transport.play_timer_enabled());
+
+    // An emptied list: nothing open, nothing current, the displays cleared.
+    use_list();
+    start(1, kPlayPlaying);
+    state().movie_window_flag = 1;
+    playlist.clear_all();
+    playlist.apply();
+    ASSERT_EQ(playlist.editing_last_index(), -1);
+    tracks.restart_from_applied();
+    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(state().movie_window_flag, 0);
+    EXPECT_TRUE(view.speech_label.isEmpty());
+    EXPECT_TRUE(view.time_display.isEmpty());
+    EXPECT_FALSE(transport.play_timer_enabled());
+    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
+}
+
+} // namespace
+} // namespace qub::test
