@@ -44,8 +44,9 @@ Application::Application(const QString& program_folder, const CommandLine& comma
               .twips_per_pixel = [this] { return twips_per_pixel(form3_.screen()); }}),
       form10_(&form1_, [this](const QString& text, int style,
                               const QString& title) { return message_box(text, style, title); }),
-      settings_host_(state_, form1_, form2_, form3_, menus_, input_), media_(device_, state_),
-      transport_view_(form1_), transport_(media_, state_, transport_view_, real_time_source()),
+      repeat_(state_), settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_),
+      media_(device_, state_), transport_view_(form1_),
+      transport_(media_, state_, transport_view_, real_time_source()),
       intake_(state_, form3_.store(),
               {.extension_filter_on = [this] { return settings_.value(kExtensionFilterLine) != 0; },
                .mdload = [this] { transport_.mdload(); },
@@ -61,6 +62,9 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                        form10_.open_zip_dialog(archive, std::move(closed));
                    },
                .turn_auto_play_on = [this] { settings_.value(kAutoPlayLine) = 1; }}),
+      track_view_(form1_, menus_),
+      tracks_(media_, state_, transport_, form3_.store(), repeat_, track_view_), seek_view_(form1_),
+      seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
       face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
       speech_(
@@ -73,7 +77,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           {.show_message = [this](const QString& text, int style,
                                   const QString& title) { message_box(text, style, title); },
            .end_program = [this] { shutdown(); },
-           .repeat_picture_index = {},
+           .repeat_picture_index = [this] { return repeat_.picture(); },
            .after_shown = [this] { after_skin_shown(); }}),
       loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
@@ -128,6 +132,34 @@ void Application::wire_transport() {
     input_.set_button_handlers(
         Button::stopb, [this](Qt::MouseButton b) { transport_.stop_press(b); },
         [this](Qt::MouseButton b) { transport_.stop_release(b); });
+    input_.set_button_handlers(
+        Button::tugib, [this](Qt::MouseButton b) { tracks_.next_press(b); },
+        [this](Qt::MouseButton b) { tracks_.next_release(b); });
+    input_.set_button_handlers(
+        Button::maeb, [this](Qt::MouseButton b) { tracks_.previous_press(b); },
+        [this](Qt::MouseButton b) { tracks_.previous_release(b); });
+    input_.set_button_handlers(
+        Button::repb, [this](Qt::MouseButton b) { tracks_.repb_press(b); },
+        [this](Qt::MouseButton b) { tracks_.repb_release(b); });
+    input_.set_button_handlers(
+        Button::modosib, [this](Qt::MouseButton b) { seek_bar_.rewind_press(b); },
+        [this](Qt::MouseButton b) { seek_bar_.rewind_release(b); });
+    input_.set_button_handlers(
+        Button::susumib, [this](Qt::MouseButton b) { seek_bar_.fast_forward_press(b); },
+        [this](Qt::MouseButton b) { seek_bar_.fast_forward_release(b); });
+    connect(&form1_, &Form1::seek_bar_pressed, this,
+            [this](Qt::MouseButton b, double x) { seek_bar_.bar_press(b, x); });
+    connect(&form1_, &Form1::seek_knob_pressed, this,
+            [this](Qt::MouseButton b, int x) { seek_bar_.knob_press(b, x); });
+    connect(&form1_, &Form1::seek_knob_moved, this,
+            [this](Qt::MouseButtons b, int x) { seek_bar_.knob_move(b, x); });
+    connect(&form1_, &Form1::seek_knob_released, this,
+            [this](Qt::MouseButton b) { seek_bar_.knob_release(b); });
+    connect(menus_.repeat_off, &QAction::triggered, this, [this] { repeat_.mcirep_no(); });
+    connect(menus_.repeat_one, &QAction::triggered, this, [this] { repeat_.mcirep_one(); });
+    connect(menus_.repeat_all, &QAction::triggered, this, [this] { repeat_.mcirep_all(); });
+    for (QAction* mode : {menus_.repeat_off, menus_.repeat_one, menus_.repeat_all})
+        mode->setEnabled(true);
 }
 
 int Application::message_box(const QString& text, int style, const QString& title) {
@@ -195,33 +227,6 @@ void Application::register_skin_commands() {
         });
 }
 
-bool Application::restart_from_applied_list() {
-    msgbox_.hide();
-    if (form3_.store().editing_last_index() == -1) {
-        media_.media_close();
-        state_.movie_window_flag = 0;
-        transport_.disable_play_timer();
-        form1_.speech()->clear();
-        form1_.number()->clear();
-        state_.play_state = kPlayStopped;
-        state_.current_file.clear();
-        return true;
-    }
-    media_.media_close();
-    QFile::remove(program_path(QStringLiteral("temp.dat")));
-    state_.play_state = kPlayStopped;
-    state_.current_file = form3_.store().applied().value(0);
-    if (!media_.media_load(state_.current_file, true)) {
-        transport_.errl();
-        return true;
-    }
-    form1_.speech()->clear();
-    form1_.face()->clear();
-    state_.current_index = 0;
-    transport_.play_release(Qt::LeftButton);
-    return true;
-}
-
 void Application::register_intake_commands() {
     dispatcher_.set_action(CommandWord::CommandLineFiles, [this](const QString&) {
         intake_.take_paths(state_.command_line_files, true);
@@ -272,8 +277,22 @@ void Application::register_commands() {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;
     });
-    dispatcher_.set_action(CommandWord::ApplyPlaylist,
-                           [this](const QString&) { return restart_from_applied_list(); });
+    dispatcher_.set_action(CommandWord::ApplyPlaylist, [this](const QString&) {
+        tracks_.restart_from_applied();
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::TrackNumber, [this](const QString& word) {
+        tracks_.play_entry(track_number(word));
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::NextTrack, [this](const QString&) {
+        tracks_.next_release(Qt::LeftButton);
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::PreviousTrack, [this](const QString&) {
+        tracks_.previous_release(Qt::LeftButton);
+        return true;
+    });
     dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
         if (state_.play_state != kPlayStopped)
             transport_.stop_release(Qt::LeftButton);

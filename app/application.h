@@ -17,9 +17,12 @@
 #include "common/player_state.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
+#include "playback/seek_bar.h"
+#include "playback/track_change.h"
 #include "playback/transport.h"
 #include "playlist/file_intake.h"
 #include "playlist/form3.h"
+#include "playlist/repeat_controls.h"
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
@@ -72,7 +75,6 @@ private:
     void register_commands();
     void register_skin_commands();
     void register_intake_commands();
-    bool restart_from_applied_list();
     QString open_file(const QString& filter, const QString& title, const QString& start = {});
     int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
@@ -94,6 +96,7 @@ private:
     MainInput input_;
     Form3 form3_;
     Form10 form10_;
+    RepeatControls repeat_;
     OpenDialogFn open_dialog_;
     OpenFilesDialogFn open_files_dialog_;
     MainSettingsHost settings_host_;
@@ -104,6 +107,10 @@ private:
     MainTransportView transport_view_;
     Transport transport_;
     FileIntake intake_;
+    MainTrackView track_view_;
+    TrackChange tracks_;
+    MainSeekView seek_view_;
+    SeekBar seek_bar_;
     SkinTables skin_tables_;
     MainFaceView face_view_;
     FaceAnimator face_;

@@ -93,6 +93,8 @@ Form1::Form1(PlayerState& state, QWidget* parent)
     seek_knob_->show();
     for (QLabel* forwarding : {face_, speech_, number_})
         forwarding->installEventFilter(this);
+    seek_bar_->installEventFilter(this);
+    seek_knob_->installEventFilter(this);
 }
 
 void Form1::set_background(const QPixmap& picture) {
@@ -189,6 +191,28 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseMove) {
             continue_drag(static_cast<QMouseEvent*>(event));
             return true;
+        }
+    }
+    if (watched == seek_bar_ && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        Q_EMIT seek_bar_pressed(mouse->button(), mouse->position().x());
+        return true;
+    }
+    if (watched == seek_knob_) {
+        const auto* mouse = dynamic_cast<QMouseEvent*>(event);
+        const int x = mouse ? int(mouse->position().x()) : 0;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            Q_EMIT seek_knob_pressed(mouse->button(), x);
+            return true;
+        case QEvent::MouseMove:
+            Q_EMIT seek_knob_moved(mouse->buttons(), x);
+            return true;
+        case QEvent::MouseButtonRelease:
+            Q_EMIT seek_knob_released(mouse->button());
+            return true;
+        default:
+            break;
         }
     }
     return QWidget::eventFilter(watched, event);

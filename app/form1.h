@@ -75,6 +75,11 @@ Q_SIGNALS:
     // Files or folders dropped on the window (or its face, speech or number display), in the
     // order the drop gives them.
     void paths_dropped(const QStringList& paths);
+    // The seek bar and its knob, in their own pixels.
+    void seek_bar_pressed(Qt::MouseButton button, double x);
+    void seek_knob_pressed(Qt::MouseButton button, int x);
+    void seek_knob_moved(Qt::MouseButtons buttons, int x);
+    void seek_knob_released(Qt::MouseButton button);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

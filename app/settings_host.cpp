@@ -10,8 +10,20 @@
 namespace qub {
 
 MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
-                                   PopupMenus& menus, MainInput& input)
-    : state_(state), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input) {}
+                                   PopupMenus& menus, MainInput& input, RepeatControls& repeat)
+    : state_(state), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input),
+      repeat_(repeat) {}
+
+void MainSettingsHost::select_repeat_choice(bool all_tracks) {
+    if (all_tracks)
+        repeat_.select_all();
+    else
+        repeat_.select_one();
+}
+
+void MainSettingsHost::show_repeat_box(bool set) {
+    repeat_.restore(set, !repeat_.one_selected());
+}
 
 double MainSettingsHost::twips_per_pixel() const {
     return qub::twips_per_pixel(form1_.screen());
@@ -40,6 +52,8 @@ void MainSettingsHost::store_values(Settings& settings) const {
     settings.main_left = saved_window_coordinate(form1_.x() * tpp, state_.restore_position.x());
     settings.main_top = saved_window_coordinate(form1_.y() * tpp, state_.restore_position.y());
     settings.value(kAlwaysOnTopLine) = menus_.tune->isChecked() ? 1 : 0;
+    settings.value(kRepeatLine) = repeat_.repeat_on() ? 1 : 0;
+    settings.value(kRepeatChoiceLine) = repeat_.one_selected() ? 0 : 1;
     const Form3Place playlist = form3_.saved_place();
     settings.playlist_left = playlist.left;
     settings.playlist_top = playlist.top;

@@ -6,6 +6,7 @@
 #include "app/popup_menus.h"
 #include "app/settings_apply.h"
 #include "playlist/form3.h"
+#include "playlist/repeat_controls.h"
 
 namespace qub {
 
@@ -14,10 +15,12 @@ namespace qub {
 class MainSettingsHost : public SettingsHost {
 public:
     MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
-                     PopupMenus& menus, MainInput& input);
+                     PopupMenus& menus, MainInput& input, RepeatControls& repeat);
 
     void place_start_windows() override;
     void start_on_top() override;
+    void select_repeat_choice(bool all_tracks) override;
+    void show_repeat_box(bool set) override;
     void place_windows(const Settings& settings) override;
     void store_values(Settings& settings) const override;
 
@@ -30,6 +33,7 @@ private:
     Form3& form3_;
     PopupMenus& menus_;
     MainInput& input_;
+    RepeatControls& repeat_;
 };
 
 } // namespace qub
