@@ -153,7 +153,12 @@ struct GstEngine::Item {
     // UI thread only.
     bool ready = false;  // prerolled (after the open or a seek)
     bool at_end = false; // played or sought to the end
-    QString error;       // the first error the pipeline reported
+    // Sequence numbers of the last two seeks. Elements carry a seek's number on to the end of
+    // stream that follows it, so an end still numbered after the seek before the last one was
+    // on its way when the last seek flushed the pipeline, and is no end of the present run.
+    guint32 seek_seqnum = GST_SEQNUM_INVALID;
+    guint32 stale_seqnum = GST_SEQNUM_INVALID;
+    QString error; // the first error the pipeline reported
     qint64 length = 0;
     qint64 last_position = 0;
     QSize picture{0, 0};
@@ -400,7 +405,9 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
         item.ready = true;
         break;
     case GST_MESSAGE_EOS:
-        item.at_end = true;
+        if (item.stale_seqnum == GST_SEQNUM_INVALID ||
+            gst_message_get_seqnum(message) != item.stale_seqnum)
+            item.at_end = true;
         break;
     case GST_MESSAGE_ERROR: {
         const QString text = message_text(message, &gst_message_parse_error);
@@ -508,8 +515,13 @@ bool GstEngine::seek(qint64 ms) {
         return false;
     gst_element_get_state(item.pipeline, nullptr, nullptr, kSeekWaitMs * GST_MSECOND);
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
-    if (!gst_element_seek_simple(item.pipeline, GST_FORMAT_TIME, flags, ms * GST_MSECOND))
+    GstEvent* event = gst_event_new_seek(1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
+                                         ms * GST_MSECOND, GST_SEEK_TYPE_NONE, 0);
+    const guint32 seqnum = gst_event_get_seqnum(event);
+    if (!gst_element_send_event(item.pipeline, event))
         return false;
+    item.stale_seqnum = item.seek_seqnum;
+    item.seek_seqnum = seqnum;
     // The seek completes when the pipeline has prerolled at the new place.
     gst_element_get_state(item.pipeline, nullptr, nullptr, kSeekWaitMs * GST_MSECOND);
     drain_bus(item.generation);
