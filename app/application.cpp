@@ -212,19 +212,8 @@ void Application::register_skin_commands() {
         });
         return true;
     });
-    // The skin version button: the press shows its pressed picture, the release posts "5".
-    input_.set_button_handlers(
-        Button::vskinb,
-        [this](Qt::MouseButton b) {
-            if (b == Qt::LeftButton)
-                form1_.button(Button::vskinb)->show_picture(1);
-        },
-        [this](Qt::MouseButton b) {
-            if (b != Qt::LeftButton)
-                return;
-            form1_.button(Button::vskinb)->show_picture(0);
-            mailbox_.post(QStringLiteral("5"));
-        });
+    // The skin version button posts "5" on its release.
+    input_.set_picture_button(Button::vskinb, [this] { mailbox_.post(QStringLiteral("5")); });
 }
 
 void Application::register_intake_commands() {

@@ -23,25 +23,10 @@ size_t index_of(Button button) {
 MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
                      std::function<void()> shutdown)
     : state_(state), form1_(form1), form2_(form2), menus_(menus), shutdown_(std::move(shutdown)) {
-    // The four window buttons: the press shows the pressed picture, the release acts.
-    const auto window_button = [this](Button button, std::function<void()> action) {
-        set_button_handlers(
-            button,
-            [this, button](Qt::MouseButton mouse) {
-                if (mouse == Qt::LeftButton)
-                    form1_.button(button)->show_picture(1);
-            },
-            [this, button, action = std::move(action)](Qt::MouseButton mouse) {
-                if (mouse != Qt::LeftButton)
-                    return;
-                form1_.button(button)->show_picture(0);
-                action();
-            });
-    };
-    window_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
-    window_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
-    window_button(Button::minimamb, [this] { hide_to_tray(); });
-    window_button(Button::Exitb, [this] { shutdown_(); });
+    set_picture_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
+    set_picture_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
+    set_picture_button(Button::minimamb, [this] { hide_to_tray(); });
+    set_picture_button(Button::Exitb, [this] { shutdown_(); });
 
     for (int i = 0; i < kButtonCount; ++i) {
         const auto button = static_cast<Button>(i);
@@ -73,6 +58,21 @@ MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus&
 
     add_topmost_window(&form1_, [this] { return menus_.main_hidden(); });
     add_topmost_window(&form2_, [] { return true; });
+}
+
+void MainInput::set_picture_button(Button button, std::function<void()> action) {
+    set_button_handlers(
+        button,
+        [this, button](Qt::MouseButton mouse) {
+            if (mouse == Qt::LeftButton)
+                form1_.button(button)->show_picture(1);
+        },
+        [this, button, action = std::move(action)](Qt::MouseButton mouse) {
+            if (mouse != Qt::LeftButton)
+                return;
+            form1_.button(button)->show_picture(0);
+            action();
+        });
 }
 
 void MainInput::set_button_handlers(Button button, ButtonHandler press_handler,

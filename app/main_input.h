@@ -24,6 +24,9 @@ public:
               std::function<void()> shutdown);
 
     void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
+    // A button whose left press only shows its pressed picture and whose left release shows
+    // the normal picture again and then acts.
+    void set_picture_button(Button button, std::function<void()> action);
     void press(Button button, Qt::MouseButton mouse = Qt::LeftButton);
     void release(Button button, Qt::MouseButton mouse = Qt::LeftButton);
 
