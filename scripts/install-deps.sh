@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  build-essential cmake ninja-build pkg-config clang-format
+  build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   libarchive-dev libpulse-dev
