@@ -29,8 +29,8 @@ Q_LOGGING_CATEGORY(lcApp, "qub.app")
 } // namespace
 
 Application::Application(const QString& program_folder, const CommandLine& command_line)
-    : instance_lock_(program_folder), form1_(state_), mailbox_(real_time_source()),
-      dispatcher_(mailbox_), msgbox_(state_),
+    : instance_lock_(program_folder), front_requests_([this] { come_forward(); }), form1_(state_),
+      mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(state_),
       menus_(
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
@@ -337,9 +337,16 @@ void Application::register_shutdown_steps() {
 }
 
 bool Application::start() {
-    // Instance rule: a second start without files ends here; one with files runs on its own.
-    if (!instance_lock_.acquire() && state_.started_with_files != 1)
-        return false;
+    // Instance rule: a second start without files ends here, after asking the running player
+    // to come forward; one with files runs on its own.
+    if (!instance_lock_.acquire()) {
+        if (state_.started_with_files != 1) {
+            ask_player_to_come_forward(instance_lock_.channel_path());
+            return false;
+        }
+    } else {
+        front_requests_.listen(instance_lock_.channel_path());
+    }
 
     state_.seek_drag_flag = 0;
     state_.repeat_index = 0;
@@ -424,6 +431,17 @@ void Application::show_tray_icon() {
         return;
     tray_icon_.setIcon(form1_.windowIcon());
     tray_icon_.show();
+}
+
+// A second start without files: the main window shows and comes to the front, wherever it was
+// (in the notification area, on the task bar, behind other windows). While a skin loads the
+// window comes up by itself at the end.
+void Application::come_forward() {
+    if (state_.loading_flag != 0)
+        return;
+    input_.restore_from_tray();
+    form1_.raise();
+    form1_.activateWindow();
 }
 
 void Application::after_skin_shown() {

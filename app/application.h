@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/front_request.h"
 #include "app/instance_lock.h"
 #include "app/main_input.h"
 #include "app/msgbox.h"
@@ -46,7 +47,8 @@ public:
     ~Application() override;
 
     // The start-up sequence of the main window. Returns false when the instance rule ends this
-    // start: another player runs and no files were named (nothing is shown or written then).
+    // start: another player runs and no files were named (nothing is shown or written then; the
+    // running player is asked to come to the front).
     bool start();
 
     // Ends the program the orderly way; every way of closing comes here.
@@ -84,9 +86,11 @@ private:
     void clear_speech_and_face();
     void after_skin_shown();
     void show_tray_icon();
+    void come_forward();
 
     PlayerState state_;
     InstanceLock instance_lock_;
+    FrontRequests front_requests_;
     Form1 form1_;
     Form2 form2_;
     CommandMailbox mailbox_;

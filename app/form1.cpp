@@ -230,8 +230,13 @@ void Form1::continue_drag(QMouseEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        Q_EMIT minimised_by_window_manager();
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (windowState() & Qt::WindowMinimized)
+            Q_EMIT minimised_by_window_manager();
+        else if (change->oldState() & Qt::WindowMinimized)
+            Q_EMIT restored_by_window_manager();
+    }
     QWidget::changeEvent(event);
 }
 

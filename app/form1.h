@@ -71,7 +71,9 @@ Q_SIGNALS:
     void key_up(int key);
     // A right click on the window or its face, speech or number display, at a global point.
     void context_menu_requested(const QPoint& global_pos);
+    // The window became minimised, or came back from it (the window manager gave it back).
     void minimised_by_window_manager();
+    void restored_by_window_manager();
     // Files or folders dropped on the window (or its face, speech or number display), in the
     // order the drop gives them.
     void paths_dropped(const QStringList& paths);

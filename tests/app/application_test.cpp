@@ -2,11 +2,13 @@
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
+#include "tests/system/fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -100,6 +102,36 @@ TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSki
     EXPECT_TRUE(QFileInfo::exists(folder.file("skin/sample/sample.qsf")));
     EXPECT_EQ(messages, QStringList{"インストール完了。|スキンインストール"});
     EXPECT_EQ(player->state().skin_file_path, skin_before);
+}
+
+// The default skin is what every failed skin load falls back to.
+TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStillStarts) {
+    const auto before = qub::test::folder_contents(folder.file("skin"));
+    chosen = folder.file("default.qzp");
+    qub::test::write_zip(chosen, {{"default/", {}, qub::test::ZipItem::Type::Folder},
+                                  {"default/default.qsf", "not a skin"},
+                                  {"default/new.bmp", "new"}});
+    run_word("7");
+    EXPECT_EQ(messages, QStringList{"インストールに失敗しました。|スキンインストール"});
+    EXPECT_EQ(qub::test::folder_contents(folder.file("skin")), before);
+
+    player.reset();
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player->start());
+    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_FALSE(player->form2().isVisible());
+    EXPECT_EQ(player->state().skin_file_name, QStringLiteral("default.qsf"));
+}
+
+TEST_F(ApplicationTest, ASecondStartWithoutFilesBringsTheHiddenWindowBack) {
+    player->input().hide_to_tray();
+    ASSERT_FALSE(player->form1().isVisible());
+    qub::test::RunningProgram second(folder.player(), {});
+    ASSERT_TRUE(wait_until([&] { return second.process().state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(second.log().contains("main window shown"));
+    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_EQ(player->menus().minimise->text(), QStringLiteral("最小化(&M)"));
 }
 
 TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {

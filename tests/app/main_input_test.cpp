@@ -59,6 +59,7 @@ TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
 
 TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
     MainWindowFixture f;
+    f.input.set_tray_check([] { return true; }); // a desktop with a notification area
     const QPoint place = f.form1.pos();
     QTest::mouseClick(f.form1.button(Button::minimamb), Qt::LeftButton);
     EXPECT_FALSE(f.form1.isVisible());
