@@ -3,7 +3,12 @@
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -140,6 +145,50 @@ TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     run_word("GHQ");
     EXPECT_TRUE(player->form3().isVisible());
     player->form3().hide();
+}
+
+TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
+    QAction* item = player->menus().options;
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    qub::Form4& form = player->form4();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(player->form1().isEnabled());
+
+    // Every option away from its designed state.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
+        form.findChild<QCheckBox*>(QStringLiteral("Check%1").arg(n))->click();
+    for (const char* choice : {"Option2", "Option3(1)", "Option4(1)"})
+        form.findChild<QRadioButton*>(choice)->click();
+    form.findChild<QScrollBar*>("karaoke_sk")->setValue(120);
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(player->form1().isEnabled());
+    EXPECT_TRUE(player->menus().tune->isChecked());
+
+    player->shutdown();
+    player.reset();
+    QFile file(folder.file("config.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 39);
+    // Lines 12 to 27.
+    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0",
+                                             "1", "1", "120", "0", "1", "1"}));
+
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player->start());
+    qub::Form4& again = player->form4();
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
+        EXPECT_EQ(again.checked(qub::Form4::Check(n)), n != 5 && n != 8 && n != 9) << n;
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option2")->isChecked());
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option3(1)")->isChecked());
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option4(1)")->isChecked());
+    EXPECT_EQ(again.karaoke_speed(), 120);
+    EXPECT_EQ(player->state().hour_style, 1);
+    EXPECT_EQ(player->state().weekday_language, 1);
+    EXPECT_EQ(player->state().main_shaping_off, 1);
+    EXPECT_TRUE(player->menus().tune->isChecked());
 }
 
 } // namespace
