@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
@@ -189,6 +190,31 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     EXPECT_EQ(player->state().weekday_language, 1);
     EXPECT_EQ(player->state().main_shaping_off, 1);
     EXPECT_TRUE(player->menus().tune->isChecked());
+}
+
+TEST_F(ApplicationTest, OptionsDisableTheOpenPlaylistAndBringWindowsBackOnScreen) {
+    run_word("GHQ");
+    ASSERT_TRUE(player->form3().isVisible());
+    player->menus().options->trigger();
+    qub::Form4& form = player->form4();
+    EXPECT_FALSE(player->form1().isEnabled());
+    EXPECT_FALSE(player->form3().isEnabled());
+
+    // "位置を初期化" centres the main window; a minimised playlist window stays where it is.
+    player->form1().move(-500, -400);
+    player->form3().move(30, 40);
+    player->form3().setWindowState(Qt::WindowMinimized);
+    form.findChild<QPushButton*>("Command2")->click();
+    const QRect screen = player->form1().screen()->geometry();
+    const QSize size = player->form1().frameGeometry().size();
+    EXPECT_EQ(player->form1().pos(),
+              QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
+    EXPECT_EQ(player->form3().pos(), QPoint(30, 40));
+
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_TRUE(player->form1().isEnabled());
+    EXPECT_TRUE(player->form3().isEnabled());
+    player->form3().hide();
 }
 
 } // namespace
