@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/settings_file.h"
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSlider>
 #include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
@@ -215,6 +217,48 @@ TEST_F(ApplicationTest, OptionsDisableTheOpenPlaylistAndBringWindowsBackOnScreen
     EXPECT_TRUE(player->form1().isEnabled());
     EXPECT_TRUE(player->form3().isEnabled());
     player->form3().hide();
+}
+
+// A chosen audio device that is not there: the player says so once, takes device 0 and plays on.
+TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
+    qub::test::ProgramFolder folder;
+    qub::Settings settings = qub::default_settings({folder.path(), 19200, 15360});
+    settings.value(qub::kMixerDeviceLine) = 25;
+    ASSERT_TRUE(qub::write_file_atomic(folder.file("config.ini"), qub::encode_settings(settings)));
+
+    QStringList messages;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&messages] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "msgboxF" && w->isVisible()) {
+                messages << w->findChild<QLabel*>("Label1")->text() + "|" + w->windowTitle();
+                w->hide();
+            }
+        }
+    });
+    closer.start(20);
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    EXPECT_EQ(messages, QStringList{"選択されたミキサーデバイスを取得できませんでした。|エラー"});
+    EXPECT_EQ(player.state().mixer_device_index, 0);
+    EXPECT_EQ(player.state().mixer_error_flag, 1);
+
+    const QString song = folder.file("song.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
+    player.form3().store().set_lists({song});
+    player.mailbox().post("6");
+    QElapsedTimer clock;
+    clock.start();
+    while (player.state().play_state != qub::kPlayPlaying && clock.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(player.state().play_state, qub::kPlayPlaying);
+
+    // Device 0 works, so the dialog's volume controls do; no second message comes.
+    player.menus().options->trigger();
+    EXPECT_TRUE(player.form4().findChild<QSlider*>("Slider1")->isEnabled());
+    player.form4().ok();
+    player.shutdown();
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace
