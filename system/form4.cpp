@@ -194,6 +194,9 @@ QWidget* Form4::build_volume() {
     label1_ = named(new QLabel(QStringLiteral("音量："), box), QStringLiteral("Label1"));
     slider1_ = named(new QSlider(Qt::Horizontal, box), QStringLiteral("Slider1"));
     slider1_->setRange(0, kMixerVolumeMax);
+    // Keys move the volume by 1 % and 10 % steps.
+    slider1_->setSingleStep(kMixerVolumeMax / 100);
+    slider1_->setPageStep(kMixerVolumeMax / 10);
     label3_ = named(new QLabel(QStringLiteral("0"), box), QStringLiteral("Label3"));
     label3_->setMinimumWidth(label3_->fontMetrics().horizontalAdvance(QStringLiteral("100")));
     auto* label5 = named(new QLabel(QStringLiteral("オーディオデバイス："), box),

@@ -2,7 +2,11 @@
 #include "system/device_menu.h"
 #include "system/mixer.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +169,25 @@ TEST(Mixer, WithoutASoundServerEveryOpenFails) {
     EXPECT_FALSE(mixer.mixer_open(0));
     EXPECT_FALSE(mixer.mixer_open(0));
     EXPECT_TRUE(mixer.mixer_list_devices(1, qub::kSpeakersComponent, 9).lines.empty());
+}
+
+// A server that takes the connection and never answers: every call gives up after its time-out.
+TEST(Mixer, AServerThatNeverAnswersFailsInsteadOfHanging) {
+    QTemporaryDir dir;
+    const QByteArray path = dir.filePath("native").toUtf8();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
+    std::copy(path.begin(), path.end(), address.sun_path);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+
+    Mixer mixer(std::chrono::milliseconds(200), "unix:" + QString::fromUtf8(path));
+    EXPECT_FALSE(mixer.mixer_open(0));
+    EXPECT_FALSE(mixer.mixer_open(0));
+    ::close(listener);
 }
 
 } // namespace
