@@ -8,7 +8,9 @@
 namespace qub::test {
 
 // A null sink of the test's own on the test run's sound server, loaded with pactl and unloaded
-// by its module index when the object goes, so other suites never see its volume change.
+// by its module index when the object goes, so other suites never see its volume change. Loading
+// or unloading renumbers the devices after it: suites that use it share the CTest resource lock
+// qub_test_sinks.
 class OwnSink {
 public:
     explicit OwnSink(const QString& description);
