@@ -34,9 +34,9 @@ void ask_network_update(const QString& program_folder, const MessageBoxFn& messa
                     QStringLiteral("エラー"));
         return;
     }
-    const int answer = message_box(
-        QStringLiteral("アップデートのためにいったん終了します。\r\nよろしいですか？"),
-        kYesNoQuestionStyle, QStringLiteral("ネットワーク更新"));
+    const int answer =
+        message_box(QStringLiteral("アップデートのためにいったん終了します。\r\nよろしいですか？"),
+                    kYesNoQuestionStyle, QStringLiteral("ネットワーク更新"));
     if (answer == kAnswerNo)
         return;
     prepare();

@@ -58,7 +58,8 @@ void HttpFetch::set_timeouts(int connect_ms, int idle_ms) {
 }
 
 void HttpFetch::start() {
-    // The file is created (or emptied) before the first block, as an empty reply body is a file too.
+    // The file is created (or emptied) before the first block, as an empty reply body is a file
+    // too.
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         // Reported from the event loop, like every other ending.
         QTimer::singleShot(0, this, [this] { fail(file_.errorString()); });
@@ -69,8 +70,8 @@ void HttpFetch::start() {
 }
 
 void HttpFetch::on_connected() {
-    const QByteArray request = "GET " + target_ + " HTTP/1.0\r\nHost: " + host_.toUtf8() +
-                               "\r\n\r\n";
+    const QByteArray request =
+        "GET " + target_ + " HTTP/1.0\r\nHost: " + host_.toUtf8() + "\r\n\r\n";
     socket_.write(request);
     timer_.start(idle_ms_);
 }

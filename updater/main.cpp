@@ -24,9 +24,9 @@ std::unique_ptr<QLockFile> lock_instance(const QString& program_folder) {
         runtime = QDir::tempPath();
     const QByteArray digest =
         QCryptographicHash::hash(program_folder.toUtf8(), QCryptographicHash::Sha256).toHex();
-    auto lock = std::make_unique<QLockFile>(runtime + QStringLiteral("/qubmp-update-") +
-                                            QString::fromLatin1(digest.left(16)) +
-                                            QStringLiteral(".lock"));
+    auto lock =
+        std::make_unique<QLockFile>(runtime + QStringLiteral("/qubmp-update-") +
+                                    QString::fromLatin1(digest.left(16)) + QStringLiteral(".lock"));
     lock->setStaleLockTime(0); // only a dead owner makes the lock stale
     if (!lock->tryLock(0))
         return nullptr;
@@ -57,14 +57,13 @@ int main(int argc, char** argv) {
             std::fputs("another updater is running for this program folder\n", stderr);
         return batch ? 2 : 0;
     }
-    const upd::UpdateConfig config =
-        upd::read_update_config(folder + upd::path_separator(folder) + QStringLiteral("update.ini"));
+    const upd::UpdateConfig config = upd::read_update_config(folder + upd::path_separator(folder) +
+                                                             QStringLiteral("update.ini"));
     if (batch)
         return upd::run_batch(folder, config);
 
-    upd::UpdateWindow window(folder, config, [](const QString& player) {
-        QProcess::startDetached(player, {});
-    });
+    upd::UpdateWindow window(folder, config,
+                             [](const QString& player) { QProcess::startDetached(player, {}); });
     window.show();
     qCInfo(lcUpdate) << "updater window shown";
     return QApplication::exec();

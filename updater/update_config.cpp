@@ -38,8 +38,8 @@ UpdateConfig parse_update_config(const QString& text) {
         const QString key = line.left(equals).trimmed().toLower();
         const QString value = line.mid(equals + 1).trimmed();
         if (key == u"server") {
-            config = UpdateConfig{.host = {}, .port = 80, .public_key = config.public_key,
-                                  .server_valid = true};
+            config = UpdateConfig{
+                .host = {}, .port = 80, .public_key = config.public_key, .server_valid = true};
             if (!value.isEmpty())
                 take_server(value, config);
         } else if (key == u"public_key") {

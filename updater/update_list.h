@@ -13,8 +13,8 @@ bool signature_valid(const QByteArray& list_bytes, const QByteArray& signature_t
 
 // One line of list.txt: a name, a TAB and the lower-case hex SHA-256 of the file.
 struct ListEntry {
-    QString name;       // as listed; it is also the request path
-    QByteArray sha256;  // 32 raw bytes; empty when the line carried no well-formed hash
+    QString name;      // as listed; it is also the request path
+    QByteArray sha256; // 32 raw bytes; empty when the line carried no well-formed hash
 };
 
 // The entries of a list, in order; empty lines are skipped.

@@ -68,28 +68,27 @@ bool NginxServer::start_on_free_port() {
     const QString d = dir_.path();
     // One process in the foreground (no master, no workers, no user switch), so its PID is
     // the one QProcess knows; every path the server writes lies in the temporary folder.
-    const QString config =
-        QStringLiteral("daemon off;\n"
-                       "master_process off;\n"
-                       "pid %1/nginx.pid;\n"
-                       "error_log %1/error.log warn;\n"
-                       "events { worker_connections 64; }\n"
-                       "http {\n"
-                       "  access_log off;\n"
-                       "  default_type application/octet-stream;\n"
-                       "  client_body_temp_path %1/temp/body;\n"
-                       "  proxy_temp_path %1/temp/proxy;\n"
-                       "  fastcgi_temp_path %1/temp/fastcgi;\n"
-                       "  uwsgi_temp_path %1/temp/uwsgi;\n"
-                       "  scgi_temp_path %1/temp/scgi;\n"
-                       "  server {\n"
-                       "    listen 127.0.0.1:%2;\n"
-                       "    root %1/root;\n"
-                       "    location ~ \\.slow$ { limit_rate 128k; }\n"
-                       "  }\n"
-                       "}\n")
-            .arg(d)
-            .arg(port_);
+    const QString config = QStringLiteral("daemon off;\n"
+                                          "master_process off;\n"
+                                          "pid %1/nginx.pid;\n"
+                                          "error_log %1/error.log warn;\n"
+                                          "events { worker_connections 64; }\n"
+                                          "http {\n"
+                                          "  access_log off;\n"
+                                          "  default_type application/octet-stream;\n"
+                                          "  client_body_temp_path %1/temp/body;\n"
+                                          "  proxy_temp_path %1/temp/proxy;\n"
+                                          "  fastcgi_temp_path %1/temp/fastcgi;\n"
+                                          "  uwsgi_temp_path %1/temp/uwsgi;\n"
+                                          "  scgi_temp_path %1/temp/scgi;\n"
+                                          "  server {\n"
+                                          "    listen 127.0.0.1:%2;\n"
+                                          "    root %1/root;\n"
+                                          "    location ~ \\.slow$ { limit_rate 128k; }\n"
+                                          "  }\n"
+                                          "}\n")
+                               .arg(d)
+                               .arg(port_);
     QFile file(dir_.filePath(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config.toUtf8()) < 0)
         return false;

@@ -70,7 +70,8 @@ QByteArray read_all(const QString& path) {
 bool write_all(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
 }
 
 UpdateRig::UpdateRig() : key_file_(scratch_.filePath("publisher.key")) {
@@ -104,8 +105,8 @@ int UpdateRig::publish(const QString& version, const QStringList& items, QString
 void UpdateRig::sign_list(const QByteArray& list) {
     write_all(served("list.txt"), list);
     QProcess sign;
-    sign.start("openssl", {"pkeyutl", "-sign", "-rawin", "-inkey", key_file_, "-in",
-                           served("list.txt")});
+    sign.start("openssl",
+               {"pkeyutl", "-sign", "-rawin", "-inkey", key_file_, "-in", served("list.txt")});
     sign.waitForFinished(30000);
     write_all(served("list.txt.sig"), sign.readAllStandardOutput().toBase64() + "\n");
 }
@@ -129,8 +130,8 @@ RunResult UpdateRig::run_batch(const std::function<void()>& during, int during_i
     update.start(program_.file("update"), {"--batch"});
     EXPECT_TRUE(update.waitForStarted(10000));
     if (during) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return staged_size(program_.path(), during_index) > 0; }, 60000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return staged_size(program_.path(), during_index) > 0; }, 60000));
         during();
     }
     EXPECT_TRUE(update.waitForFinished(60000));
@@ -170,8 +171,8 @@ RunResult UpdateRig::run_window(const std::function<void()>& during, int during_
                      [&outcome](Outcome done) { outcome = done; });
     window.findChild<QPushButton*>("start")->click();
     if (during) {
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return staged_size(program_.path(), during_index) > 0; }, 60000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return staged_size(program_.path(), during_index) > 0; }, 60000));
         during();
     }
     EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }, 60000));

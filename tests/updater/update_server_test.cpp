@@ -1,5 +1,4 @@
 #include "tests/updater/update_rig.h"
-
 #include "updater/update_config.h"
 #include "updater/update_window.h"
 
@@ -24,7 +23,8 @@ using upd::test::write_all;
 
 const QString kManual = QStringLiteral("説明書.htm");
 const QString kUpdated = QStringLiteral("アップデート完了");
-const QString kPartly = QStringLiteral("一部のファイルのアップデートに失敗しました。\nログで確認してください。");
+const QString kPartly =
+    QStringLiteral("一部のファイルのアップデートに失敗しました。\nログで確認してください。");
 const QString kAbort = QStringLiteral("サーバからファイルを取得できませんでした。");
 const QString kUpToDate = QStringLiteral("バージョンアップの必要はありません。");
 
@@ -38,9 +38,10 @@ QString joined(const RunResult& run) {
 
 // Files of the run's own making that must never stay behind in the program folder.
 void expect_no_leftovers(UpdateRig& rig) {
-    const QStringList left = QDir(rig.program().path())
-                                 .entryList({".update-*", "version.dat", "list.txt", "list.txt.sig"},
-                                            QDir::AllEntries | QDir::Hidden);
+    const QStringList left =
+        QDir(rig.program().path())
+            .entryList({".update-*", "version.dat", "list.txt", "list.txt.sig"},
+                       QDir::AllEntries | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
 }
 
@@ -51,9 +52,9 @@ protected:
     void publish_105() {
         old_manual_ = rig_.installed(kManual);
         ASSERT_FALSE(old_manual_.isEmpty());
-        ASSERT_EQ(rig_.publish("1.05", {kManual + "=" + rig_.scratch_file("manual", "new manual"),
-                                        "skin/extra/notes.txt=" +
-                                            rig_.scratch_file("notes", "new notes")}),
+        ASSERT_EQ(rig_.publish("1.05",
+                               {kManual + "=" + rig_.scratch_file("manual", "new manual"),
+                                "skin/extra/notes.txt=" + rig_.scratch_file("notes", "new notes")}),
                   0);
     }
 
@@ -135,10 +136,10 @@ TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         UpdateRig& rig = rig_;
-        ASSERT_EQ(rig.publish("1.05", {kManual + "=" + rig.scratch_file("manual", "new manual"),
-                                       "skin/extra/notes.txt=" +
-                                           rig.scratch_file("notes", "new notes")}),
-                  0);
+        ASSERT_EQ(
+            rig.publish("1.05", {kManual + "=" + rig.scratch_file("manual", "new manual"),
+                                 "skin/extra/notes.txt=" + rig.scratch_file("notes", "new notes")}),
+            0);
         rig.write_ini(true);
         c.spoil(rig);
         const RunResult run = rig.run(GetParam());
@@ -211,7 +212,8 @@ TEST_P(UpdateRun, TheServerGoingAwayMidFileAbortsWithNothingHalfWritten) {
     expect_no_leftovers(rig_);
     if (GetParam() == Mode::Window) {
         EXPECT_TRUE(close_refused);
-        EXPECT_EQ(run.started, QStringList{rig_.program().player()}) << "started once, after the abort";
+        EXPECT_EQ(run.started, QStringList{rig_.program().player()})
+            << "started once, after the abort";
     }
 }
 
@@ -222,7 +224,8 @@ TEST_P(UpdateRun, WithoutAServerTheUpdaterSaysSoAndAsksNoOne) {
                             rig_.program().file("update.ini")));
     const RunResult run = rig_.run(GetParam());
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(messages(run).contains("更新サーバが設定されていません。")) << messages(run).toStdString();
+    EXPECT_TRUE(messages(run).contains("更新サーバが設定されていません。"))
+        << messages(run).toStdString();
     expect_no_leftovers(rig_);
     if (GetParam() == Mode::Window) {
         EXPECT_TRUE(run.window_open);

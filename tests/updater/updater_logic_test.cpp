@@ -18,22 +18,28 @@ TEST(UpdaterText, VersionTextPadsTheMinorAndTheRevision) {
         int major, minor, revision;
         const char* text;
     } cases[] = {
-        {2, 0, 0, "2.00"},    {1, 5, 40, "1.05.040"}, {1, 9, 1, "1.09.001"},
+        {2, 0, 0, "2.00"},      {1, 5, 40, "1.05.040"},  {1, 9, 1, "1.09.001"},
         {1, 10, 9, "1.10.009"}, {3, 42, 99, "3.42.099"}, {1, 5, 100, "1.05.100"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(upd::version_text(c.major, c.minor, c.revision), QString::fromUtf8(c.text))
             << c.major << "." << c.minor << "." << c.revision;
     EXPECT_TRUE(upd::greeting().startsWith(u"QUBmp アップグレーダー Ver2.00\r\n\r\n"));
-    EXPECT_TRUE(upd::greeting().endsWith(u"ネットワーク更新を開始するには「開始」をクリックしてください。"));
+    EXPECT_TRUE(upd::greeting().endsWith(
+        u"ネットワーク更新を開始するには「開始」をクリックしてください。"));
 }
 
 TEST(UpdaterText, VersionFilesGiveTheirLeadingNumber) {
     const struct {
         const char* text;
         double number;
-    } cases[] = {{"1.05\r\n", 1.05}, {"  2\n", 2.0}, {"1.5,beta", 1.5}, {".5", 0.5},
-                 {"abc", 0.0},       {"", 0.0},      {"10.20 extra\r\nnext", 10.2}};
+    } cases[] = {{"1.05\r\n", 1.05},
+                 {"  2\n", 2.0},
+                 {"1.5,beta", 1.5},
+                 {".5", 0.5},
+                 {"abc", 0.0},
+                 {"", 0.0},
+                 {"10.20 extra\r\nnext", 10.2}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(upd::leading_number(QString::fromUtf8(c.text)), c.number) << c.text;
 }
@@ -60,7 +66,8 @@ TEST(UpdaterConfig, ServerAndKeyLines) {
         bool has_key;
     };
     const Case cases[] = {
-        {"server=updates.example.org\r\n" + key_line + "\r\n", "updates.example.org", 80, true, true},
+        {"server=updates.example.org\r\n" + key_line + "\r\n", "updates.example.org", 80, true,
+         true},
         {"; 更新サーバ\n  server = 127.0.0.1:8080 \npublic_key=", "127.0.0.1", 8080, true, false},
         {"server=\r\n" + key_line, "", 80, true, true},
         {"server=host:notaport", "host", 80, false, false},
@@ -96,9 +103,9 @@ TEST(UpdaterConfig, Cp932FileWithCrLfIsRead) {
 
 TEST(UpdaterList, LinesGiveNamesAndHashes) {
     const QString hash(64, u'a');
-    const auto entries = upd::parse_update_list(
-        "QUBmp\t" + hash + "\r\nskin/a b.qsf\t" + hash + "\n\r\nno hash here\nupper\t" +
-        hash.toUpper() + "\nshort\tabc\n");
+    const auto entries =
+        upd::parse_update_list("QUBmp\t" + hash + "\r\nskin/a b.qsf\t" + hash +
+                               "\n\r\nno hash here\nupper\t" + hash.toUpper() + "\nshort\tabc\n");
     ASSERT_EQ(entries.size(), 5);
     EXPECT_EQ(entries[0].name, QStringLiteral("QUBmp"));
     EXPECT_EQ(entries[0].sha256, QByteArray(32, '\xaa'));
