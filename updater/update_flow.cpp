@@ -45,6 +45,10 @@ bool replace_file(const QString& from, const QString& to) {
 }
 } // namespace
 
+QByteArray request_target(const QString& name) {
+    return kServerFolder + QUrl::toPercentEncoding(name, QByteArrayLiteral("/!$&'()*+,;=:@"));
+}
+
 OutcomeMessage outcome_message(Outcome outcome) {
     switch (outcome) {
     case Outcome::NoServer:
@@ -111,11 +115,7 @@ void UpdateFlow::start() {
 }
 
 void UpdateFlow::fetch(const QString& name, const QString& file, Then then) {
-    // Characters that cannot stand in a request line (blanks, line ends, "%", "?", "#",
-    // non-ASCII) travel percent-encoded; plain names go as they are.
-    const QByteArray target =
-        kServerFolder + QUrl::toPercentEncoding(name, QByteArrayLiteral("/!$&'()*+,;=:@"));
-    auto* download = new HttpFetch(config_.host, config_.port, target, file, this);
+    auto* download = new HttpFetch(config_.host, config_.port, request_target(name), file, this);
     download->set_timeouts(connect_ms_, idle_ms_);
     connect(download, &HttpFetch::received, this, [this, name](qint64 total) {
         if (status_ == kChecking)

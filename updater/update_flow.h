@@ -28,6 +28,11 @@ enum class Outcome {
     Aborted,       // a transfer, signature, hash or file error: nothing unverified installed
 };
 
+// The request path of a file on the server: "/~pgn.com/soft/updata/" and the name. Characters
+// that cannot stand in a request line (blanks, line ends, "%", "?", "#", non-ASCII) travel
+// percent-encoded; plain names go as they are.
+QByteArray request_target(const QString& name);
+
 // The message that closes a run: its text (CR LF between lines), warning or information icon,
 // and title.
 struct OutcomeMessage {

@@ -1,13 +1,17 @@
 #include "updater/http_fetch.h"
 #include "updater/text_file.h"
 #include "updater/update_config.h"
+#include "updater/update_flow.h"
 #include "updater/update_list.h"
 #include "updater/version_text.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sodium.h>
 
@@ -211,6 +215,83 @@ TEST(UpdaterHttp, StatusAndHeaderLines) {
         EXPECT_EQ(header.status, c.status) << c.line;
         EXPECT_EQ(header.content_length, c.length) << c.line;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A server that takes the connection and never answers, and a port where no one listens:
+// either way the download ends, incomplete, instead of holding the window forever.
+TEST(UpdaterHttp, SilentOrAbsentServerEndsTheDownloadIncomplete) {
+    QTemporaryDir dir;
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const quint16 nobody = closed.serverPort();
+    closed.close();
+    for (const quint16 port : {silent.serverPort(), nobody}) {
+        upd::HttpFetch fetch(QStringLiteral("127.0.0.1"), port, "/~pgn.com/soft/updata/version.dat",
+                             dir.filePath(QStringLiteral("version.dat")));
+        fetch.set_timeouts(5000, 300);
+        std::optional<upd::HttpFetch::Result> result;
+        QObject::connect(&fetch, &upd::HttpFetch::finished,
+                         [&result](const upd::HttpFetch::Result& done) { result = done; });
+        fetch.start();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000)) << port;
+        EXPECT_FALSE(result->complete) << port;
+        EXPECT_FALSE(result->error.isEmpty()) << port;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UpdaterHttp, RequestTextIsPlainHttp10AndAnUnsizedReplyEndsAtClose) {
+    const struct {
+        const char* name;
+        const char* target;
+    } targets[] = {
+        {"version.dat", "/~pgn.com/soft/updata/version.dat"},
+        {"skin/default/default.qsf", "/~pgn.com/soft/updata/skin/default/default.qsf"},
+        {"a b%?#.txt", "/~pgn.com/soft/updata/a%20b%25%3F%23.txt"},
+        {"x\r\nHost: evil", "/~pgn.com/soft/updata/x%0D%0AHost:%20evil"},
+        {"説明書.htm", "/~pgn.com/soft/updata/%E8%AA%AC%E6%98%8E%E6%9B%B8.htm"},
+    };
+    for (const auto& t : targets)
+        EXPECT_EQ(upd::request_target(QString::fromUtf8(t.name)), QByteArray(t.target)) << t.name;
+
+    // A server of the old kind: HTTP/1.0, no length, the body ends when it closes.
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
+    QByteArray request;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        QObject::connect(peer, &QTcpSocket::readyRead, [&request, peer] {
+            request += peer->readAll();
+            if (!request.endsWith("\r\n\r\n"))
+                return;
+            peer->write("HTTP/1.0 200 OK\r\nServer: old\r\n\r\n1.05\r\n");
+            peer->disconnectFromHost();
+        });
+    });
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("version.dat"));
+    upd::HttpFetch fetch(QStringLiteral("127.0.0.1"), server.serverPort(),
+                         upd::request_target(QStringLiteral("version.dat")), file);
+    std::optional<upd::HttpFetch::Result> result;
+    QObject::connect(&fetch, &upd::HttpFetch::finished,
+                     [&result](const upd::HttpFetch::Result& done) { result = done; });
+    fetch.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 10000));
+    EXPECT_EQ(request, "GET /~pgn.com/soft/updata/version.dat HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
+    EXPECT_TRUE(result->complete) << result->error.toStdString();
+    EXPECT_EQ(result->status, 200);
+    QFile stored(file);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), "1.05\r\n");
 }
 
 } // namespace
