@@ -71,6 +71,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, real_time_source(), speech_view_,
           {.instant = [this] { return settings_.value(kTextAtOnceLine) != 0; },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      sntpClock_(real_time_source(), real_system_clock()),
+      clock_sync_(sntpClock_, speech_, state_.adjust_texts),
       touch_(state_, system_random(), face_, speech_),
       skin_window_(
           state_, form1_, form2_,
@@ -261,6 +263,10 @@ void Application::register_commands() {
         return announce(
             date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
             state_.date_face);
+    });
+    dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
+        clock_sync_.announce_and_start();
+        return true;
     });
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());

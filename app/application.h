@@ -29,6 +29,8 @@
 #include "skin/touch_areas.h"
 #include "system/dialog_hooks.h"
 #include "system/form10.h"
+#include "time/clock_sync.h"
+#include "time/sntp_control.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -59,6 +61,8 @@ public:
     Form3& form3() { return form3_; }
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
+    SNTPControl& sntpClock() { return sntpClock_; }
+    ClockSync& clock_sync() { return clock_sync_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -116,6 +120,8 @@ private:
     FaceAnimator face_;
     MainSpeechView speech_view_;
     SpeechWriter speech_;
+    SNTPControl sntpClock_;
+    ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;

@@ -20,6 +20,8 @@ packages=(
   qt6-qpa-plugins libqt6svg6
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
+  # tests: a local NTP server (started by the tests with -x, never touching the clock)
+  chrony
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )
