@@ -1,8 +1,10 @@
 #include "time/sntp_control.h"
 
+#include <QHostAddress>
 #include <QHostInfo>
 #include <QNetworkDatagram>
 #include <QPointer>
+#include <QUdpSocket>
 #include <algorithm>
 #include <cmath>
 
@@ -15,10 +17,11 @@ constexpr double kLastSettableDate = 2958466.0;
 } // namespace
 
 SNTPControl::SNTPControl(TimeSource& time, SystemClock& clock, QObject* parent)
-    : QObject(parent), clock_(&clock), timeout_(time.make_timer()) {
+    : QObject(parent), clock_(&clock), timeout_(time.make_timer()),
+      socket_(std::make_unique<QUdpSocket>()), server_address_(std::make_unique<QHostAddress>()) {
     timeout_->set_callback([this] { end_request(kNoReply); });
-    connect(&socket_, &QUdpSocket::readyRead, this, &SNTPControl::read_datagrams);
-    connect(&socket_, &QUdpSocket::errorOccurred, this, [this] {
+    connect(socket_.get(), &QUdpSocket::readyRead, this, &SNTPControl::read_datagrams);
+    connect(socket_.get(), &QUdpSocket::errorOccurred, this, [this] {
         if (state_ == State::Waiting)
             end_request(kSocketError);
     });
@@ -88,18 +91,13 @@ bool SNTPControl::SNTPStart() {
         return false;
     reference_id_.clear();
     stratum_ = 0;
-    last_error_ = kClockReadFailed;
-    const std::optional<qint64> t1 = clock_->utc_ms();
-    if (!t1)
-        return false;
-    request_time_ = date_from_unix_ms(*t1);
-    request_stamp_ = ntp_from_unix_ms(*t1);
-
     const QHostAddress literal(server_name_);
     if (!literal.isNull()) {
-        send_to(literal);
-        if (state_ != State::Waiting)
+        const int code = send_to(literal);
+        if (code != kOk) {
+            last_error_ = code;
             return false;
+        }
     } else {
         // A name is looked up on the event loop; the time-out covers the lookup as well.
         state_ = State::LookingUp;
@@ -124,32 +122,39 @@ void SNTPControl::host_found(int lookup_id, const QList<QHostAddress>& addresses
     const auto v4 = std::find_if(addresses.begin(), addresses.end(), [](const QHostAddress& a) {
         return a.protocol() == QAbstractSocket::IPv4Protocol;
     });
-    send_to(v4 != addresses.end() ? *v4 : addresses.first());
-    if (state_ != State::Waiting)
-        end_request(kSendFailed);
+    const int code = send_to(v4 != addresses.end() ? *v4 : addresses.first());
+    if (code != kOk)
+        end_request(code);
 }
 
-// Binds, sends the request and waits; on failure the socket is closed, the code is 3 and the
-// state is left as it was.
-void SNTPControl::send_to(const QHostAddress& address) {
-    socket_.bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
+// Binds, reads the request time and sends the request carrying it. Returns 0 once waiting for
+// the reply, or the code of the failure (2 or 3) with the socket closed.
+int SNTPControl::send_to(const QHostAddress& address) {
+    socket_->bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
                                                                       : QHostAddress::AnyIPv4,
                  0);
-    const bool port_ok = server_port_ > 0 && server_port_ <= 65535;
-    if (!port_ok || socket_.writeDatagram(sntp_request(request_stamp_), address,
-                                          static_cast<quint16>(server_port_)) != kSntpPacketSize) {
-        socket_.close();
-        last_error_ = kSendFailed;
-        return;
+    const std::optional<qint64> t1 = clock_->utc_ms();
+    if (!t1) {
+        socket_->close();
+        return kClockReadFailed;
     }
-    server_address_ = address;
+    request_time_ = date_from_unix_ms(*t1);
+    request_stamp_ = ntp_from_unix_ms(*t1);
+    const bool port_ok = server_port_ > 0 && server_port_ <= 65535;
+    if (!port_ok || socket_->writeDatagram(sntp_request(request_stamp_), address,
+                                          static_cast<quint16>(server_port_)) != kSntpPacketSize) {
+        socket_->close();
+        return kSendFailed;
+    }
+    *server_address_ = address;
     state_ = State::Waiting;
+    return kOk;
 }
 
 void SNTPControl::read_datagrams() {
-    while (state_ == State::Waiting && socket_.hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = socket_.receiveDatagram();
-        if (!datagram.senderAddress().isEqual(server_address_,
+    while (state_ == State::Waiting && socket_->hasPendingDatagrams()) {
+        const QNetworkDatagram datagram = socket_->receiveDatagram();
+        if (!datagram.senderAddress().isEqual(*server_address_,
                                               QHostAddress::ConvertV4MappedToIPv4) ||
             datagram.senderPort() != server_port_)
             continue;
@@ -213,7 +218,7 @@ void SNTPControl::end_request(int code) {
 }
 
 void SNTPControl::stop_waiting() {
-    socket_.close();
+    socket_->close();
     timeout_->stop();
 }
 

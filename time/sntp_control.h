@@ -4,11 +4,13 @@
 #include "time/sntp_packet.h"
 #include "time/system_clock.h"
 
-#include <QHostAddress>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QUdpSocket>
 #include <memory>
+
+class QHostAddress;
+class QUdpSocket;
 
 namespace qub {
 
@@ -85,7 +87,7 @@ private:
     enum class State { Idle, LookingUp, Waiting, SettingClock };
 
     std::optional<double> read_clock();
-    void send_to(const QHostAddress& address);
+    int send_to(const QHostAddress& address);
     void host_found(int lookup_id, const QList<QHostAddress>& addresses);
     void read_datagrams();
     void reply_arrived(const SntpReply& reply, double t4);
@@ -95,7 +97,7 @@ private:
 
     SystemClock* clock_;
     std::unique_ptr<Timer> timeout_; // tmrDelay
-    QUdpSocket socket_;             // sckSNTP
+    std::unique_ptr<QUdpSocket> socket_; // sckSNTP
     State state_ = State::Idle;
     int lookup_id_ = -1;
     QString server_name_;
@@ -104,7 +106,7 @@ private:
     int last_error_ = kOk;
     QString reference_id_;
     int stratum_ = 0;
-    QHostAddress server_address_;
+    std::unique_ptr<QHostAddress> server_address_; // where the request went
     NtpTimestamp request_stamp_; // T1 as sent
     double request_time_ = 0;    // T1
 };

@@ -200,6 +200,17 @@ TEST_F(SntpScripted, ARequestStaysOpenUntilTheClockHasAnswered) {
     EXPECT_FALSE(sntp.isOpen());
 }
 
+TEST_F(SntpScripted, ANameIsLookedUpFirstAndTheRequestTimeIsTakenWhenSending) {
+    sntp.setSNTPServerName("localhost");
+    ASSERT_TRUE(sntp.SNTPStart());
+    time.advance(300); // the lookup's answer comes from the event loop, after this
+    ASSERT_TRUE(server.take_request());
+    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_ms(kLocalMs + 300));
+    time.advance(SNTPControl::kTimeoutMs - 300); // the time-out counts from the start
+    EXPECT_EQ(events.names, QStringList{"OnTimeFailed"});
+    EXPECT_EQ(events.codes, std::vector<int>{5});
+}
+
 TEST_F(SntpScripted, NoAnswerFailsWithCode5AfterFiveSeconds) {
     quint16 closed_port = 0;
     {
