@@ -9,22 +9,21 @@ namespace qub {
 
 ClockSync::ClockSync(SNTPControl& sntp, SpeechWriter& speech,
                      const std::array<QString, 5>& adjust_texts)
-    : sntp_(sntp), speech_(speech), adjust_texts_(adjust_texts),
-      server_(QString::fromUtf16(kTimeServers.front())) {
+    : sntp_(sntp), speech_(speech), adjust_texts_(adjust_texts) {
     connect(&sntp_, &SNTPControl::OnTimeAdjust, this, &ClockSync::adjusted);
     connect(&sntp_, &SNTPControl::OnTimeFailed, this, &ClockSync::failed);
 }
 
-void ClockSync::announce_and_start() {
-    speech_.speak(adjust_start_text(server_, adjust_texts_));
-    start_time_synchronisation(true);
+void ClockSync::announce_and_start(const QString& server) {
+    speech_.speak(adjust_start_text(server, adjust_texts_));
+    start_time_synchronisation(server, true);
 }
 
-void ClockSync::start_time_synchronisation(bool set_clock) {
+void ClockSync::start_time_synchronisation(const QString& server, bool set_clock) {
     // The box holds host names; a test or a user's own server may add a port.
     const std::optional<ServerAddress> address =
-        parse_server_address(server_, SNTPControl::kDefaultPort);
-    sntp_.setSNTPServerName(address ? address->host : server_);
+        parse_server_address(server, SNTPControl::kDefaultPort);
+    sntp_.setSNTPServerName(address ? address->host : server);
     sntp_.setSNTPServerPort(address ? address->port : SNTPControl::kDefaultPort);
     sntp_.setSynchronizing(set_clock);
     if (!sntp_.SNTPStart())

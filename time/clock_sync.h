@@ -19,15 +19,12 @@ public:
     // sntpClock must outlive this object.
     ClockSync(SNTPControl& sntp, SpeechWriter& speech, const std::array<QString, 5>& adjust_texts);
 
-    // The time server box's current text: a host name, or HOST:PORT.
-    void set_server(const QString& text) { server_ = text; }
-    const QString& server() const { return server_; }
-
+    // The server is the time server box's current text: a host name, or HOST:PORT.
     // "128": announce the server, then start a synchronisation that sets the clock.
-    void announce_and_start();
+    void announce_and_start(const QString& server);
     // Configures sntpClock for the server and starts it; when it cannot start (a request is
     // still open, or nothing could be sent) the failure line is said at once.
-    void start_time_synchronisation(bool set_clock);
+    void start_time_synchronisation(const QString& server, bool set_clock);
 
 private:
     void adjusted();
@@ -36,7 +33,6 @@ private:
     SNTPControl& sntp_;
     SpeechWriter& speech_;
     const std::array<QString, 5>& adjust_texts_;
-    QString server_;
 };
 
 } // namespace qub

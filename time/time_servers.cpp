@@ -2,6 +2,13 @@
 
 namespace qub {
 
+QStringList time_server_names() {
+    QStringList names;
+    for (const char16_t* name : kTimeServers)
+        names << QString::fromUtf16(name);
+    return names;
+}
+
 std::optional<ServerAddress> parse_server_address(QStringView text, int default_port) {
     QStringView host = text;
     QStringView port;

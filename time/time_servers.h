@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <array>
 #include <optional>
@@ -18,6 +19,9 @@ inline constexpr std::array<const char16_t*, 8> kTimeServers = {
     u"time.nrc.ca",     // NRC, Canada
     u"ntp.metas.ch",    // METAS, Switzerland
 };
+
+// The same names as the box's list.
+QStringList time_server_names();
 
 struct ServerAddress {
     QString host;

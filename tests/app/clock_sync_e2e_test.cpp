@@ -6,6 +6,7 @@
 #include "time/clock_speech.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ namespace {
 using qub::test::wait_until;
 
 // The whole player in this process on the test run's X server. Its clock is a fake; the time
-// server box names a relay on 127.0.0.1 that holds the request until the start line has been
+// server box gets an entry naming a relay on 127.0.0.1 that holds the request until the start line has been
 // said in full, then passes it to a real chronyd and brings the answer back.
 TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     qub::test::ChronyServer chrony;
@@ -29,7 +30,13 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     QUdpSocket relay;
     ASSERT_TRUE(relay.bind(QHostAddress::LocalHost, 0));
     const QString box = "127.0.0.1:" + QString::number(relay.localPort());
-    player.clock_sync().set_server(box);
+    // The time server box offers the public servers, the first chosen; the test adds its own.
+    auto* servers = player.form4().findChild<QComboBox*>("Combo1");
+    ASSERT_TRUE(servers);
+    ASSERT_EQ(servers->count(), 8);
+    EXPECT_EQ(servers->currentText(), "pool.ntp.org");
+    servers->addItem(box);
+    servers->setCurrentIndex(8);
     const std::array<QString, 5>& texts = player.state().adjust_texts;
     ASSERT_FALSE(texts[0].isEmpty()) << "the default skin has adjust texts";
     const QLabel* serihu = player.form1().speech();

@@ -3,7 +3,6 @@
 #include "tests/time/fake_system_clock.h"
 #include "tests/time/sntp_rig.h"
 #include "time/clock_sync.h"
-#include "time/time_servers.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -34,18 +33,15 @@ TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMean
     qub::test::ChronyServer server;
     ASSERT_TRUE(server.running()) << server.error().toStdString();
     state.adjust_texts = {"「", "」に聞くね", "だめだった", "時計を", "にしたよ"};
-    EXPECT_EQ(sync.server(), QString::fromUtf16(qub::kTimeServers.front()));
     const QString box = "127.0.0.1:" + QString::number(server.port());
-    sync.set_server(box);
-
-    sync.announce_and_start();
+    sync.announce_and_start(box);
     EXPECT_EQ(state.speech_text, "「" + box + "」に聞くね");
     EXPECT_EQ(state.speech_position, 1);
     EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
     EXPECT_EQ(sntp.SNTPServerPort(), server.port());
     EXPECT_TRUE(sntp.Synchronizing());
 
-    sync.announce_and_start(); // the first request is still open
+    sync.announce_and_start(box); // the first request is still open
     EXPECT_EQ(state.speech_text, "だめだった");
 
     ASSERT_TRUE(wait_until([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
@@ -57,8 +53,7 @@ TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMean
 TEST_F(ClockSyncTest, WithoutAdjustTextsTheServerIsSaidBareAndAFailureIsMiss) {
     qub::test::ScriptedServer silent;
     const QString box = "127.0.0.1:" + QString::number(silent.port());
-    sync.set_server(box);
-    sync.announce_and_start();
+    sync.announce_and_start(box);
     EXPECT_EQ(state.speech_text, box);
     ASSERT_TRUE(silent.take_request());
     time.advance(qub::SNTPControl::kTimeoutMs);
