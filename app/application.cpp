@@ -10,6 +10,7 @@
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
+#include "system/process_priority.h"
 #include "time/clock_speech.h"
 #include "time/time_servers.h"
 
@@ -321,9 +322,24 @@ void Application::register_commands() {
             [](const QString& program) { QProcess::startDetached(program, {}); },
             [this] { shutdown(); });
     });
+    menus_.network_update->setEnabled(true);
+    connect(menus_.network_update, &QAction::triggered, this, [this] {
+        ask_network_update(
+            state_.program_folder,
+            [this](const QString& text, int style, const QString& title) {
+                return message_box(text, style, title);
+            },
+            [] {
+                set_normal_priority();
+                QApplication::processEvents();
+                QThread::msleep(1);
+            },
+            [this](const QString& word) { mailbox_.post(word); });
+    });
 }
 
 void Application::register_shutdown_steps() {
+    shutdown_.set_step(ShutdownStep::NormalPriority, [] { set_normal_priority(); });
     shutdown_.set_step(ShutdownStep::LetEventsRun, [] {
         QApplication::processEvents();
         QThread::msleep(1);
