@@ -12,6 +12,7 @@
 #include "skin/skin_install.h"
 #include "system/process_priority.h"
 #include "time/clock_speech.h"
+#include "time/time_servers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -50,7 +51,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, mixer_, repeat_, options_host_,
           [this](const QString& text, int style,
                  const QString& title) { return message_box(text, style, title); },
-          menus_.priority),
+          menus_.priority, time_server_names()),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_),
       media_(device_, state_), transport_view_(form1_),
       transport_(media_, state_, transport_view_, real_time_source()),
@@ -78,6 +79,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, real_time_source(), speech_view_,
           {.instant = [this] { return form4_.checked(Form4::Check4); },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      sntpClock_(real_time_source(), real_system_clock()),
+      clock_sync_(sntpClock_, speech_, state_.adjust_texts),
       touch_(state_, system_random(), face_, speech_),
       skin_window_(
           state_, form1_, form2_,
@@ -271,6 +274,10 @@ void Application::register_commands() {
         return announce(
             date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
             state_.date_face);
+    });
+    dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
+        clock_sync_.announce_and_start(form4_.time_server());
+        return true;
     });
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());
