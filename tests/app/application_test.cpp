@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/playlist_default.h"
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
@@ -7,10 +8,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QListView>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the event loop until done() holds (bounded); returns done().
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeout_ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 // The whole player in this process, on a copy of the program folder, with a scripted open
 // dialog. Message boxes are read and closed as they come up.
@@ -45,14 +57,6 @@ protected:
         clock.start();
         while (clock.elapsed() < 400)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < timeout_ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 
     qub::test::ProgramFolder folder;
@@ -140,6 +144,54 @@ TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     run_word("GHQ");
     EXPECT_TRUE(player->form3().isVisible());
     player->form3().hide();
+}
+
+// A start that reloads the saved playlist: the list can be cleared and saved at once, the knob
+// waits for play, the bar's scale fits the reloaded track, and the playlist window follows the
+// track changes.
+TEST(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
+    qub::test::ProgramFolder folder;
+    QStringList songs;
+    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+        songs << folder.file(name);
+        ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
+    }
+    ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    const auto run = [&player](const QString& word, const std::function<bool()>& done) {
+        player.mailbox().post(word);
+        return wait_until(done);
+    };
+    qub::Form1& form1 = player.form1();
+    qub::Form3& form3 = player.form3();
+    ASSERT_EQ(player.state().current_file, songs[0]);
+    for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
+        EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_FALSE(form1.seek_knob()->isVisible());
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+
+    ASSERT_TRUE(run("GHQ", [&form3] { return form3.isVisible(); }));
+    ASSERT_TRUE(run("MCI_PLAY", [&form1] { return form1.number()->text().startsWith("0:02"); }));
+    EXPECT_TRUE(form1.seek_knob()->isVisible());
+    EXPECT_TRUE(form1.seek_bar()->isEnabled());
+    // Two seconds of twenty: a tenth of the way along the bar (the knob's own width and 16 ms
+    // at the end take a little of it), neither thrown to the right nor at a wrong scale.
+    const double tenth = 0.1 * form1.seek_bar()->width();
+    EXPECT_GT(form1.seek_knob()->x(), 0.8 * tenth);
+    EXPECT_LT(form1.seek_knob()->x(), 1.2 * tenth);
+
+    const QListView* list = form3.findChild<QListView*>("List2");
+    const auto selected = [list] {
+        const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows[0].row() : -1;
+    };
+    EXPECT_TRUE(run("MCI_NEXT", [&] { return selected() == 1; })) << selected();
+    EXPECT_TRUE(run("MCI_BACK", [&] { return selected() == 0; })) << selected();
+
+    EXPECT_TRUE(run("MCI_STOP", [&form1] { return !form1.seek_knob()->isVisible(); }));
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+    form3.hide();
 }
 
 } // namespace

@@ -18,7 +18,8 @@ TEST(QtTexts, StandardButtonsAndFileDialogsSpeakJapaneseWhileInstalled) {
     {
         const auto texts = qub::install_japanese_qt_texts();
         ASSERT_NE(texts, nullptr) << "qtbase_ja.qm is not installed";
-        EXPECT_TRUE(yes_button_text().contains(QStringLiteral("はい"))) << yes_button_text().toStdString();
+        EXPECT_TRUE(yes_button_text().contains(QStringLiteral("はい")))
+            << yes_button_text().toStdString();
         const QString look_in = QCoreApplication::translate("QFileDialog", "Look in:");
         EXPECT_NE(look_in, QStringLiteral("Look in:"));
     }

@@ -1,6 +1,6 @@
+#include "app/window_drag.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
-#include "app/window_drag.h"
 #include "tests/support/skin_loader_rig.h"
 
 #include <QDir>
@@ -209,9 +209,9 @@ TEST(KeptInside, MovesTheLeastThatFitsAndKeepsAnOversizedWindowAtTheTopLeft) {
     };
     const Case cases[] = {
         {{100, 100, 300, 280}, {100, 100}},
-        {{0, 680, 300, 280}, {0, 320}},     // below the bottom edge
-        {{700, -20, 300, 280}, {500, 0}},   // right and above
-        {{-50, 10, 900, 700}, {0, 0}},      // larger than the area
+        {{0, 680, 300, 280}, {0, 320}},   // below the bottom edge
+        {{700, -20, 300, 280}, {500, 0}}, // right and above
+        {{-50, 10, 900, 700}, {0, 0}},    // larger than the area
     };
     for (const Case& c : cases)
         EXPECT_EQ(qub::kept_inside(c.window, area), c.to);

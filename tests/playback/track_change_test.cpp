@@ -203,7 +203,7 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
     enum class Then { PlaysEntry1, EntryZeroStopped, NothingLoaded };
     struct Case {
         const char* what;
-        int index; // -1: a single file
+        int index;                // -1: a single file
         bool vanish_while_paused; // else the entry is current but was never loaded
         Then then;
     };

@@ -126,8 +126,7 @@ bool ScriptedEngine::set_destination(const QRect&) {
 }
 
 ScriptedPlayer::ScriptedPlayer()
-    : owned_(std::make_unique<ScriptedEngine>(time)), engine(*owned_),
-      device(std::move(owned_)) {}
+    : owned_(std::make_unique<ScriptedEngine>(time)), engine(*owned_), device(std::move(owned_)) {}
 
 QString ScriptedPlayer::add(const QString& name, qint64 length_ms, QSize picture) {
     const QString path = folder.filePath(name);
