@@ -146,26 +146,41 @@ TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     player->form3().hide();
 }
 
+// The player started on a program folder whose default.m3u was saved before.
+class PlayerStart : public ::testing::Test {
+protected:
+    // default.m3u names a.wav, b.wav and c.wav (20 s each); `missing` is not written.
+    void start_with_saved_list(const char* missing = nullptr) {
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            songs << folder.file(name);
+            if (qstrcmp(name, missing) != 0) {
+                ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
+            }
+        }
+        ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        ASSERT_TRUE(player->start());
+    }
+    // Posts a word and runs the event loop until done() holds (bounded).
+    bool run(const QString& word, const std::function<bool()>& done) {
+        player->mailbox().post(word);
+        return wait_until(done);
+    }
+
+    qub::test::ProgramFolder folder;
+    QStringList songs;
+    std::unique_ptr<qub::Application> player;
+};
+
 // A start that reloads the saved playlist: the list can be cleared and saved at once, the knob
 // waits for play, the bar's scale fits the reloaded track, and the playlist window follows the
 // track changes.
-TEST(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
-    qub::test::ProgramFolder folder;
-    QStringList songs;
-    for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
-        songs << folder.file(name);
-        ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
-    }
-    ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
-    qub::Application player(folder.path(), qub::CommandLine{});
-    ASSERT_TRUE(player.start());
-    const auto run = [&player](const QString& word, const std::function<bool()>& done) {
-        player.mailbox().post(word);
-        return wait_until(done);
-    };
-    qub::Form1& form1 = player.form1();
-    qub::Form3& form3 = player.form3();
-    ASSERT_EQ(player.state().current_file, songs[0]);
+TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
+    start_with_saved_list();
+    qub::Application& app = *player;
+    qub::Form1& form1 = app.form1();
+    qub::Form3& form3 = app.form3();
+    ASSERT_EQ(app.state().current_file, songs[0]);
     for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
         EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
     EXPECT_FALSE(form1.seek_knob()->isVisible());
@@ -192,6 +207,17 @@ TEST(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
     EXPECT_TRUE(run("MCI_STOP", [&form1] { return !form1.seek_knob()->isVisible(); }));
     EXPECT_FALSE(form1.seek_bar()->isEnabled());
     form3.hide();
+}
+
+// A saved list whose first file has gone: play shows the error and moves on to the next entry.
+TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
+    start_with_saved_list("a.wav");
+    const qub::PlayerState& state = player->state();
+    ASSERT_EQ(state.current_file, songs[0]);
+    EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
+    EXPECT_EQ(state.current_index, 1);
+    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+    EXPECT_TRUE(wait_until([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace
