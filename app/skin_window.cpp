@@ -277,8 +277,10 @@ void MainSkinWindow::shape_and_show() {
         if (state_.stick_to_bottom_flag == 1)
             form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
         // A smaller skin, or a place saved for another skin or screen, would leave the window
-        // partly off the screen.
-        form1_.move(kept_inside(form1_.geometry(), work));
+        // partly off the screen. A window already inside is left to the window manager.
+        const QPoint inside = kept_inside(form1_.geometry(), work);
+        if (inside != form1_.pos())
+            form1_.move(inside);
     }
     state_.loading_flag = 0;
     if (hooks_.after_shown)
