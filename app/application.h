@@ -32,6 +32,8 @@
 #include "system/form10.h"
 #include "system/form4.h"
 #include "system/mixer.h"
+#include "time/clock_sync.h"
+#include "time/sntp_control.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -63,6 +65,7 @@ public:
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
     Form4& form4() { return form4_; }
+    SNTPControl& sntpClock() { return sntpClock_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -124,6 +127,8 @@ private:
     FaceAnimator face_;
     MainSpeechView speech_view_;
     SpeechWriter speech_;
+    SNTPControl sntpClock_;
+    ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;
