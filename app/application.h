@@ -88,6 +88,7 @@ private:
     int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
     void register_shutdown_steps();
+    void load_at_start();
     void reopen_last_file();
     void reload_playlist();
     void clear_speech_and_face();
