@@ -195,6 +195,7 @@ void Transport::play_release(Qt::MouseButton button) {
             return;
         }
         write_load_display();
+        run(hooks.id3_read);
     }
 
     apply_face(TransportEvent::Play, FaceMode::Restart);
@@ -294,7 +295,6 @@ void Transport::play_timer_tick() {
     const qint64 position = ops_.media_position();
     if (state_.seek_drag_flag == 0)
         run(hooks.move_seek_knob, position);
-    run(hooks.karaoke_step, position);
     const QString now = time_text(position);
     view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
     if (position >= state_.track_length)

@@ -104,7 +104,6 @@ public:
         std::function<void()> reset_seek_bar;
         std::function<void()> seek_bar_to_start;
         std::function<void(qint64 position)> move_seek_knob;
-        std::function<void(qint64 position)> karaoke_step;
         std::function<void()> end_of_track;
     };
     Hooks hooks;
