@@ -262,6 +262,16 @@ double Karaoke::wipe_target(double char_clock) const {
     return target * speed;
 }
 
+int Karaoke::characters_before(int group) const {
+    int count = 0;
+    for (int g = 1; g < group; ++g) {
+        const double width = timing_.widths[static_cast<std::size_t>(g)];
+        if (width >= 1)
+            count += int(width);
+    }
+    return count;
+}
+
 void Karaoke::set_overlay_width(double width) {
     overlay_width_ = int(nearest_int(width));
     view_.set_overlay_width(overlay_width_);
@@ -284,8 +294,12 @@ void Karaoke::colour(qint64 position_ms, double char_clock) {
                 wipe_width_ = measured + 3;
         }
         character_clock_ = double(position_ms) / 10.0;
-        if ((char_clock >= end || std::floor(end - begin) <= 0) && k_ < kTagSlots - 2)
+        if ((char_clock >= end || std::floor(end - begin) <= 0) && k_ < kTagSlots - 2) {
             ++k_;
+            // A group's time is over: its characters count as sung even when the steps came
+            // too seldom to take them one by one, so the line still ends on time.
+            sung_count_ = std::max(sung_count_, 1 + characters_before(k_));
+        }
     }
     if (sung_count_ >= current_text_.size()) {
         line_end();

@@ -116,6 +116,7 @@ private:
     void measure_groups();
     double wipe_target(double char_clock) const;
     qint64 time_at(int index) const;
+    int characters_before(int group) const;
     void set_overlay_width(double width);
     void timer_tick();
 

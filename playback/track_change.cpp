@@ -92,7 +92,6 @@ void TrackChange::start_loaded_track() {
     TransportView& view = transport_.view();
     view.set_speech_label({});
     transport_.write_load_display();
-    call(transport_.hooks.id3_read);
     state_.speech_text = transport_.quoted_title_and_play_text();
     view.show_seek_knob(true);
     transport_.apply_face(TransportEvent::Play, FaceMode::Restart);

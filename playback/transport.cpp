@@ -105,9 +105,12 @@ bool Transport::close_and_load(bool allow_retry) {
     disable_play_timer();
     const bool loaded = ops_.media_load(state_.current_file, allow_retry);
     run(hooks.reset_seek_bar);
-    if (!loaded)
+    if (!loaded) {
         errl();
-    return loaded;
+        return false;
+    }
+    run(hooks.id3_read); // every loaded file's tag decides its title
+    return true;
 }
 
 void Transport::mdload() {
@@ -121,7 +124,6 @@ void Transport::mdload() {
         run(hooks.clear_playlist);
     }
     show_picture_after_load();
-    run(hooks.id3_read);
     run(hooks.highlight_playlist_row);
     state_.play_state = kPlayStopped;
     write_load_display();

@@ -247,6 +247,10 @@ TEST(KaraokeStep, SmoothWipeReachesEachGroupEndOnTimeAtAnyRate) {
             before = width;
         }
     }
+    // Steps too seldom to take the characters one by one still end the line on time.
+    KaraokeRig slow;
+    slow.play("[00:00:00]abcdefghij[00:01:00]\r\n");
+    EXPECT_EQ(slow.wipe_at(0, 1000, 250).at(1000), 553);
     // The speed setting scales the wipe (150 is neutral).
     KaraokeRig fast;
     fast.host.sk = 200;
