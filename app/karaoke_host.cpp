@@ -2,6 +2,7 @@
 
 #include "app/msgbox.h"
 #include "playback/media_ops.h"
+#include "system/form4.h"
 
 #include <QAction>
 #include <algorithm>
@@ -13,15 +14,15 @@ qint64 MainKaraokeHost::position_ms() {
 }
 
 bool MainKaraokeHost::karaoke_off() const {
-    return settings_.value(kKaraokeOffLine) != 0;
+    return options_.checked(Form4::Check11);
 }
 
 bool MainKaraokeHost::smoothing() const {
-    return settings_.value(kSmoothingLine) != 0;
+    return options_.checked(Form4::Check9);
 }
 
 int MainKaraokeHost::speed() const {
-    return std::clamp(settings_.value(kKaraokeSpeedLine), 100, 200);
+    return std::clamp(options_.karaoke_speed(), 100, 200);
 }
 
 bool MainKaraokeHost::topmost() const {

@@ -1,22 +1,21 @@
 #pragma once
 
-#include "app/settings_file.h"
 #include "info/karaoke.h"
 
 class QAction;
 
 namespace qub {
 
+class Form4;
 class MediaOps;
 class msgboxF;
 
 // What the karaoke reads from the player: the media position, the karaoke options of the
-// settings model, the topmost menu item, and the message box it hides.
+// options dialog, the topmost menu item, and the message box it hides.
 class MainKaraokeHost final : public KaraokeHost {
 public:
-    MainKaraokeHost(MediaOps& media, const Settings& settings, const QAction& tune,
-                    msgboxF& msgbox)
-        : media_(media), settings_(settings), tune_(tune), msgbox_(msgbox) {}
+    MainKaraokeHost(MediaOps& media, const Form4& options, const QAction& tune, msgboxF& msgbox)
+        : media_(media), options_(options), tune_(tune), msgbox_(msgbox) {}
 
     qint64 position_ms() override;
     bool karaoke_off() const override;
@@ -27,7 +26,7 @@ public:
 
 private:
     MediaOps& media_;
-    const Settings& settings_;
+    const Form4& options_;
     const QAction& tune_;
     msgboxF& msgbox_;
 };
