@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace qub {
@@ -34,21 +35,49 @@ void paint_black(QWidget* widget) {
 
 } // namespace
 
-KeptPicture::KeptPicture(QWidget* parent, const QString& name, QSize size)
-    : QWidget(parent), canvas_(size) {
-    setObjectName(name);
+LyricsBox::LyricsBox(QWidget* parent, QSize size, int overlay_height)
+    : QWidget(parent), canvas_(size), overlay_(size.width(), overlay_height) {
+    setObjectName(QStringLiteral("Picture1"));
     canvas_.fill(Qt::black);
+    overlay_.fill(Qt::black);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void KeptPicture::clear() {
+void LyricsBox::clear_canvas() {
     canvas_.fill(Qt::black);
     update();
 }
 
-void KeptPicture::paintEvent(QPaintEvent*) {
+void LyricsBox::clear_overlay() {
+    overlay_.fill(Qt::black);
+    update(0, 0, overlay_width_, overlay_.height());
+}
+
+void LyricsBox::set_overlay_width(int width) {
+    width = std::max(width, 1);
+    if (width == overlay_width_)
+        return;
+    const int from = std::min(width, overlay_width_);
+    const int to = std::max(width, overlay_width_);
+    overlay_width_ = width;
+    if (overlay_shown_)
+        update(from, 0, to - from, overlay_.height());
+}
+
+void LyricsBox::set_overlay_shown(bool shown) {
+    overlay_shown_ = shown;
+    update(0, 0, overlay_width_, overlay_.height());
+}
+
+void LyricsBox::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, canvas_);
+    const QRect area = event->rect();
+    painter.drawPixmap(area, canvas_, area);
+    if (!overlay_shown_)
+        return;
+    const QRect shown = area & QRect(0, 0, overlay_width_, overlay_.height());
+    if (!shown.isEmpty())
+        painter.drawPixmap(shown, overlay_, shown);
 }
 
 Form9::Form9(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint) {
@@ -81,11 +110,9 @@ Form9::Form9(QWidget* parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
     artist_->move(0, 10);
     artist_shadow_->move(1, 11);
 
-    box_ = new KeptPicture(this, QStringLiteral("Picture1"), kBoxSize);
-    overlay_ = new KeptPicture(box_, QStringLiteral("Picture2"), QSize(kBoxSize.width(), kOverlayHeight));
-    overlay_->setGeometry(0, 0, 1, kOverlayHeight);
+    box_ = new LyricsBox(this, kBoxSize, kOverlayHeight);
 
-    for (QWidget* part : std::initializer_list<QWidget*>{this, box_, overlay_, strip_, title_,
+    for (QWidget* part : std::initializer_list<QWidget*>{this, box_, strip_, title_,
                                                          title_shadow_, artist_, artist_shadow_})
         part->installEventFilter(this);
     set_tall_layout(false);
@@ -117,17 +144,16 @@ void Form9::restore_window() {
         setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
-void Form9::draw_text(KeptPicture& picture, QPoint at, const QString& text, const QColor& colour) {
-    QPainter painter(&picture.canvas());
+void Form9::draw_text(QPixmap& picture, QPoint at, const QString& text, const QColor& colour) {
+    QPainter painter(&picture);
     painter.setFont(lyrics_font_);
     painter.setPen(colour);
     const QFontMetrics metrics(lyrics_font_);
     painter.drawText(at.x(), at.y() + metrics.ascent(), text);
-    picture.update();
 }
 
 void Form9::clear_box() {
-    box_->clear();
+    box_->clear_canvas();
     rows_ = {};
 }
 
@@ -136,7 +162,8 @@ void Form9::draw_row(int row, const QString& text, const QColor& colour) {
     if (last.drawn && last.text == text && last.colour == colour)
         return; // the box keeps it already
     last = {text, colour, true};
-    draw_text(*box_, row == 1 ? kRow1 : kRow2, text, colour);
+    draw_text(box_->canvas(), row == 1 ? kRow1 : kRow2, text, colour);
+    box_->update();
 }
 
 int Form9::box_inner_width() const {
@@ -144,13 +171,12 @@ int Form9::box_inner_width() const {
 }
 
 void Form9::clear_overlay() {
-    overlay_->clear();
+    box_->clear_overlay();
     overlay_drawn_ = false;
 }
 
 void Form9::set_overlay_width(int width) {
-    if (width != overlay_->width())
-        overlay_->resize(std::max(width, 1), kOverlayHeight);
+    box_->set_overlay_width(width);
 }
 
 // The overlay holds the whole line in green; its width decides how much of it shows.
@@ -159,11 +185,13 @@ void Form9::draw_overlay(const QString& text) {
         return;
     overlay_text_ = text;
     overlay_drawn_ = true;
-    draw_text(*overlay_, kRow1, text, kSungColour);
+    box_->overlay().fill(Qt::black);
+    draw_text(box_->overlay(), kRow1, text, kSungColour);
+    box_->update(0, 0, box_->overlay_width(), kOverlayHeight);
 }
 
 void Form9::set_overlay_shown(bool shown) {
-    overlay_->setVisible(shown);
+    box_->set_overlay_shown(shown);
 }
 
 int Form9::text_width(const QString& text) const {

@@ -10,18 +10,29 @@ class QLabel;
 
 namespace qub {
 
-// A picture box that keeps what is drawn on it (the lyrics box and its overlay).
-class KeptPicture : public QWidget {
+// The lyrics box `Picture1`: a picture that keeps what is drawn on it, with the green overlay
+// `Picture2` over its first row, shown from the left edge to the overlay's width. The overlay is
+// painted by the box itself, so a wipe that moves by a few pixels repaints only those pixels.
+class LyricsBox : public QWidget {
 public:
-    KeptPicture(QWidget* parent, const QString& name, QSize size);
+    LyricsBox(QWidget* parent, QSize size, int overlay_height);
     QPixmap& canvas() { return canvas_; }
-    void clear();
+    QPixmap& overlay() { return overlay_; }
+    void clear_canvas();
+    void clear_overlay();
+    int overlay_width() const { return overlay_width_; }
+    void set_overlay_width(int width);
+    void set_overlay_shown(bool shown);
+    bool overlay_shown() const { return overlay_shown_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QPixmap canvas_;
+    QPixmap overlay_;
+    int overlay_width_ = 1;
+    bool overlay_shown_ = true;
 };
 
 // The lyrics window "歌詞/カラオケWindow": the lyrics box `Picture1` with its green overlay
@@ -54,8 +65,7 @@ public:
     int strip_inner_width() const override;
 
     bool tall() const { return tall_; }
-    QWidget* lyrics_box() const { return box_; }
-    QWidget* overlay() const { return overlay_; }
+    LyricsBox* lyrics_box() const { return box_; }
     QWidget* title_strip() const { return strip_; }
     QLabel* title_label() const { return title_; }
     QLabel* artist_label() const { return artist_; }
@@ -72,10 +82,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void draw_text(KeptPicture& picture, QPoint at, const QString& text, const QColor& colour);
+    void draw_text(QPixmap& picture, QPoint at, const QString& text, const QColor& colour);
 
-    KeptPicture* box_ = nullptr;     // Picture1
-    KeptPicture* overlay_ = nullptr; // Picture2
+    LyricsBox* box_ = nullptr; // Picture1 with its overlay Picture2
     QWidget* strip_ = nullptr;       // Picture3
     QLabel* title_ = nullptr;        // Label3
     QLabel* title_shadow_ = nullptr; // Label6

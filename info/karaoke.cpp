@@ -4,6 +4,7 @@
 #include "common/number_rule.h"
 #include "common/time_source.h"
 #include "info/media_info.h"
+#include "info/midi_lyrics.h"
 
 #include <cmath>
 
@@ -42,13 +43,23 @@ void Karaoke::kasik() {
     colouring_ = false;
     wipe_width_ = 1;
 
-    const QString path = host_.karaoke_off() || state_.current_file.isEmpty()
-                             ? QString()
-                             : lyrics_file_for(state_.current_file);
+    // A lyrics file beside the track, else the words a MIDI file carries.
+    bool found = false;
+    std::optional<LyricsText> text;
+    if (!host_.karaoke_off() && !state_.current_file.isEmpty()) {
+        const QString path = lyrics_file_for(state_.current_file);
+        if (!path.isEmpty()) {
+            found = true;
+            text = read_lyrics_text(path);
+        } else {
+            text = midi_lyrics_of(state_.current_file);
+            found = text.has_value();
+        }
+    }
     view_.clear_box();
     view_.clear_overlay();
     set_overlay_width(1);
-    if (path.isEmpty()) {
+    if (!found) {
         host_.hide_message_box();
         view_.hide_window();
         return;
@@ -59,7 +70,6 @@ void Karaoke::kasik() {
     active_ = true;
     state_.lyrics_mark = 1;
 
-    const std::optional<LyricsText> text = read_lyrics_text(path);
     if (!text) {
         end_with_error();
         return;

@@ -4,6 +4,7 @@
 #include "tests/info/fixtures.h"
 #include "tests/support/stepping_time.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -156,6 +157,26 @@ TEST(Kasik, ShowsTheWindowOnlyForAUsableLyricsFile) {
     EXPECT_FALSE(none.karaoke.active());
     EXPECT_FALSE(none.view.shown);
     EXPECT_EQ(none.host.message_box_hides, 1);
+}
+
+TEST(Kasik, AMidiFileSingsItsOwnWordsUnlessALyricsFileIsBesideIt) {
+    KaraokeRig rig;
+    rig.state.current_file = rig.files.write("song.mid", test::midi_file({test::meta_event(5, "Hi")}));
+    rig.state.play_state = kPlayPlaying;
+    rig.karaoke.kasik();
+    EXPECT_TRUE(rig.karaoke.active());
+    EXPECT_TRUE(rig.karaoke.word_timing());
+    EXPECT_EQ(rig.karaoke.current_text(), "Hi");
+
+    rig.files.write("song.txt", "[00:01:00]From the file\r\n");
+    rig.karaoke.kasik();
+    EXPECT_TRUE(rig.karaoke.active());
+    EXPECT_FALSE(rig.karaoke.word_timing());
+
+    QFile::remove(rig.files.path("song.txt"));
+    rig.host.off = true;
+    rig.karaoke.kasik();
+    EXPECT_FALSE(rig.karaoke.active());
 }
 
 TEST(Kasik, TitleStripFromTheFileOrTheTag) {

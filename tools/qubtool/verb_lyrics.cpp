@@ -1,6 +1,8 @@
-// qubtool lyrics MEDIAFILE: the lyrics file the player would choose beside a media file, parsed:
-// its headers, then each timed line's first time (hundredths) and text.
+// qubtool lyrics MEDIAFILE: the lyrics the player would show for a media file (the lyrics file
+// beside it, or a MIDI file's own words), parsed: the headers, then each timed line's first time
+// (hundredths) and text.
 #include "info/lyrics_file.h"
+#include "info/midi_lyrics.h"
 #include "tools/qubtool/verbs.h"
 
 #include <QFileInfo>
@@ -12,14 +14,15 @@ int run_lyrics(const QStringList& args) {
         err << "usage: qubtool lyrics MEDIAFILE\n";
         return 2;
     }
+    // A lyrics file beside the media file, else the words of a MIDI file.
     const QString path = qub::lyrics_file_for(args.first());
-    if (path.isEmpty()) {
-        err << "no lyrics file beside " << args.first() << '\n';
-        return 1;
-    }
-    const std::optional<qub::LyricsText> text = qub::read_lyrics_text(path);
+    const std::optional<qub::LyricsText> text =
+        path.isEmpty() ? qub::midi_lyrics_of(args.first()) : qub::read_lyrics_text(path);
     if (!text) {
-        err << "cannot read " << path << '\n';
+        if (path.isEmpty())
+            err << "no lyrics file beside " << args.first() << '\n';
+        else
+            err << "cannot read " << path << '\n';
         return 1;
     }
     if (text->bad_ratio) {
@@ -42,7 +45,8 @@ int run_lyrics(const QStringList& args) {
     }
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    out << "source=" << QFileInfo(path).fileName() << '\n';
+    out << "source=" << (path.isEmpty() ? QStringLiteral("midi") : QFileInfo(path).fileName())
+        << '\n';
     out << "timing=" << (text->word_timing ? "word" : "line") << '\n';
     out << "title=" << text->title << '\n';
     out << "artist=" << text->artist << '\n';
