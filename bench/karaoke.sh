@@ -22,14 +22,7 @@ cleanup() {
 trap cleanup EXIT
 
 window=20
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-cpu_percent() {
-  local before after
-  before=$(cpu_ns "$1")
-  sleep "$window"
-  after=$(cpu_ns "$1")
-  awk -v d=$((after - before)) -v s="$window" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }'
-}
+. "$root/bench/cpu.sh"
 
 # Two program folders and two media folders: the same MP3, with and without lyrics.
 for run in plain lyrics; do

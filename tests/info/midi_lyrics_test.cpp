@@ -22,22 +22,6 @@ QByteArray meta(int type, const QByteArray& data) {
     return QByteArray(1, '\xFF') + char(type) + number(quint32(data.size())) + data;
 }
 
-// A format 1 file with 480 ticks to the quarter note; each track gets its end event.
-QByteArray smf(const QList<QByteArray>& tracks) {
-    QByteArray bytes("MThd\0\0\0\x06\0\x01", 10);
-    bytes += char(0);
-    bytes += char(tracks.size());
-    bytes += QByteArray("\x01\xE0", 2);
-    for (const QByteArray& events : tracks) {
-        const QByteArray body = events + at(0, meta(0x2F, {}));
-        bytes += "MTrk";
-        for (int shift = 24; shift >= 0; shift -= 8)
-            bytes += char((body.size() >> shift) & 0xFF);
-        bytes += body;
-    }
-    return bytes;
-}
-
 const QByteArray kTempo120 = meta(0x51, QByteArray("\x07\xA1\x20", 3));
 const QByteArray kTempo240 = meta(0x51, QByteArray("\x03\xD0\x90", 3));
 
@@ -49,7 +33,7 @@ QByteArray karaoke_file() {
                              at(240, QByteArray("\x3C\x00", 2)) + at(0, meta(5, "lo")) +
                              at(240, meta(5, "/world")) + at(480, meta(5, "again\r")) +
                              at(480, meta(5, "end"));
-    return smf({tempo, words});
+    return test::midi_file({tempo, words});
 }
 
 TEST(MidiLyrics, WordsTimedFromTheTempoMapInLines) {
@@ -62,21 +46,21 @@ TEST(MidiLyrics, WordsTimedFromTheTempoMapInLines) {
 }
 
 TEST(MidiLyrics, TextEventsOfKarFilesWithoutTheirHeaders) {
-    const QByteArray kar = smf({at(0, meta(1, "@KMIDI KARAOKE FILE")) + at(0, meta(1, "@TSong")) +
+    const QByteArray kar = test::midi_file({at(0, meta(1, "@KMIDI KARAOKE FILE")) + at(0, meta(1, "@TSong")) +
                                 at(480, meta(1, "\\Hi ")) + at(480, meta(1, "you"))});
     const std::optional<LyricsText> text = midi_lyrics(kar);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->lines, QStringList{"[00:00:50]Hi [00:01:00]you[00:02:00]"});
     // Lyric events win over text events.
-    const QByteArray both = smf({at(0, meta(1, "text")) + at(480, meta(5, "lyric"))});
+    const QByteArray both = test::midi_file({at(0, meta(1, "text")) + at(480, meta(5, "lyric"))});
     EXPECT_EQ(midi_lyrics(both)->lines, QStringList{"[00:00:50]lyric[00:01:50]"});
 }
 
 TEST(MidiLyrics, NoWordsNoLyrics) {
-    EXPECT_FALSE(midi_lyrics(smf({at(0, QByteArray("\x90\x3C\x40", 3)) +
+    EXPECT_FALSE(midi_lyrics(test::midi_file({at(0, QByteArray("\x90\x3C\x40", 3)) +
                                   at(480, meta(3, "Track name"))})));
     EXPECT_FALSE(midi_lyrics("RIFF....WAVE"));
-    EXPECT_FALSE(midi_lyrics(smf({at(0, QByteArray("\x3C\x40", 2))}))); // no status at all
+    EXPECT_FALSE(midi_lyrics(test::midi_file({at(0, QByteArray("\x3C\x40", 2))}))); // no status at all
 }
 
 TEST(QubtoolLyrics, AMidiFileWithoutALyricsFileGivesItsOwnWords) {
