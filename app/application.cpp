@@ -10,7 +10,9 @@
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
+#include "system/process_priority.h"
 #include "time/clock_speech.h"
+#include "time/time_servers.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,7 +53,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, mixer_, repeat_, options_host_,
           [this](const QString& text, int style,
                  const QString& title) { return message_box(text, style, title); },
-          menus_.priority),
+          menus_.priority, time_server_names()),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_),
       media_(device_, state_), transport_view_(form1_),
       transport_(media_, state_, transport_view_, real_time_source()),
@@ -81,6 +83,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, real_time_source(), speech_view_,
           {.instant = [this] { return form4_.checked(Form4::Check4); },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      sntpClock_(real_time_source(), real_system_clock()),
+      clock_sync_(sntpClock_, speech_, state_.adjust_texts),
       touch_(state_, system_random(), face_, speech_),
       skin_window_(
           state_, form1_, form2_,
@@ -323,6 +327,10 @@ void Application::register_commands() {
             date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
             state_.date_face);
     });
+    dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
+        clock_sync_.announce_and_start(form4_.time_server());
+        return true;
+    });
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;
@@ -366,9 +374,24 @@ void Application::register_commands() {
             [](const QString& program) { QProcess::startDetached(program, {}); },
             [this] { shutdown(); });
     });
+    menus_.network_update->setEnabled(true);
+    connect(menus_.network_update, &QAction::triggered, this, [this] {
+        ask_network_update(
+            state_.program_folder,
+            [this](const QString& text, int style, const QString& title) {
+                return message_box(text, style, title);
+            },
+            [] {
+                set_normal_priority();
+                QApplication::processEvents();
+                QThread::msleep(1);
+            },
+            [this](const QString& word) { mailbox_.post(word); });
+    });
 }
 
 void Application::register_shutdown_steps() {
+    shutdown_.set_step(ShutdownStep::NormalPriority, [] { set_normal_priority(); });
     shutdown_.set_step(ShutdownStep::LetEventsRun, [] {
         QApplication::processEvents();
         QThread::msleep(1);

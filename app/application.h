@@ -37,6 +37,8 @@
 #include "system/form10.h"
 #include "system/form4.h"
 #include "system/mixer.h"
+#include "time/clock_sync.h"
+#include "time/sntp_control.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -68,6 +70,7 @@ public:
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
     Form4& form4() { return form4_; }
+    SNTPControl& sntpClock() { return sntpClock_; }
     Form8& form8() { return form8_; }
     Form9& form9() { return form9_; }
     Karaoke& karaoke() { return karaoke_; }
@@ -139,6 +142,8 @@ private:
     FaceAnimator face_;
     MainSpeechView speech_view_;
     SpeechWriter speech_;
+    SNTPControl sntpClock_;
+    ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;

@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -38,6 +39,10 @@ protected:
     // Posts a word and lets the event loop run it; message boxes that open meanwhile are
     // recorded ("text|title") and closed.
     void run_word(const QString& word) {
+        run_with_boxes_closed([this, word] { player->mailbox().post(word); });
+    }
+
+    void run_with_boxes_closed(const std::function<void()>& act) {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -48,7 +53,7 @@ protected:
             }
         });
         closer.start(20);
-        player->mailbox().post(word);
+        act();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 400)
@@ -78,6 +83,23 @@ TEST_F(ApplicationTest, SkinVersionAndPlayerVersionShowTheirBoxes) {
     run_word("4");
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].endsWith("|本体のバージョン"));
+}
+
+TEST_F(ApplicationTest, NetworkUpdateAsksFirstAndSaysSoWithoutAnUpdater) {
+    QAction* item = player->menus().network_update;
+    ASSERT_TRUE(item->isEnabled());
+    player->state().message_box_result = 7; // the question is answered "no"
+    run_with_boxes_closed([item] { item->trigger(); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("アップデートのためにいったん終了します。"));
+    EXPECT_TRUE(messages[0].endsWith("|ネットワーク更新"));
+    EXPECT_TRUE(player->form1().isVisible()) << "a no keeps the player";
+
+    ASSERT_TRUE(QFile::remove(folder.file("update")));
+    run_with_boxes_closed([item] { item->trigger(); });
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "アップデーターがありません。|エラー");
+    EXPECT_TRUE(player->form1().isVisible());
 }
 
 TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {

@@ -14,6 +14,7 @@ const auto kVerbs = std::to_array<QubtoolVerb>({
     {"playlist", "FILE [--append]", run_playlist_verb},
     {"probe", "FILE...", run_probe},
     {"skin-check", "FILE.qsf", run_skin_check},
+    {"sntp", "HOST[:PORT]", run_sntp},
     {"tags", "FILE", run_tags},
 });
 
