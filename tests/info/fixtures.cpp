@@ -33,6 +33,23 @@ QByteArray meta_event(int type, const QByteArray& text) {
     return QByteArray("\x00\xFF", 2) + char(type) + char(text.size()) + text;
 }
 
+namespace {
+QByteArray variable_number(quint32 value) {
+    QByteArray bytes(1, char(value & 0x7F));
+    while (value >>= 7)
+        bytes.prepend(char(0x80 | (value & 0x7F)));
+    return bytes;
+}
+} // namespace
+
+QByteArray at(quint32 delta, const QByteArray& event) {
+    return variable_number(delta) + event;
+}
+
+QByteArray meta(int type, const QByteArray& data) {
+    return QByteArray(1, '\xFF') + char(type) + variable_number(quint32(data.size())) + data;
+}
+
 QByteArray midi_file(const QList<QByteArray>& tracks) {
     QByteArray bytes("MThd\x00\x00\x00\x06\x00\x01", 10);
     bytes += char(0);

@@ -43,6 +43,10 @@ QByteArray body_bytes(int size);
 QByteArray midi_file(const QList<QByteArray>& tracks);
 // A meta event FF type with a one-byte length.
 QByteArray meta_event(int type, const QByteArray& text);
+// An event after `delta` ticks (the delta written as a variable-length number).
+QByteArray at(quint32 delta, const QByteArray& event);
+// A meta event without its delta, its length written as a variable-length number.
+QByteArray meta(int type, const QByteArray& data);
 
 // Runs the built qubtool; stdout decoded as UTF-8 and split into lines.
 struct ToolRun {

@@ -78,6 +78,33 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
     player.shutdown();
 }
 
+// A karaoke MIDI file made here: its own words show in word timing while it plays.
+TEST(KaraokeX11, AKarFileShowsItsWords) {
+    using qub::test::at;
+    using qub::test::meta;
+    qub::test::ProgramFolder folder;
+    const QByteArray events =
+        at(0, meta(0x51, QByteArray("\x07\xA1\x20", 3))) + at(0, QByteArray("\x90\x3C\x60", 3)) +
+        at(480, meta(5, "\\Sing ")) + at(480, meta(5, "a ")) + at(480, meta(5, "song")) +
+        at(2400, QByteArray("\x80\x3C\x00", 3));
+    QFile kar(folder.file("song.kar"));
+    ASSERT_TRUE(kar.open(QIODevice::WriteOnly));
+    kar.write(qub::test::midi_file({events}));
+    kar.close();
+
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    player.form3().store().set_lists({kar.fileName()});
+    player.mailbox().post("6");
+    qub::Form9& form9 = player.form9();
+    ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    EXPECT_TRUE(player.karaoke().word_timing());
+    EXPECT_EQ(player.karaoke().current_text(), "Sing a song");
+    // The line is drawn once its time comes: white text, then green as it is sung.
+    EXPECT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
+    player.shutdown();
+}
+
 // A tagged file: the character says the tag's title, and the information window opened from
 // the menu shows the tag; closing it only hides it and enables the menu item again.
 TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {

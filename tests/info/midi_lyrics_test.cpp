@@ -6,21 +6,8 @@
 namespace qub {
 namespace {
 
-QByteArray number(quint32 value) {
-    QByteArray bytes(1, char(value & 0x7F));
-    while (value >>= 7)
-        bytes.prepend(char(0x80 | (value & 0x7F)));
-    return bytes;
-}
-
-// An event after `delta` ticks.
-QByteArray at(quint32 delta, const QByteArray& event) {
-    return number(delta) + event;
-}
-
-QByteArray meta(int type, const QByteArray& data) {
-    return QByteArray(1, '\xFF') + char(type) + number(quint32(data.size())) + data;
-}
+using test::at;
+using test::meta;
 
 const QByteArray kTempo120 = meta(0x51, QByteArray("\x07\xA1\x20", 3));
 const QByteArray kTempo240 = meta(0x51, QByteArray("\x03\xD0\x90", 3));
