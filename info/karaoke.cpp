@@ -99,7 +99,7 @@ void Karaoke::kasik() {
         current_text_ = strip_tags(next_timed_line_);
         next_text_ = current_text_;
     }
-    step_timer_->start(kStepMs);
+    step_timer_->start_once(kStepMs);
 }
 
 void Karaoke::end_with_error() {
@@ -152,11 +152,28 @@ void Karaoke::read_next_timed_line() {
 void Karaoke::timer_tick() {
     // Stopped, the position cannot move; playing from stopped always loads the lyrics again,
     // which starts this timer anew.
-    if (state_.play_state == kPlayStopped) {
-        step_timer_->stop();
+    if (state_.play_state == kPlayStopped)
         return;
-    }
-    step(host_.position_ms());
+    const qint64 position = host_.position_ms();
+    step(position);
+    if (active_)
+        step_timer_->start_once(next_step_ms(position));
+}
+
+// While a line is being coloured (or the lines are catching up after a jump) the step runs as
+// often as the wipe needs; otherwise it waits for the next preview or line change, and at
+// least every kMaxStepMs for a position that jumped.
+int Karaoke::next_step_ms(qint64 position_ms) const {
+    if (colouring_ || resync_)
+        return kStepMs;
+    const double due = double(tag_time(next_timed_line_)) - (preview_pending_ ? kPreviewLead : 0);
+    const double shift = std::floor(double(position_ms) * double(ratio_) / 1000.0);
+    const double line_clock = std::floor(double(position_ms) / 10.0) - shift / 9.7;
+    const double per_ms = 0.1 - double(ratio_) / 9700.0; // line clock hundredths a millisecond
+    if (per_ms <= 0 || due <= line_clock)
+        return kStepMs;
+    return int(std::clamp(std::ceil((due - line_clock) / per_ms), double(kStepMs),
+                          double(kMaxStepMs)));
 }
 
 void Karaoke::step(qint64 position_ms) {

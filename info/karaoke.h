@@ -68,7 +68,7 @@ inline const QColor kSungColour(0, 255, 0);
 // The lyrics loader `kasik` and the karaoke display's logic: the lyrics state, the karaoke step
 // and the title strip's marquee. While lyrics are active the step runs on a timer of its own,
 // reading the position each time, so the wipe moves smoothly however seldom the play timer
-// ticks. The wipe is driven by the position, not by the number of ticks: it reaches the end of
+// ticks; between lines it wakes only for the next preview or line change. The wipe is driven by the position, not by the number of ticks: it reaches the end of
 // each group when the group's time ends, scaled by the speed setting.
 class Karaoke {
 public:
@@ -99,7 +99,8 @@ public:
     const Timer& step_timer() const { return *step_timer_; }
     const Timer& marquee_timer() const { return *marquee_timer_; }
 
-    static constexpr int kStepMs = 30;     // the karaoke step's own timer
+    static constexpr int kStepMs = 30;     // the karaoke step's own timer while the wipe moves
+    static constexpr int kMaxStepMs = 250; // its longest wait for the next line
     static constexpr int kMarqueeMs = 100; // the title strip's marquee
     static constexpr int kPreviewLead = 200; // hundredths before a line its preview shows
     // 99:59.99, never reached: the end of the file.
@@ -119,6 +120,7 @@ private:
     int characters_before(int group) const;
     void set_overlay_width(double width);
     void timer_tick();
+    int next_step_ms(qint64 position_ms) const;
 
     PlayerState& state_;
     const MediaInfo& info_;

@@ -227,11 +227,12 @@ TEST(KaraokeStep, LineTimingPreviewsTwoSecondsAheadAndChangesOnTime) {
     rig.play("@TITLE=T\r\n[00:05:00]One\r\nno tag here\r\n[00:06:00]Two\r\n[00:10:00]Three\r\n");
     rig.view.take();
     rig.time.advance(12000);
-    // The step runs every 30 ms; two lines a second apart get their preview at once.
+    // Between lines the step wakes for the next preview or line change; two lines a second
+    // apart get their preview at the next step.
     EXPECT_EQ(rig.view.take(),
-              (QStringList{"3000 row1 grey One", "5010 clear", "5010 row1 pink One",
-                           "5040 row2 grey Two", "6000 clear", "6000 row1 pink Two",
-                           "8010 row2 grey Three", "10020 clear", "10020 row1 pink Three"}));
+              (QStringList{"3000 row1 grey One", "5000 clear", "5000 row1 pink One",
+                           "5030 row2 grey Two", "6000 clear", "6000 row1 pink Two",
+                           "8000 row2 grey Three", "10000 clear", "10000 row1 pink Three"}));
     // The last line stays: the end of the file is never reached.
     rig.time.advance(60000);
     EXPECT_EQ(rig.view.take(), QStringList{});
@@ -242,13 +243,13 @@ TEST(KaraokeStep, WordTimingPreviewLineChangeAndWipe) {
     rig.play("[00:01:00]Hel[00:02:00]lo[00:03:00]\r\n[00:04:00]wor[00:04:50]ld[00:05:00]\r\n");
     rig.view.take();
     rig.time.advance(1500);
-    // Halfway through "Hel" (30 pixels) the wipe has uncovered 15 of them.
-    EXPECT_EQ(rig.view.overlay_width, 1 + 15);
+    // At 1.48 s, the last step, 0.48 of "Hel" (30 pixels) is uncovered.
+    EXPECT_EQ(rig.view.overlay_width, 1 + 14);
     EXPECT_EQ(rig.view.overlay_text, "Hello");
     rig.time.advance(4500);
     EXPECT_EQ(rig.view.take(),
-              (QStringList{"30 row1 grey Hello", "1020 clear", "1020 row1 white Hello",
-                           "2010 row2 grey world", "4020 clear", "4020 row1 white world"}));
+              (QStringList{"30 row1 grey Hello", "1000 clear", "1000 row1 white Hello",
+                           "2020 row2 grey world", "4000 clear", "4000 row1 white world"}));
     EXPECT_EQ(rig.view.overlay_width, 553); // the line has ended
 }
 
