@@ -92,7 +92,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                                   const QString& title) { message_box(text, style, title); },
            .end_program = [this] { shutdown(); },
            .repeat_picture_index = [this] { return repeat_.picture(); },
-           .after_shown = [this] { after_skin_shown(); }}),
+           .after_shown = [this] { after_skin_shown(); },
+           .seek_bar_placed = [this] { seek_bar_.reset(); }}),
       loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
@@ -141,6 +142,7 @@ void Application::wire_transport() {
     hooks.hide_message_box = [this] { msgbox_.hide(); };
     hooks.clear_playlist = [this] { form3_.store().enter_single_file_mode(); };
     hooks.applied_entry = [this](int index) { return form3_.store().applied().value(index); };
+    hooks.highlight_playlist_row = [this] { form3_.highlight_current_row(); };
 
     input_.set_button_handlers(
         Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
@@ -477,10 +479,16 @@ void Application::clear_speech_and_face() {
     form1_.face()->clear();
 }
 
+// The start-up load of the current file, with the seek bar's scale set for its length.
+void Application::load_at_start() {
+    media_.media_load(state_.current_file, true);
+    seek_bar_.reset();
+}
+
 void Application::reopen_last_file() {
     if (state_.current_file.isEmpty())
         return;
-    media_.media_load(state_.current_file, true);
+    load_at_start();
     clear_speech_and_face();
     state_.play_state = kPlayStopped;
     state_.full_screen_flag = 0;
@@ -495,11 +503,16 @@ void Application::reload_playlist() {
         read_default_playlist(program_path(QStringLiteral("default.m3u")));
     if (!entries)
         return;
-    form3_.store().set_lists(*entries);
+    PlaylistStore& store = form3_.store();
+    store.set_lists(*entries);
+    // The restored list can be cleared and saved at once, as after the window closes.
+    EditorButtons buttons = store.buttons();
+    buttons.clear_all = buttons.save = !entries->isEmpty();
+    store.set_buttons(buttons);
     // A saved playlist wins over the last file: its first entry becomes the current file.
     state_.current_file = entries->first();
     media_.media_close();
-    media_.media_load(state_.current_file, true);
+    load_at_start();
     clear_speech_and_face();
     state_.play_state = kPlayStopped;
     state_.rewind_hold_flag = 0;

@@ -97,6 +97,7 @@ private:
     void wire_lyrics();
     void place_lyrics_window();
     void register_shutdown_steps();
+    void load_at_start();
     void reopen_last_file();
     void reload_playlist();
     void clear_speech_and_face();

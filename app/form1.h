@@ -107,9 +107,13 @@ private:
     QPixmap background_;
     std::vector<QPixmap> face_pictures_; // index 0 empty
     std::vector<QLabel*> touch_areas_;
-    // Key releases wait briefly: a press of the same key meanwhile is the keyboard's
-    // auto-repeat, and the key never went up.
-    std::map<int, QTimer*> pending_key_up_;
+    // Key releases wait briefly: a press of the same key at the release's time is the
+    // keyboard's auto-repeat, and the key never went up.
+    struct PendingKeyUp {
+        QTimer* wait = nullptr;
+        quint64 time = 0; // the release's event time
+    };
+    std::map<int, PendingKeyUp> pending_key_up_;
 };
 
 } // namespace qub

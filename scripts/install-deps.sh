@@ -18,6 +18,8 @@ packages=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   fonts-dseg
   qt6-qpa-plugins libqt6svg6
+  # run: Qt's own dialogs and buttons in Japanese (qtbase_ja.qm)
+  qt6-translations-l10n
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
   # tests: a local NTP server (started by the tests with -x, never touching the clock)

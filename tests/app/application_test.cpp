@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "app/playlist_default.h"
 #include "app/settings_file.h"
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
@@ -7,19 +8,29 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QScreen>
-#include <QSlider>
-#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the event loop until done() holds (bounded); returns done().
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeout_ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 // The whole player in this process, on a copy of the program folder, with a scripted open
 // dialog. Message boxes are read and closed as they come up.
@@ -58,14 +69,6 @@ protected:
         clock.start();
         while (clock.elapsed() < 400)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < timeout_ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 
     qub::test::ProgramFolder folder;
@@ -198,8 +201,8 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
     ASSERT_GE(lines.size(), 39);
     // Lines 12 to 27.
-    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0",
-                                             "1", "1", "120", "0", "1", "1"}));
+    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0", "1",
+                                              "1", "120", "0", "1", "1"}));
 
     player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player->start());
@@ -269,11 +272,7 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    QElapsedTimer clock;
-    clock.start();
-    while (player.state().play_state != qub::kPlayPlaying && clock.elapsed() < 15000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(player.state().play_state, qub::kPlayPlaying);
+    EXPECT_TRUE(wait_until([&player] { return player.state().play_state == qub::kPlayPlaying; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
@@ -281,6 +280,80 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     player.form4().ok();
     player.shutdown();
     EXPECT_EQ(messages.size(), 1);
+}
+
+// The player started on a program folder whose default.m3u was saved before.
+class PlayerStart : public ::testing::Test {
+protected:
+    // default.m3u names a.wav, b.wav and c.wav (20 s each); `missing` is not written.
+    void start_with_saved_list(const char* missing = nullptr) {
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            songs << folder.file(name);
+            if (qstrcmp(name, missing) != 0) {
+                ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
+            }
+        }
+        ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        ASSERT_TRUE(player->start());
+    }
+    // Posts a word and runs the event loop until done() holds (bounded).
+    bool run(const QString& word, const std::function<bool()>& done) {
+        player->mailbox().post(word);
+        return wait_until(done);
+    }
+
+    qub::test::ProgramFolder folder;
+    QStringList songs;
+    std::unique_ptr<qub::Application> player;
+};
+
+// A start that reloads the saved playlist: the list can be cleared and saved at once, the knob
+// waits for play, the bar's scale fits the reloaded track, and the playlist window follows the
+// track changes.
+TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
+    start_with_saved_list();
+    qub::Application& app = *player;
+    qub::Form1& form1 = app.form1();
+    qub::Form3& form3 = app.form3();
+    ASSERT_EQ(app.state().current_file, songs[0]);
+    for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
+        EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_FALSE(form1.seek_knob()->isVisible());
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+
+    ASSERT_TRUE(run("GHQ", [&form3] { return form3.isVisible(); }));
+    ASSERT_TRUE(run("MCI_PLAY", [&form1] { return form1.number()->text().startsWith("0:02"); }));
+    EXPECT_TRUE(form1.seek_knob()->isVisible());
+    EXPECT_TRUE(form1.seek_bar()->isEnabled());
+    // Two seconds of twenty: a tenth of the way along the bar (the knob's own width and 16 ms
+    // at the end take a little of it), neither thrown to the right nor at a wrong scale.
+    const double tenth = 0.1 * form1.seek_bar()->width();
+    EXPECT_GT(form1.seek_knob()->x(), 0.8 * tenth);
+    EXPECT_LT(form1.seek_knob()->x(), 1.2 * tenth);
+
+    const QListView* list = form3.findChild<QListView*>("List2");
+    const auto selected = [list] {
+        const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows[0].row() : -1;
+    };
+    EXPECT_TRUE(run("MCI_NEXT", [&] { return selected() == 1; })) << selected();
+    EXPECT_TRUE(run("MCI_BACK", [&] { return selected() == 0; })) << selected();
+
+    EXPECT_TRUE(run("MCI_STOP", [&form1] { return !form1.seek_knob()->isVisible(); }));
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+    form3.hide();
+}
+
+// A saved list whose first file has gone: play shows the error and moves on to the next entry.
+TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
+    start_with_saved_list("a.wav");
+    const qub::PlayerState& state = player->state();
+    ASSERT_EQ(state.current_file, songs[0]);
+    EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
+    EXPECT_EQ(state.current_index, 1);
+    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+    EXPECT_TRUE(wait_until([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace

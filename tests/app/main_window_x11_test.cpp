@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
@@ -80,6 +81,14 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     settle(2000);
     xdotool({"keyup", "s"});
     EXPECT_EQ(winds, QStringList({"press 5", "release 5"}));
+
+    // Two quick presses of Z, the second a few tens of milliseconds after the first let go.
+    QStringList taps;
+    player->input().set_button_handlers(
+        qub::Button::pauseb, [&taps](Qt::MouseButton) { taps << QStringLiteral("press"); },
+        [&taps](Qt::MouseButton) { taps << QStringLiteral("release"); });
+    xdotool({"key", "--delay", "60", "z", "z"});
+    EXPECT_EQ(taps, QStringList({"press", "release", "press", "release"}));
 }
 
 TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
