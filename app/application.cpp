@@ -15,11 +15,13 @@
 #include "time/time_servers.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -73,6 +75,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       track_view_(form1_, menus_),
       tracks_(media_, state_, transport_, form3_.store(), repeat_, track_view_), seek_view_(form1_),
       seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
+      info_(state_, form8_), karaoke_host_(media_, form4_, *menus_.tune, msgbox_),
+      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()),
       face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
       speech_(
@@ -104,6 +108,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     // The session ending closes the player like any other close, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
     wire_transport();
+    wire_information();
+    wire_lyrics();
     register_commands();
     register_shutdown_steps();
     connect(menus_.options, &QAction::triggered, this, [this] { form4_.open_dialog(); });
@@ -175,6 +181,52 @@ void Application::wire_transport() {
     connect(menus_.repeat_all, &QAction::triggered, this, [this] { repeat_.mcirep_all(); });
     for (QAction* mode : {menus_.repeat_off, menus_.repeat_one, menus_.repeat_all})
         mode->setEnabled(true);
+}
+
+// The tag readers feed the title rule; the menu item "MP3/MIDI 情報(&I)" is disabled exactly
+// while the information window is open.
+void Application::wire_information() {
+    Transport::Hooks& hooks = transport_.hooks;
+    hooks.id3_read = [this] { info_.id3_read(state_.current_file); };
+    hooks.midi_check = [](const QString& path) { return midi_check(path); };
+    hooks.midi_read = [this](const QString& path) { return info_.midi_read(path); };
+    menus_.information->setEnabled(true);
+    connect(menus_.information, &QAction::triggered, this, [this] {
+        form8_.open_window(menus_.tune->isChecked());
+        menus_.information->setEnabled(false);
+    });
+    connect(&form8_, &Form8::closed_by_user, this,
+            [this] { menus_.information->setEnabled(true); });
+    input_.add_topmost_window(&form8_, [this] { return menus_.information->isEnabled(); });
+}
+
+// The lyrics load on every start of a track and after a jump back; the karaoke runs on its own
+// timer while they are active.
+void Application::wire_lyrics() {
+    transport_.hooks.kasik = [this] { karaoke_.kasik(); };
+    transport_.hooks.hide_lyrics_window = [this] { form9_.hide_window(); };
+    media_.hide_lyrics_window = [this] { form9_.hide_window(); };
+    seek_bar_.hooks.set_lyrics_resync_flag = [this] { karaoke_.set_resync_flag(); };
+    menus_.lyrics_minimise->setEnabled(true);
+    connect(menus_.lyrics_minimise, &QAction::triggered, &form9_, &QWidget::showMinimized);
+    connect(&form9_, &Form9::menu_requested, this,
+            [this](const QPoint& at) { menus_.lyrics->popup(at); });
+    input_.add_topmost_window(&form9_, [this] { return state_.lyrics_mark == 0; });
+    // "スムージング": the settings read sets the box as a click would, so this runs then too.
+    if (auto* smoothing = form4_.findChild<QCheckBox*>(QStringLiteral("Check9")))
+        connect(smoothing, &QCheckBox::toggled, this,
+                [this](bool on) { karaoke_.smoothing_changed(on); });
+}
+
+// Above the main window by 870 twips (58 pixels), kept on the screen.
+void Application::place_lyrics_window() {
+    QPoint place = form1_.pos() - QPoint(0, 58);
+    if (const QScreen* screen = form1_.screen()) {
+        const QRect area = screen->geometry();
+        place.setX(std::max(0, std::min(place.x(), area.width() - form9_.width())));
+        place.setY(std::max(0, std::min(place.y(), area.height() - form9_.height())));
+    }
+    form9_.move(place);
 }
 
 int Application::message_box(const QString& text, int style, const QString& title) {
@@ -346,7 +398,10 @@ void Application::register_shutdown_steps() {
         QApplication::processEvents();
         QThread::msleep(1);
     });
-    shutdown_.set_step(ShutdownStep::CloseMedia, [this] { media_.media_close(); });
+    shutdown_.set_step(ShutdownStep::CloseMedia, [this] {
+        media_.media_close();
+        form9_.hide_window();
+    });
     shutdown_.set_step(ShutdownStep::DeleteScratchFiles,
                        [this] { delete_scratch_files(state_.program_folder); });
     shutdown_.set_step(ShutdownStep::WriteSettings, [this] {
@@ -408,11 +463,14 @@ bool Application::start() {
     form4_.volume().start_up();
     reload_playlist();
 
+    form8_.move(form1_.pos());
+    place_lyrics_window();
     form1_.hide();
     form2_.show();
     show_tray_icon();
     state_.tray_icon_present = -1;
     icon_keeper_.start();
+    info_.id3_read(state_.current_file);
 
     QApplication::processEvents();
     QThread::msleep(1);

@@ -7,6 +7,7 @@
 #include "app/form2.h"
 #include "app/front_request.h"
 #include "app/instance_lock.h"
+#include "app/karaoke_host.h"
 #include "app/main_input.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
@@ -17,6 +18,10 @@
 #include "app/skin_window.h"
 #include "app/transport_view.h"
 #include "common/player_state.h"
+#include "info/form8.h"
+#include "info/form9.h"
+#include "info/karaoke.h"
+#include "info/media_info.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
 #include "playback/seek_bar.h"
@@ -68,6 +73,9 @@ public:
     PopupMenus& menus() { return menus_; }
     Form4& form4() { return form4_; }
     SNTPControl& sntpClock() { return sntpClock_; }
+    Form8& form8() { return form8_; }
+    Form9& form9() { return form9_; }
+    Karaoke& karaoke() { return karaoke_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -87,6 +95,9 @@ private:
     QString open_file(const QString& filter, const QString& title, const QString& start = {});
     int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
+    void wire_information();
+    void wire_lyrics();
+    void place_lyrics_window();
     void register_shutdown_steps();
     void load_at_start();
     void reopen_last_file();
@@ -126,6 +137,11 @@ private:
     TrackChange tracks_;
     MainSeekView seek_view_;
     SeekBar seek_bar_;
+    Form8 form8_;
+    MediaInfo info_;
+    Form9 form9_;
+    MainKaraokeHost karaoke_host_;
+    Karaoke karaoke_;
     SkinTables skin_tables_;
     MainFaceView face_view_;
     FaceAnimator face_;

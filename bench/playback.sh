@@ -28,17 +28,7 @@ gst-launch-1.0 -q audiotestsrc num-buffers=6000 samplesperbuffer=441 wave=sine f
 
 window=20
 
-# CPU time (ns) of all threads of a process so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
-
-# Percent of one core that process $1 uses over the measuring window.
-cpu_percent() {
-  local before after
-  before=$(cpu_ns "$1")
-  sleep "$window"
-  after=$(cpu_ns "$1")
-  awk -v d=$((after - before)) -v s="$window" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }'
-}
+. "$root/bench/cpu.sh"
 
 peak_rss() { awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"; }
 

@@ -105,9 +105,12 @@ bool Transport::close_and_load(bool allow_retry) {
     disable_play_timer();
     const bool loaded = ops_.media_load(state_.current_file, allow_retry);
     run(hooks.reset_seek_bar);
-    if (!loaded)
+    if (!loaded) {
         errl();
-    return loaded;
+        return false;
+    }
+    run(hooks.id3_read); // every loaded file's tag decides its title
+    return true;
 }
 
 void Transport::mdload() {
@@ -121,7 +124,6 @@ void Transport::mdload() {
         run(hooks.clear_playlist);
     }
     show_picture_after_load();
-    run(hooks.id3_read);
     run(hooks.highlight_playlist_row);
     state_.play_state = kPlayStopped;
     write_load_display();
@@ -205,6 +207,7 @@ void Transport::play_release(Qt::MouseButton button) {
             return;
         }
         write_load_display();
+        run(hooks.id3_read);
     }
 
     apply_face(TransportEvent::Play, FaceMode::Restart);
@@ -304,7 +307,6 @@ void Transport::play_timer_tick() {
     const qint64 position = ops_.media_position();
     if (state_.seek_drag_flag == 0)
         run(hooks.move_seek_knob, position);
-    run(hooks.karaoke_step, position);
     const QString now = time_text(position);
     view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
     if (position >= state_.track_length)

@@ -104,7 +104,6 @@ public:
         std::function<void()> reset_seek_bar;
         std::function<void()> seek_bar_to_start;
         std::function<void(qint64 position)> move_seek_knob;
-        std::function<void(qint64 position)> karaoke_step;
         std::function<void()> end_of_track;
     };
     Hooks hooks;
@@ -114,8 +113,9 @@ public:
     // "0:00" with the skin's time flag, else "0:00/" and the track length.
     void write_load_display();
     // Closes what is open, hides the message box and the lyrics window, stops the play timer
-    // and loads the current file, then resets the seek bar. A load that may retry deletes a
-    // leftover temp.dat first. A load that fails ends in errl and returns false.
+    // and loads the current file, then resets the seek bar and reads the file's tag. A load
+    // that may retry deletes a leftover temp.dat first. A load that fails ends in errl and
+    // returns false.
     bool close_and_load(bool allow_retry);
     // The movie window takes the picture, full screen included, or goes away.
     void show_picture_after_load();

@@ -10,10 +10,12 @@ namespace {
 
 // Each verb lives in a file of its own and adds its row here.
 const auto kVerbs = std::to_array<QubtoolVerb>({
+    {"lyrics", "MEDIAFILE", run_lyrics},
     {"playlist", "FILE [--append]", run_playlist_verb},
     {"probe", "FILE...", run_probe},
     {"skin-check", "FILE.qsf", run_skin_check},
     {"sntp", "HOST[:PORT]", run_sntp},
+    {"tags", "FILE", run_tags},
 });
 
 int usage(std::span<const QubtoolVerb> verbs) {

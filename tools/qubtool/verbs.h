@@ -15,3 +15,5 @@ int run_playlist_verb(const QStringList& args); // verb_playlist.cpp
 int run_probe(const QStringList& files);        // verb_probe.cpp
 int run_skin_check(const QStringList& args);    // verb_skin_check.cpp
 int run_sntp(const QStringList& args);          // verb_sntp.cpp
+int run_tags(const QStringList& args);          // verb_tags.cpp
+int run_lyrics(const QStringList& args);        // verb_lyrics.cpp

@@ -1,0 +1,14 @@
+# CPU figures of a running process, for the bench scripts (sourced, not run).
+# cpu_percent uses the measuring window `window` (seconds) of the script that sources it.
+
+# CPU time (ns) of all threads of a process so far.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+
+# Percent of one core that process $1 uses over the measuring window.
+cpu_percent() {
+  local before after
+  before=$(cpu_ns "$1")
+  sleep "$window"
+  after=$(cpu_ns "$1")
+  awk -v d=$((after - before)) -v s="$window" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }'
+}

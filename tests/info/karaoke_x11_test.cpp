@@ -1,0 +1,143 @@
+#include "app/application.h"
+#include "tests/info/fixtures.h"
+#include "tests/support/program_folder.h"
+#include "tests/support/wav_file.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeout_ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+void let_run(int ms) {
+    wait_until([] { return false; }, ms);
+}
+
+// Green pixels of the lyrics box's first row, as the X server shows the lyrics window.
+int sung_pixels(qub::Form9& form9) {
+    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(form9.winId()).toImage();
+    const QRect row(form9.lyrics_box()->pos(), QSize(form9.lyrics_box()->width(), 18));
+    int count = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y) {
+        for (int x = row.left(); x <= row.right(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.green() > 200 && c.red() < 100 && c.blue() < 100)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// The whole player on the real X server, playing a real file into the test run's sound server
+// with a word-timed lyrics file beside it.
+TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
+    qub::test::ProgramFolder folder;
+    const QString song = folder.file("song.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 7000));
+    QFile lyrics(folder.file("song.kra"));
+    ASSERT_TRUE(lyrics.open(QIODevice::WriteOnly));
+    lyrics.write("@TITLE=Test song\r\n[00:00:50]Sing along [00:03:00]with the tune[00:05:50]\r\n");
+    lyrics.close();
+
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    player.form3().store().set_lists({song});
+    player.mailbox().post("6");
+    qub::Form9& form9 = player.form9();
+    ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    EXPECT_TRUE(form9.tall());
+    EXPECT_EQ(form9.title_label()->text(), "Test song");
+
+    // Nothing is sung before the first tag; then the coloured part grows with the track.
+    ASSERT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
+    let_run(300);
+    const int early = sung_pixels(form9);
+    let_run(1500);
+    const int later = sung_pixels(form9);
+    EXPECT_GT(later, early);
+    // By the end of the line all of it is green.
+    ASSERT_TRUE(wait_until([&] { return player.karaoke().sung_count() >=
+                                        player.karaoke().current_text().size(); },
+                           10000))
+        << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
+        << " state " << player.state().play_state;
+    let_run(200);
+    EXPECT_GT(sung_pixels(form9), later);
+    player.shutdown();
+}
+
+// A karaoke MIDI file made here: its own words show in word timing while it plays.
+TEST(KaraokeX11, AKarFileShowsItsWords) {
+    using qub::test::at;
+    using qub::test::meta;
+    qub::test::ProgramFolder folder;
+    const QByteArray events =
+        at(0, meta(0x51, QByteArray("\x07\xA1\x20", 3))) + at(0, QByteArray("\x90\x3C\x60", 3)) +
+        at(480, meta(5, "\\Sing ")) + at(480, meta(5, "a ")) + at(480, meta(5, "song")) +
+        at(2400, QByteArray("\x80\x3C\x00", 3));
+    QFile kar(folder.file("song.kar"));
+    ASSERT_TRUE(kar.open(QIODevice::WriteOnly));
+    kar.write(qub::test::midi_file({events}));
+    kar.close();
+
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    player.form3().store().set_lists({kar.fileName()});
+    player.mailbox().post("6");
+    qub::Form9& form9 = player.form9();
+    ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    EXPECT_TRUE(player.karaoke().word_timing());
+    EXPECT_EQ(player.karaoke().current_text(), "Sing a song");
+    // The line is drawn once its time comes: white text, then green as it is sung.
+    EXPECT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
+    player.shutdown();
+}
+
+// A tagged file: the character says the tag's title, and the information window opened from
+// the menu shows the tag; closing it only hides it and enables the menu item again.
+TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
+    qub::test::ProgramFolder folder;
+    const QString song = folder.file("tagged.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
+    QFile file(song);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write(qub::test::id3_block({.title = "Test title", .artist = "Band"}));
+    file.close();
+
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    player.form3().store().set_lists({song});
+    player.mailbox().post("6");
+    ASSERT_TRUE(wait_until([&] { return player.state().play_state == qub::kPlayPlaying; }, 15000));
+    EXPECT_EQ(player.state().speech_text.left(12), "\"Test title\"");
+
+    QAction* item = player.menus().information;
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    qub::Form8& form8 = player.form8();
+    ASSERT_TRUE(wait_until([&] { return form8.isVisible(); }, 5000));
+    EXPECT_FALSE(item->isEnabled());
+    EXPECT_EQ(form8.windowTitle(), "MP3/MIDI 情報：tagged.wav");
+    EXPECT_EQ(form8.box(0)->text(), "Test title");
+    EXPECT_EQ(form8.box(1)->text(), "Band");
+    EXPECT_EQ(form8.box(2)->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(form8.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    form8.close();
+    EXPECT_FALSE(form8.isVisible());
+    EXPECT_TRUE(item->isEnabled());
+    player.shutdown();
+}
+
+} // namespace
