@@ -29,8 +29,7 @@ QList<int> sink_inputs_of(qint64 pid) {
     while (match.hasNext())
         blocks.append(match.next());
     for (qsizetype i = 0; i < blocks.size(); ++i) {
-        const qsizetype end =
-            i + 1 < blocks.size() ? blocks[i + 1].capturedStart() : text.size();
+        const qsizetype end = i + 1 < blocks.size() ? blocks[i + 1].capturedStart() : text.size();
         const QStringView block =
             QStringView(text).sliced(blocks[i].capturedStart(), end - blocks[i].capturedStart());
         if (block.contains(owner))
