@@ -40,15 +40,21 @@ Application::Application(const QString& program_folder, const CommandLine& comma
               .set_playlist_item_enabled = [this](bool on) { menus_.playlist->setEnabled(on); },
               .set_main_enabled = [this](bool on) { form1_.setEnabled(on); },
               .show_main = [this] { form1_.show(); },
-              .extension_filter_on = [this] { return settings_.value(kExtensionFilterLine) != 0; },
+              .extension_filter_on = [this] { return form4_.checked(Form4::Check8); },
               .twips_per_pixel = [this] { return twips_per_pixel(form3_.screen()); }}),
       form10_(&form1_, [this](const QString& text, int style,
                               const QString& title) { return message_box(text, style, title); }),
-      repeat_(state_), settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_),
+      repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_),
+      form4_(
+          state_, mixer_, repeat_, options_host_,
+          [this](const QString& text, int style,
+                 const QString& title) { return message_box(text, style, title); },
+          menus_.priority),
+      settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_),
       media_(device_, state_), transport_view_(form1_),
       transport_(media_, state_, transport_view_, real_time_source()),
       intake_(state_, form3_.store(),
-              {.extension_filter_on = [this] { return settings_.value(kExtensionFilterLine) != 0; },
+              {.extension_filter_on = [this] { return form4_.checked(Form4::Check8); },
                .mdload = [this] { transport_.mdload(); },
                .install_skin_package =
                    [this](const QString& package) {
@@ -61,7 +67,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                    [this](const QString& archive, std::function<void()> closed) {
                        form10_.open_zip_dialog(archive, std::move(closed));
                    },
-               .turn_auto_play_on = [this] { settings_.value(kAutoPlayLine) = 1; }}),
+               .turn_auto_play_on = [this] { form4_.set_checked(Form4::Check2, true); }}),
       track_view_(form1_, menus_),
       tracks_(media_, state_, transport_, form3_.store(), repeat_, track_view_), seek_view_(form1_),
       seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
@@ -69,7 +75,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       speech_view_(form1_),
       speech_(
           state_, real_time_source(), speech_view_,
-          {.instant = [this] { return settings_.value(kTextAtOnceLine) != 0; },
+          {.instant = [this] { return form4_.checked(Form4::Check4); },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
       touch_(state_, system_random(), face_, speech_),
       skin_window_(
@@ -95,6 +101,9 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     wire_transport();
     register_commands();
     register_shutdown_steps();
+    connect(menus_.options, &QAction::triggered, this, [this] { form4_.open_dialog(); });
+    menus_.options->setEnabled(true);
+    input_.add_topmost_window(&form3_, [] { return false; });
     tray_icon_.setToolTip(QStringLiteral("Q,U,B, DovazIzadur"));
     // The icon comes back within half a second when the notification area is rebuilt.
     icon_keeper_.setInterval(500);
@@ -118,7 +127,7 @@ void Application::wire_transport() {
                                                                : SwitchMode::IfRunning);
     };
     hooks.speak = [this](const QString& text) { speech_.speak(text); };
-    hooks.auto_play = [this] { return settings_.value(kAutoPlayLine) != 0; };
+    hooks.auto_play = [this] { return form4_.checked(Form4::Check2); };
     hooks.hide_message_box = [this] { msgbox_.hide(); };
     hooks.clear_playlist = [this] { form3_.store().enter_single_file_mode(); };
     hooks.applied_entry = [this](int index) { return form3_.store().applied().value(index); };
@@ -324,6 +333,8 @@ void Application::register_shutdown_steps() {
         save_default_playlist(program_path(QStringLiteral("default.m3u")), form3_.store().applied(),
                               state_.playlist_last_index);
     });
+    shutdown_.set_step(ShutdownStep::RestoreMixer, [this] { form4_.volume().restore_volumes(); });
+    shutdown_.set_step(ShutdownStep::CloseMixer, [this] { form4_.volume().close(); });
     shutdown_.set_step(ShutdownStep::RemoveTrayIcon, [this] {
         icon_keeper_.stop();
         tray_icon_.hide();
@@ -362,6 +373,7 @@ bool Application::start() {
     settings_ =
         read_settings(program_path(QStringLiteral("config.ini")), env, state_, settings_host_);
     reopen_last_file();
+    form4_.volume().start_up();
     reload_playlist();
 
     form1_.hide();

@@ -8,6 +8,7 @@
 #include "app/instance_lock.h"
 #include "app/main_input.h"
 #include "app/msgbox.h"
+#include "app/options_host.h"
 #include "app/popup_menus.h"
 #include "app/settings_file.h"
 #include "app/settings_host.h"
@@ -29,6 +30,8 @@
 #include "skin/touch_areas.h"
 #include "system/dialog_hooks.h"
 #include "system/form10.h"
+#include "system/form4.h"
+#include "system/mixer.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -59,6 +62,7 @@ public:
     Form3& form3() { return form3_; }
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
+    Form4& form4() { return form4_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -97,6 +101,9 @@ private:
     Form3 form3_;
     Form10 form10_;
     RepeatControls repeat_;
+    MainOptionsHost options_host_;
+    Mixer mixer_;
+    Form4 form4_;
     OpenDialogFn open_dialog_;
     OpenFilesDialogFn open_files_dialog_;
     MainSettingsHost settings_host_;

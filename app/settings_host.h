@@ -7,6 +7,7 @@
 #include "app/settings_apply.h"
 #include "playlist/form3.h"
 #include "playlist/repeat_controls.h"
+#include "system/form4.h"
 
 namespace qub {
 
@@ -15,12 +16,15 @@ namespace qub {
 class MainSettingsHost : public SettingsHost {
 public:
     MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
-                     PopupMenus& menus, MainInput& input, RepeatControls& repeat);
+                     PopupMenus& menus, MainInput& input, RepeatControls& repeat, Form4& form4);
 
+    void set_box(int line, int value) override;
     void place_start_windows() override;
     void start_on_top() override;
     void select_repeat_choice(bool all_tracks) override;
     void show_repeat_box(bool set) override;
+    void set_karaoke_speed(int value) override;
+    void select_clock_choices(int hour_style, int weekday_language) override;
     void place_windows(const Settings& settings) override;
     void store_values(Settings& settings) const override;
 
@@ -34,6 +38,7 @@ private:
     PopupMenus& menus_;
     MainInput& input_;
     RepeatControls& repeat_;
+    Form4& form4_;
 };
 
 } // namespace qub

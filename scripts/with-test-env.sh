@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs a command inside a throw-away desktop: its own X server (Xvfb), its own PulseAudio daemon
-# with two null sinks, and HOME / XDG folders in a temporary folder. Everything it started is
+# with three null sinks, and HOME / XDG folders in a temporary folder. Everything it started is
 # stopped by PID when the command ends, whether it passed or failed.
 #   scripts/with-test-env.sh COMMAND [ARGS...]
 set -uo pipefail
@@ -39,7 +39,8 @@ export DISPLAY=":$display"
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
   -L module-native-protocol-unix \
   -L "module-null-sink sink_name=qub_null sink_properties=device.description=QUBmp-Null" \
-  -L "module-null-sink sink_name=qub_null2 sink_properties=device.description=QUBmp-Null-2" \
+  -L "module-null-sink sink_name=qub_null2 sink_properties=device.description=QUBmp-Null(WDM)" \
+  -L "module-null-sink sink_name=qub_null3 sink_properties=device.description=''" \
   -L module-always-sink >"$scratch/pulse.log" 2>&1 &
 pids+=($!)
 

@@ -1,9 +1,17 @@
 #include "app/application.h"
+#include "app/settings_file.h"
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QScrollBar>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -140,6 +148,117 @@ TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     run_word("GHQ");
     EXPECT_TRUE(player->form3().isVisible());
     player->form3().hide();
+}
+
+TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
+    QAction* item = player->menus().options;
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    qub::Form4& form = player->form4();
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_FALSE(player->form1().isEnabled());
+
+    // Every option away from its designed state.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
+        form.findChild<QCheckBox*>(QStringLiteral("Check%1").arg(n))->click();
+    for (const char* choice : {"Option2", "Option3(1)", "Option4(1)"})
+        form.findChild<QRadioButton*>(choice)->click();
+    form.findChild<QScrollBar*>("karaoke_sk")->setValue(120);
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(player->form1().isEnabled());
+    EXPECT_TRUE(player->menus().tune->isChecked());
+
+    player->shutdown();
+    player.reset();
+    QFile file(folder.file("config.ini"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 39);
+    // Lines 12 to 27.
+    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0",
+                                             "1", "1", "120", "0", "1", "1"}));
+
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player->start());
+    qub::Form4& again = player->form4();
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
+        EXPECT_EQ(again.checked(qub::Form4::Check(n)), n != 5 && n != 8 && n != 9) << n;
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option2")->isChecked());
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option3(1)")->isChecked());
+    EXPECT_TRUE(again.findChild<QRadioButton*>("Option4(1)")->isChecked());
+    EXPECT_EQ(again.karaoke_speed(), 120);
+    EXPECT_EQ(player->state().hour_style, 1);
+    EXPECT_EQ(player->state().weekday_language, 1);
+    EXPECT_EQ(player->state().main_shaping_off, 1);
+    EXPECT_TRUE(player->menus().tune->isChecked());
+}
+
+TEST_F(ApplicationTest, OptionsDisableTheOpenPlaylistAndBringWindowsBackOnScreen) {
+    run_word("GHQ");
+    ASSERT_TRUE(player->form3().isVisible());
+    player->menus().options->trigger();
+    qub::Form4& form = player->form4();
+    EXPECT_FALSE(player->form1().isEnabled());
+    EXPECT_FALSE(player->form3().isEnabled());
+
+    // "位置を初期化" centres the main window; a minimised playlist window stays where it is.
+    player->form1().move(-500, -400);
+    player->form3().move(30, 40);
+    player->form3().setWindowState(Qt::WindowMinimized);
+    form.findChild<QPushButton*>("Command2")->click();
+    const QRect screen = player->form1().screen()->geometry();
+    const QSize size = player->form1().frameGeometry().size();
+    EXPECT_EQ(player->form1().pos(),
+              QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
+    EXPECT_EQ(player->form3().pos(), QPoint(30, 40));
+
+    form.findChild<QPushButton*>("Command1")->click();
+    EXPECT_TRUE(player->form1().isEnabled());
+    EXPECT_TRUE(player->form3().isEnabled());
+    player->form3().hide();
+}
+
+// A chosen audio device that is not there: the player says so once, takes device 0 and plays on.
+TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
+    qub::test::ProgramFolder folder;
+    qub::Settings settings = qub::default_settings({folder.path(), 19200, 15360});
+    settings.value(qub::kMixerDeviceLine) = 25;
+    ASSERT_TRUE(qub::write_file_atomic(folder.file("config.ini"), qub::encode_settings(settings)));
+
+    QStringList messages;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&messages] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == "msgboxF" && w->isVisible()) {
+                messages << w->findChild<QLabel*>("Label1")->text() + "|" + w->windowTitle();
+                w->hide();
+            }
+        }
+    });
+    closer.start(20);
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    EXPECT_EQ(messages, QStringList{"選択されたミキサーデバイスを取得できませんでした。|エラー"});
+    EXPECT_EQ(player.state().mixer_device_index, 0);
+    EXPECT_EQ(player.state().mixer_error_flag, 1);
+
+    const QString song = folder.file("song.wav");
+    ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
+    player.form3().store().set_lists({song});
+    player.mailbox().post("6");
+    QElapsedTimer clock;
+    clock.start();
+    while (player.state().play_state != qub::kPlayPlaying && clock.elapsed() < 15000)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(player.state().play_state, qub::kPlayPlaying);
+
+    // Device 0 works, so the dialog's volume controls do; no second message comes.
+    player.menus().options->trigger();
+    EXPECT_TRUE(player.form4().findChild<QSlider*>("Slider1")->isEnabled());
+    player.form4().ok();
+    player.shutdown();
+    EXPECT_EQ(messages.size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,182 @@
+#include "fixture.h"
+#include "pulse_sink.h"
+#include "system/volume_controls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::MessageRecorder;
+using qub::test::OwnSink;
+
+// What the dialog's volume controls would show.
+struct ShownVolume : qub::VolumeView {
+    void show_volume(int min, int max, int v) override {
+        minimum = min;
+        maximum = max;
+        value = v;
+    }
+    void set_volume_enabled(bool on) override { enabled = on; }
+    void show_percentage(const QString& text) override { percentage = text; }
+    void show_device_menu(const qub::DeviceMenu& shown) override { menu = shown; }
+    void show_device_caption(const QString& text) override { caption = text; }
+    void show_device_name(const QString& text) override { name = text; }
+
+    int minimum = -1, maximum = -1, value = -1;
+    bool enabled = true;
+    QString percentage, caption, name;
+    qub::DeviceMenu menu;
+};
+
+
+class VolumeControlsTest : public ::testing::Test {
+protected:
+    explicit VolumeControlsTest(const QString& server = {})
+        : mixer(std::chrono::milliseconds(500), server),
+          controls(mixer, state, view, program.box(), standard.box()) {}
+
+    qub::Mixer mixer;
+    qub::PlayerState state;
+    ShownVolume view;
+    MessageRecorder program;  // the program's own message box
+    MessageRecorder standard; // the desktop's standard box
+    qub::VolumeControls controls;
+};
+
+TEST_F(VolumeControlsTest, OpeningShowsTheChosenDevicesVolumeAndTheMenu) {
+    OwnSink mine("Own Speakers");
+    ASSERT_TRUE(mine.loaded());
+    mine.set_volumes({"32768"});
+    state.mixer_device_index = qub::test::device_of(mixer, mine.name());
+    ASSERT_GE(state.mixer_device_index, 3);
+    controls.start_up();
+    controls.prepare();
+
+    EXPECT_EQ(view.minimum, 0);
+    EXPECT_EQ(view.maximum, 65535);
+    EXPECT_EQ(view.value, 32768);
+    EXPECT_TRUE(view.enabled);
+    EXPECT_EQ(view.percentage, "50");
+    const QString caption =
+        QStringLiteral("デバイス%1：Own Speakers").arg(state.mixer_device_index);
+    EXPECT_EQ(view.caption, caption);
+    EXPECT_EQ(view.name, "現在選択されているオーディオデバイス：　Own Speakers");
+    EXPECT_EQ(view.menu.captions[0], "デバイス0：QUBmp-Null");
+    EXPECT_EQ(view.menu.captions[1], ""); // the "(WDM)" twin of device 0
+    EXPECT_EQ(view.menu.captions[2], ""); // no name
+    EXPECT_EQ(view.menu.captions[static_cast<std::size_t>(state.mixer_device_index)], caption);
+    EXPECT_NE(state.mixer_handle, 0u);
+    EXPECT_TRUE(program.shown.empty());
+    EXPECT_TRUE(standard.shown.empty());
+}
+
+TEST_F(VolumeControlsTest, TheSliderSetsTheDeviceAndExitGivesBackWhatItHad) {
+    OwnSink moved("Moved");
+    OwnSink untouched("Untouched");
+    ASSERT_TRUE(moved.loaded() && untouched.loaded());
+    moved.set_volumes({"30000", "45000"});
+    state.mixer_device_index = qub::test::device_of(mixer, moved.name());
+    controls.start_up();
+    controls.prepare();
+
+    controls.slider_moved(32768);
+    EXPECT_EQ(moved.volumes(), (std::vector<int>{21846, 32769}));
+    EXPECT_EQ(view.percentage, "50");
+    controls.slider_moved(65535);
+    EXPECT_EQ(moved.volumes(), (std::vector<int>{43690, 65536}));
+    EXPECT_EQ(view.percentage, "100");
+
+    // A volume changed elsewhere during the run is left as it is at exit.
+    untouched.set_volumes({"1000"});
+    controls.restore_volumes();
+    controls.close();
+    EXPECT_EQ(moved.volumes(), (std::vector<int>{30000, 45000}));
+    EXPECT_EQ(untouched.volumes(), (std::vector<int>{1000, 1000}));
+    EXPECT_TRUE(program.shown.empty());
+    EXPECT_TRUE(standard.shown.empty());
+}
+
+TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuIsUsedAfterOk) {
+    OwnSink first("First");
+    OwnSink second("Second");
+    ASSERT_TRUE(first.loaded() && second.loaded());
+    state.mixer_device_index = qub::test::device_of(mixer, first.name());
+    controls.start_up();
+    controls.prepare();
+    const int other = qub::test::device_of(mixer, second.name());
+    controls.choose_device(other);
+    EXPECT_EQ(view.caption, QStringLiteral("デバイス%1：Second").arg(other));
+    EXPECT_EQ(state.mixer_device_index, other);
+
+    controls.reopen();
+    controls.prepare();
+    controls.slider_moved(0);
+    EXPECT_EQ(second.volumes(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(first.volumes(), (std::vector<int>{65536, 65536}));
+    controls.restore_volumes();
+    EXPECT_EQ(second.volumes(), (std::vector<int>{65536, 65536}));
+}
+
+TEST_F(VolumeControlsTest, ARefusedVolumeSaysSo) {
+    auto mine = std::make_unique<OwnSink>("Leaving");
+    ASSERT_TRUE(mine->loaded());
+    state.mixer_device_index = qub::test::device_of(mixer, mine->name());
+    controls.start_up();
+    controls.prepare();
+    mine->unload();
+    controls.slider_moved(1000);
+    ASSERT_EQ(standard.shown.size(), 1u);
+    EXPECT_EQ(standard.shown[0].text, "ボリュームを設定できませんでした。");
+    EXPECT_EQ(standard.shown[0].title, "エラー");
+    EXPECT_EQ(standard.shown[0].style, 48);
+}
+
+class NoServer : public VolumeControlsTest {
+protected:
+    NoServer() : VolumeControlsTest(QStringLiteral("unix:/nonexistent/qub-no-server")) {}
+};
+
+// Whichever step meets the missing server first says so, in its own words and box; every later
+// step is quiet and the controls stay dark.
+TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
+    const QString chosen = "選択されたミキサーデバイスを取得できませんでした。";
+    const QString any = "ミキサーデバイスを取得できませんでした。\r\n"
+                        "音量の設定が出来なくなりますが、動作には問題ありません。";
+    struct Case {
+        const char* first_step;
+        bool program_box;
+        QString text;
+    };
+    const std::vector<Case> cases = {
+        {"start_up", true, chosen}, {"prepare", true, chosen}, {"reopen", false, any}};
+    for (const Case& c : cases) {
+        qub::PlayerState fresh;
+        fresh.mixer_device_index = 3;
+        ShownVolume shown;
+        MessageRecorder own, desktop;
+        qub::VolumeControls run(mixer, fresh, shown, own.box(), desktop.box());
+        const std::string step = c.first_step;
+        if (step == "start_up")
+            run.start_up();
+        else if (step == "prepare")
+            run.prepare();
+        else
+            run.reopen();
+        run.prepare();
+        run.reopen();
+        run.restore_volumes();
+
+        const auto& said = c.program_box ? own.shown : desktop.shown;
+        ASSERT_EQ(said.size(), 1u) << step;
+        EXPECT_EQ(said[0].text, c.text) << step;
+        EXPECT_EQ(said[0].title, "エラー");
+        EXPECT_EQ(said[0].style, 48);
+        EXPECT_TRUE((c.program_box ? desktop : own).shown.empty()) << step;
+        EXPECT_EQ(fresh.mixer_error_flag, 1);
+        EXPECT_FALSE(shown.enabled);
+        EXPECT_EQ(shown.value, 0);
+        EXPECT_EQ(shown.percentage, "0");
+    }
+}
+
+} // namespace
