@@ -621,8 +621,11 @@ qint64 GstEngine::position_ms() {
     drain_bus(item.generation); // an end of stream that has just come counts at once
     if (item.at_end() || item.broken)
         return item.length;
-    if (item.settling)
+    // Settled once the pipeline has no state change on its way (its message may come later).
+    if (item.settling &&
+        gst_element_get_state(item.pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
         return item.last_position;
+    item.settling = false;
     gint64 position = 0;
     if (gst_element_query_position(item.pipeline, GST_FORMAT_TIME, &position))
         item.last_position = std::clamp(to_ms(position), qint64(0), item.length);
