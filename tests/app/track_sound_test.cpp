@@ -22,6 +22,14 @@ protected:
         ASSERT_TRUE(player->start());
     }
 
+    bool wait_until(const std::function<bool()>& done, int timeout_ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < timeout_ms)
+            run_for(50);
+        return done();
+    }
+
     void run_for(int ms) {
         QElapsedTimer clock;
         clock.start();
@@ -54,7 +62,11 @@ TEST_F(TrackSound, TheNextTrackSoundsRightAfterTheEndOfTheLast) {
         total += c.truth_ms;
     }
     play_list(files);
-    run_for(int(total) + 3000);
+    ASSERT_TRUE(wait_until([this] { return player->state().play_state == kPlayPlaying; }, 10000));
+    // The end of the list loads its first entry and stops.
+    ASSERT_TRUE(
+        wait_until([this] { return player->state().play_state != kPlayPlaying; }, int(total) * 10));
+    run_for(300);
     // Each track is one stretch of sound; a dropout inside a track (a busy machine can starve
     // the sound server for a moment) is joined into the track it falls in.
     std::vector<SoundRecorder::Stretch> tracks;
@@ -87,16 +99,19 @@ TEST_F(TrackSound, OneTrackRepeatPlaysTheWholeTrackEachTime) {
     ASSERT_TRUE(write_tone_wav(song, 600, 400));
     player->menus().repeat_one->trigger();
     play_list({song});
-    run_for(4600);
     // Rounds begin a second apart; a dropout inside a round is joined into it.
     std::vector<SoundRecorder::Stretch> rounds;
-    for (const SoundRecorder::Stretch& s : recorder.sounds()) {
-        if (!rounds.empty() && s.start_ms - rounds.back().start_ms < 800)
-            rounds.back().end_ms = s.end_ms;
-        else
-            rounds.push_back(s);
-    }
-    ASSERT_GE(rounds.size(), 4u);
+    auto count_rounds = [&] {
+        rounds.clear();
+        for (const SoundRecorder::Stretch& s : recorder.sounds()) {
+            if (!rounds.empty() && s.start_ms - rounds.back().start_ms < 800)
+                rounds.back().end_ms = s.end_ms;
+            else
+                rounds.push_back(s);
+        }
+        return rounds.size() >= 5;
+    };
+    ASSERT_TRUE(wait_until(count_rounds, 60000));
     for (size_t i = 0; i + 1 < rounds.size(); ++i) { // the last may be cut by the recording's end
         std::cout << "round " << i << ": " << rounds[i].length_ms() << " ms of sound\n";
         EXPECT_GE(rounds[i].length_ms(), 600 - 20) << "round " << i << " cut short";

@@ -162,8 +162,8 @@ MediaClips::MediaClips() {
     add(QStringLiteral("system.mpeg"), 3000, true, copy_of(QStringLiteral("system.mpg")));
     // Lengths GStreamer does not know or only estimates: a video elementary stream, a short
     // system stream whose sound ends before its picture.
-    add(QStringLiteral("pictures.mpg"), 1000, true,
-        gst(picture(1000, 25) + u" ! mpeg2enc format=0"));
+    add(QStringLiteral("pictures.mpg"), 3000, true,
+        gst(picture(3000, 25) + u" ! mpeg2enc format=0"));
     add(QStringLiteral("short.mpg"), 1000, true,
         gst_mux(QStringLiteral("avmux_mpeg"),
                 {picture(1000, 25) + u" ! mpeg2enc format=0", tone(300) + u" ! avenc_mp2"}));
