@@ -10,7 +10,9 @@
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
+#include "system/process_priority.h"
 #include "time/clock_speech.h"
+#include "time/time_servers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -29,8 +31,8 @@ Q_LOGGING_CATEGORY(lcApp, "qub.app")
 } // namespace
 
 Application::Application(const QString& program_folder, const CommandLine& command_line)
-    : instance_lock_(program_folder), form1_(state_), mailbox_(real_time_source()),
-      dispatcher_(mailbox_), msgbox_(state_),
+    : instance_lock_(program_folder), front_requests_([this] { come_forward(); }), form1_(state_),
+      mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(state_),
       menus_(
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
@@ -49,7 +51,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, mixer_, repeat_, options_host_,
           [this](const QString& text, int style,
                  const QString& title) { return message_box(text, style, title); },
-          menus_.priority),
+          menus_.priority, time_server_names()),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_),
       media_(device_, state_), transport_view_(form1_),
       transport_(media_, state_, transport_view_, real_time_source()),
@@ -77,6 +79,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
           state_, real_time_source(), speech_view_,
           {.instant = [this] { return form4_.checked(Form4::Check4); },
            .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      sntpClock_(real_time_source(), real_system_clock()),
+      clock_sync_(sntpClock_, speech_, state_.adjust_texts),
       touch_(state_, system_random(), face_, speech_),
       skin_window_(
           state_, form1_, form2_,
@@ -84,7 +88,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                                   const QString& title) { message_box(text, style, title); },
            .end_program = [this] { shutdown(); },
            .repeat_picture_index = [this] { return repeat_.picture(); },
-           .after_shown = [this] { after_skin_shown(); }}),
+           .after_shown = [this] { after_skin_shown(); },
+           .seek_bar_placed = [this] { seek_bar_.reset(); }}),
       loader_(state_, skin_tables_, face_, touch_, skin_window_) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
@@ -131,6 +136,7 @@ void Application::wire_transport() {
     hooks.hide_message_box = [this] { msgbox_.hide(); };
     hooks.clear_playlist = [this] { form3_.store().enter_single_file_mode(); };
     hooks.applied_entry = [this](int index) { return form3_.store().applied().value(index); };
+    hooks.highlight_playlist_row = [this] { form3_.highlight_current_row(); };
 
     input_.set_button_handlers(
         Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
@@ -271,6 +277,10 @@ void Application::register_commands() {
             date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
             state_.date_face);
     });
+    dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
+        clock_sync_.announce_and_start(form4_.time_server());
+        return true;
+    });
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;
@@ -314,9 +324,24 @@ void Application::register_commands() {
             [](const QString& program) { QProcess::startDetached(program, {}); },
             [this] { shutdown(); });
     });
+    menus_.network_update->setEnabled(true);
+    connect(menus_.network_update, &QAction::triggered, this, [this] {
+        ask_network_update(
+            state_.program_folder,
+            [this](const QString& text, int style, const QString& title) {
+                return message_box(text, style, title);
+            },
+            [] {
+                set_normal_priority();
+                QApplication::processEvents();
+                QThread::msleep(1);
+            },
+            [this](const QString& word) { mailbox_.post(word); });
+    });
 }
 
 void Application::register_shutdown_steps() {
+    shutdown_.set_step(ShutdownStep::NormalPriority, [] { set_normal_priority(); });
     shutdown_.set_step(ShutdownStep::LetEventsRun, [] {
         QApplication::processEvents();
         QThread::msleep(1);
@@ -348,9 +373,16 @@ void Application::register_shutdown_steps() {
 }
 
 bool Application::start() {
-    // Instance rule: a second start without files ends here; one with files runs on its own.
-    if (!instance_lock_.acquire() && state_.started_with_files != 1)
-        return false;
+    // Instance rule: a second start without files ends here, after asking the running player
+    // to come forward; one with files runs on its own.
+    if (!instance_lock_.acquire()) {
+        if (state_.started_with_files != 1) {
+            ask_player_to_come_forward(instance_lock_.channel_path());
+            return false;
+        }
+    } else {
+        front_requests_.listen(instance_lock_.channel_path());
+    }
 
     state_.seek_drag_flag = 0;
     state_.repeat_index = 0;
@@ -396,10 +428,16 @@ void Application::clear_speech_and_face() {
     form1_.face()->clear();
 }
 
+// The start-up load of the current file, with the seek bar's scale set for its length.
+void Application::load_at_start() {
+    media_.media_load(state_.current_file, true);
+    seek_bar_.reset();
+}
+
 void Application::reopen_last_file() {
     if (state_.current_file.isEmpty())
         return;
-    media_.media_load(state_.current_file, true);
+    load_at_start();
     clear_speech_and_face();
     state_.play_state = kPlayStopped;
     state_.full_screen_flag = 0;
@@ -414,11 +452,16 @@ void Application::reload_playlist() {
         read_default_playlist(program_path(QStringLiteral("default.m3u")));
     if (!entries)
         return;
-    form3_.store().set_lists(*entries);
+    PlaylistStore& store = form3_.store();
+    store.set_lists(*entries);
+    // The restored list can be cleared and saved at once, as after the window closes.
+    EditorButtons buttons = store.buttons();
+    buttons.clear_all = buttons.save = !entries->isEmpty();
+    store.set_buttons(buttons);
     // A saved playlist wins over the last file: its first entry becomes the current file.
     state_.current_file = entries->first();
     media_.media_close();
-    media_.media_load(state_.current_file, true);
+    load_at_start();
     clear_speech_and_face();
     state_.play_state = kPlayStopped;
     state_.rewind_hold_flag = 0;
@@ -436,6 +479,17 @@ void Application::show_tray_icon() {
         return;
     tray_icon_.setIcon(form1_.windowIcon());
     tray_icon_.show();
+}
+
+// A second start without files: the main window shows and comes to the front, wherever it was
+// (in the notification area, on the task bar, behind other windows). While a skin loads the
+// window comes up by itself at the end.
+void Application::come_forward() {
+    if (state_.loading_flag != 0)
+        return;
+    input_.restore_from_tray();
+    form1_.raise();
+    form1_.activateWindow();
 }
 
 void Application::after_skin_shown() {

@@ -5,6 +5,7 @@
 #include "app/dispatcher.h"
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/front_request.h"
 #include "app/instance_lock.h"
 #include "app/main_input.h"
 #include "app/msgbox.h"
@@ -32,6 +33,8 @@
 #include "system/form10.h"
 #include "system/form4.h"
 #include "system/mixer.h"
+#include "time/clock_sync.h"
+#include "time/sntp_control.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -49,7 +52,8 @@ public:
     ~Application() override;
 
     // The start-up sequence of the main window. Returns false when the instance rule ends this
-    // start: another player runs and no files were named (nothing is shown or written then).
+    // start: another player runs and no files were named (nothing is shown or written then; the
+    // running player is asked to come to the front).
     bool start();
 
     // Ends the program the orderly way; every way of closing comes here.
@@ -63,6 +67,7 @@ public:
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
     Form4& form4() { return form4_; }
+    SNTPControl& sntpClock() { return sntpClock_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -83,14 +88,17 @@ private:
     int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
     void register_shutdown_steps();
+    void load_at_start();
     void reopen_last_file();
     void reload_playlist();
     void clear_speech_and_face();
     void after_skin_shown();
     void show_tray_icon();
+    void come_forward();
 
     PlayerState state_;
     InstanceLock instance_lock_;
+    FrontRequests front_requests_;
     Form1 form1_;
     Form2 form2_;
     CommandMailbox mailbox_;
@@ -123,6 +131,8 @@ private:
     FaceAnimator face_;
     MainSpeechView speech_view_;
     SpeechWriter speech_;
+    SNTPControl sntpClock_;
+    ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;

@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include <QDir>
+
 namespace qub {
 
 namespace {
@@ -60,6 +62,14 @@ CommandLine split_command_line(const QString& text) {
     result.files.append(rest);
     result.files.removeAll(QString());
     return result;
+}
+
+CommandLine read_command_line(const QStringList& arguments, const QString& start_folder) {
+    CommandLine line = split_command_line(command_line_text(arguments));
+    const QDir start(start_folder);
+    for (QString& path : line.files)
+        path = QDir::cleanPath(start.absoluteFilePath(path));
+    return line;
 }
 
 } // namespace qub

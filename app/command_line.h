@@ -28,4 +28,9 @@ QString command_line_text(const QStringList& arguments);
 // Only "-" starts a switch: on Linux "/" begins an absolute path.
 CommandLine split_command_line(const QString& text);
 
+// The player's arguments as the desktop hands them over, split as above, each path made
+// absolute against start_folder (where the player was started): the lists, default.m3u and
+// config.ini keep full paths that still work from another folder.
+CommandLine read_command_line(const QStringList& arguments, const QString& start_folder);
+
 } // namespace qub

@@ -64,6 +64,9 @@ private:
 
 // How long a release waits for the press that would make it an auto-repeat.
 constexpr int kKeyRepeatGapMs = 40;
+// An auto-repeat's release and press carry the same time (give or take a millisecond); a
+// person lets go and presses again tens of milliseconds apart.
+constexpr quint64 kRepeatPairMs = 5;
 
 QLabel* make_label(const char16_t* name, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -89,8 +92,10 @@ Form1::Form1(PlayerState& state, QWidget* parent)
     speech_->setWordWrap(true);
     speech_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     number_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // The knob shows, and the bar takes clicks, only while a track plays or pauses.
     seek_bar_->hide();
-    seek_knob_->show();
+    seek_bar_->setEnabled(false);
+    seek_knob_->hide();
     for (QLabel* forwarding : {face_, speech_, number_})
         forwarding->installEventFilter(this);
     seek_bar_->installEventFilter(this);
@@ -137,17 +142,23 @@ void Form1::closeEvent(QCloseEvent* event) {
 }
 
 // A held key sends one down and one up, whatever the keyboard's auto-repeat does: repeats that
-// the window system marks are dropped, and a release followed at once by a press of the same
-// key (how some servers repeat) counts as the key held on.
+// the window system marks are dropped, and a release followed by a press of the same key at the
+// same instant (how some servers repeat) counts as the key held on. A press that comes later,
+// even within the release's wait, is a new press.
 void Form1::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
-    if (const auto pending = pending_key_up_.find(event->key()); pending != pending_key_up_.end()) {
-        pending->second->deleteLater();
+    const int key = event->key();
+    if (const auto pending = pending_key_up_.find(key); pending != pending_key_up_.end()) {
+        const bool repeat = event->timestamp() <= pending->second.time + kRepeatPairMs;
+        pending->second.wait->stop();
+        pending->second.wait->deleteLater();
         pending_key_up_.erase(pending);
-        return;
+        if (repeat)
+            return;
+        Q_EMIT key_up(key);
     }
-    Q_EMIT key_down(event->key());
+    Q_EMIT key_down(key);
 }
 
 void Form1::keyReleaseEvent(QKeyEvent* event) {
@@ -161,7 +172,7 @@ void Form1::keyReleaseEvent(QKeyEvent* event) {
         wait->deleteLater();
         Q_EMIT key_up(key);
     });
-    pending_key_up_[key] = wait;
+    pending_key_up_[key] = {wait, event->timestamp()};
     wait->start(kKeyRepeatGapMs);
 }
 
@@ -230,8 +241,13 @@ void Form1::continue_drag(QMouseEvent* event) {
 }
 
 void Form1::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        Q_EMIT minimised_by_window_manager();
+    if (event->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+        if (windowState() & Qt::WindowMinimized)
+            Q_EMIT minimised_by_window_manager();
+        else if (change->oldState() & Qt::WindowMinimized)
+            Q_EMIT restored_by_window_manager();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -71,7 +71,9 @@ Q_SIGNALS:
     void key_up(int key);
     // A right click on the window or its face, speech or number display, at a global point.
     void context_menu_requested(const QPoint& global_pos);
+    // The window became minimised, or came back from it (the window manager gave it back).
     void minimised_by_window_manager();
+    void restored_by_window_manager();
     // Files or folders dropped on the window (or its face, speech or number display), in the
     // order the drop gives them.
     void paths_dropped(const QStringList& paths);
@@ -107,9 +109,13 @@ private:
     QPixmap background_;
     std::vector<QPixmap> face_pictures_; // index 0 empty
     std::vector<QLabel*> touch_areas_;
-    // Key releases wait briefly: a press of the same key meanwhile is the keyboard's
-    // auto-repeat, and the key never went up.
-    std::map<int, QTimer*> pending_key_up_;
+    // Key releases wait briefly: a press of the same key at the release's time is the
+    // keyboard's auto-repeat, and the key never went up.
+    struct PendingKeyUp {
+        QTimer* wait = nullptr;
+        quint64 time = 0; // the release's event time
+    };
+    std::map<int, PendingKeyUp> pending_key_up_;
 };
 
 } // namespace qub

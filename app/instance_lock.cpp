@@ -12,10 +12,14 @@ InstanceLock::InstanceLock(const QString& program_folder) {
     QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         runtime = QDir::tempPath();
-    const QByteArray key = QFileInfo(program_folder).absoluteFilePath().toUtf8();
+    const QFileInfo folder(program_folder);
+    const QString canonical = folder.canonicalFilePath();
+    const QByteArray key = (canonical.isEmpty() ? folder.absoluteFilePath() : canonical).toUtf8();
     const QString hash =
         QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex());
-    path_ = runtime + QStringLiteral("/qubmp-") + hash.left(16) + QStringLiteral(".lock");
+    const QString base = runtime + QStringLiteral("/qubmp-") + hash.left(16);
+    path_ = base + QStringLiteral(".lock");
+    channel_path_ = base + QStringLiteral(".sock");
 }
 
 InstanceLock::~InstanceLock() = default;

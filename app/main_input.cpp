@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QSystemTrayIcon>
 #include <QUrl>
 
 namespace qub {
@@ -22,10 +23,11 @@ size_t index_of(Button button) {
 
 MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
                      std::function<void()> shutdown)
-    : state_(state), form1_(form1), form2_(form2), menus_(menus), shutdown_(std::move(shutdown)) {
+    : state_(state), form1_(form1), form2_(form2), menus_(menus), shutdown_(std::move(shutdown)),
+      tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
     set_picture_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
     set_picture_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
-    set_picture_button(Button::minimamb, [this] { hide_to_tray(); });
+    set_picture_button(Button::minimamb, [this] { minimise(); });
     set_picture_button(Button::Exitb, [this] { shutdown_(); });
 
     for (int i = 0; i < kButtonCount; ++i) {
@@ -40,7 +42,9 @@ MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus&
     connect(&form1_, &Form1::key_up, this, &MainInput::key_up);
     connect(&form1_, &Form1::context_menu_requested, this,
             [this](const QPoint& at) { popup_main(at, true); });
-    connect(&form1_, &Form1::minimised_by_window_manager, this, &MainInput::hide_to_tray);
+    connect(&form1_, &Form1::minimised_by_window_manager, this, &MainInput::minimise);
+    connect(&form1_, &Form1::restored_by_window_manager, this,
+            &MainInput::restored_by_window_manager);
 
     const auto own_item = [this](QAction* item, auto handler) {
         item->setEnabled(true);
@@ -50,13 +54,14 @@ MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus&
         if (menus_.main_hidden())
             restore_from_tray();
         else
-            hide_to_tray();
+            minimise();
     });
     own_item(menus_.tune, [this] { toggle_topmost(); });
     own_item(menus_.help, [this] { open_manual(); });
     own_item(menus_.exit, [this] { shutdown_(); });
 
-    add_topmost_window(&form1_, [this] { return menus_.main_hidden(); });
+    // Minimised to the task bar, the window stays there: only the tray hides it.
+    add_topmost_window(&form1_, [this] { return menus_.main_hidden() && !form1_.isMinimized(); });
     add_topmost_window(&form2_, [] { return true; });
 }
 
@@ -120,18 +125,42 @@ void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) 
     menus_.main->popup(global_pos);
 }
 
+void MainInput::minimise() {
+    if (state_.resize_guard != 0)
+        return;
+    if (tray_available_()) {
+        hide_to_tray();
+        return;
+    }
+    // Hiding with no notification area would leave no way back.
+    remember_restore_position();
+    menus_.set_main_hidden(true);
+    if (!form1_.isMinimized())
+        form1_.showMinimized();
+}
+
 void MainInput::hide_to_tray() {
     if (state_.resize_guard != 0)
         return;
     state_.resize_guard = 1;
     QApplication::processEvents();
     form1_.setWindowState(Qt::WindowNoState);
-    const double tpp = twips_per_pixel(form1_.screen());
-    state_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
-                               static_cast<int>(nearest_int(form1_.y() * tpp))};
+    remember_restore_position();
     state_.resize_guard = 0;
     form1_.hide();
     menus_.set_main_hidden(true);
+}
+
+void MainInput::remember_restore_position() {
+    const double tpp = twips_per_pixel(form1_.screen());
+    state_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
+                               static_cast<int>(nearest_int(form1_.y() * tpp))};
+}
+
+// The window manager gave the window back from the task bar.
+void MainInput::restored_by_window_manager() {
+    if (state_.resize_guard == 0 && menus_.main_hidden())
+        menus_.set_main_hidden(false);
 }
 
 void MainInput::restore_from_tray() {

@@ -30,10 +30,16 @@ public:
     void press(Button button, Qt::MouseButton mouse = Qt::LeftButton);
     void release(Button button, Qt::MouseButton mouse = Qt::LeftButton);
 
-    // Hides the main window in the notification area (what minimising does).
+    // What minimising does: hides the main window in the notification area, or, where the
+    // desktop has none, minimises it to the task bar, from where the window manager gives it
+    // back.
+    void minimise();
+    // Hides the main window in the notification area.
     void hide_to_tray();
     // "元に戻す(&M)": shows the main window again where it was.
     void restore_from_tray();
+    // Whether the desktop has a notification area; the desktop's answer unless a test sets one.
+    void set_tray_check(std::function<bool()> available) { tray_available_ = std::move(available); }
     // "常に手前に表示(&F)" chosen: the item's check says what the windows become.
     void toggle_topmost();
     // Makes the windows topmost (or not), keeping their size and place, then hides again the
@@ -49,12 +55,15 @@ private:
     void key_up(int key);
     void popup_main(const QPoint& global_pos, bool hide_transport_items);
     void open_manual();
+    void remember_restore_position();
+    void restored_by_window_manager();
 
     PlayerState& state_;
     Form1& form1_;
     Form2& form2_;
     PopupMenus& menus_;
     std::function<void()> shutdown_;
+    std::function<bool()> tray_available_;
     std::array<ButtonHandler, kButtonCount> press_handlers_;
     std::array<ButtonHandler, kButtonCount> release_handlers_;
     struct TopmostWindow {

@@ -8,6 +8,9 @@ namespace qub {
 
 namespace {
 constexpr int kInformationStyle = 64;
+constexpr int kExclamationStyle = 48;
+constexpr int kYesNoQuestionStyle = 36;
+constexpr int kAnswerNo = 7;
 } // namespace
 
 QString version_message() {
@@ -21,6 +24,23 @@ QString version_message() {
 bool show_player_version(const MessageBoxFn& message_box) {
     message_box(version_message(), kInformationStyle, QStringLiteral("本体のバージョン"));
     return true;
+}
+
+void ask_network_update(const QString& program_folder, const MessageBoxFn& message_box,
+                        const std::function<void()>& prepare,
+                        const std::function<void(const QString& word)>& post) {
+    if (!QFileInfo(program_file(program_folder, QStringLiteral("update"))).isFile()) {
+        message_box(QStringLiteral("アップデーターがありません。"), kExclamationStyle,
+                    QStringLiteral("エラー"));
+        return;
+    }
+    const int answer =
+        message_box(QStringLiteral("アップデートのためにいったん終了します。\r\nよろしいですか？"),
+                    kYesNoQuestionStyle, QStringLiteral("ネットワーク更新"));
+    if (answer == kAnswerNo)
+        return;
+    prepare();
+    post(QStringLiteral("256"));
 }
 
 bool start_network_update(const QString& program_folder,

@@ -1,5 +1,6 @@
 #include "app/skin_window.h"
 
+#include "app/window_drag.h"
 #include "app/window_shape.h"
 
 #include <QApplication>
@@ -156,6 +157,9 @@ bool MainSkinWindow::set_seek_bar(const QPoint& at, const QString& bar, const QS
     seek_bar->setGeometry(QRect(at, bar_picture.size()));
     form1_.seek_knob()->move(0, 0);
     seek_bar->show();
+    // The bar's scale follows the loaded track's length, whether the file came first or not.
+    if (hooks_.seek_bar_placed)
+        hooks_.seek_bar_placed();
     return true;
 }
 
@@ -268,9 +272,15 @@ void MainSkinWindow::shape_and_show() {
         form1_.button(b)->show();
 
     let_events_run();
-    if (state_.stick_to_bottom_flag == 1 && form1_.screen()) {
-        const QRect work = form1_.screen()->availableGeometry();
-        form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
+    if (const QScreen* screen = form1_.screen()) {
+        const QRect work = screen->availableGeometry();
+        if (state_.stick_to_bottom_flag == 1)
+            form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
+        // A smaller skin, or a place saved for another skin or screen, would leave the window
+        // partly off the screen. A window already inside is left to the window manager.
+        const QPoint inside = kept_inside(form1_.geometry(), work);
+        if (inside != form1_.pos())
+            form1_.move(inside);
     }
     state_.loading_flag = 0;
     if (hooks_.after_shown)

@@ -44,6 +44,8 @@ public:
         // After the shaping, once the window is shown: the start-up speech and the resumed
         // playback of a skin change.
         std::function<void()> after_shown;
+        // "#seekbar=" placed the bar: its scale is set for the track length.
+        std::function<void()> seek_bar_placed;
     };
 
     MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks);

@@ -2,6 +2,8 @@
 
 #include "common/number_rule.h"
 
+#include <algorithm>
+
 namespace qub {
 
 QPoint drag_anchor(const QPoint& pointer_px, double twips_per_pixel) {
@@ -19,6 +21,14 @@ QPoint dragged_position(const QPoint& old_pos_px, const QPoint& pointer_px,
     const int y =
         sideways_only ? old_pos_px.y() : moved(old_pos_px.y(), pointer_px.y(), anchor_twips.y());
     return {x, y};
+}
+
+QPoint kept_inside(const QRect& window, const QRect& area) {
+    const auto inside = [](int start, int size, int area_start, int area_size) {
+        return std::max(area_start, std::min(start, area_start + area_size - size));
+    };
+    return {inside(window.x(), window.width(), area.x(), area.width()),
+            inside(window.y(), window.height(), area.y(), area.height())};
 }
 
 } // namespace qub

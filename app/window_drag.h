@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 namespace qub {
 
@@ -12,5 +13,9 @@ QPoint drag_anchor(const QPoint& pointer_px, double twips_per_pixel);
 // counted in twips; with the stick-to-bottom flag the window moves sideways only.
 QPoint dragged_position(const QPoint& old_pos_px, const QPoint& pointer_px,
                         const QPoint& anchor_twips, double twips_per_pixel, bool sideways_only);
+
+// The window's top-left moved the least that brings `window` inside `area` (the screen's
+// available area); a window larger than the area keeps its top-left edge on the area's.
+QPoint kept_inside(const QRect& window, const QRect& area);
 
 } // namespace qub

@@ -131,14 +131,13 @@ void TrackChange::restart_from_applied() {
     transport_.view().set_speech_label({});
     transport_.view().clear_face();
     state_.current_index = 0;
+    call(hooks.highlight_playlist_row);
     transport_.play_release(Qt::LeftButton);
 }
 
 void TrackChange::end_of_track() {
-    // After errl nothing is loaded (the length is 0) and no track can have ended, though the
-    // play timer still runs when a pause ended in errl.
-    if (state_.track_length == 0)
-        return;
+    // A length of 0 (nothing loaded, after errl) counts as reached too, so a playlist moves on
+    // from an entry that could not play.
     const QStringList& applied = playlist_.applied();
     const EndOfTrack next =
         qub::end_of_track(repeat_.mode(), state_.current_index, state_.playlist_last_index,
@@ -164,6 +163,9 @@ void TrackChange::end_of_track() {
             start_loaded_track();
         break;
     }
+    // Nothing plays now (a file that could not load was alone or last): nothing to watch.
+    if (state_.play_state == kPlayStopped)
+        transport_.disable_play_timer();
 }
 
 void TrackChange::repb_press(Qt::MouseButton button) {

@@ -148,6 +148,8 @@ void Transport::errl() {
     state_.movie_window_flag = 0;
     state_.track_length = 0;
     run(hooks.seek_bar_to_start);
+    // Nothing plays now: the knob goes away as after a stop.
+    view_.show_seek_knob(false);
     write_load_display();
     state_.play_state = kPlayStopped;
     view_.set_speech_label({});
@@ -173,6 +175,14 @@ void Transport::play_release(Qt::MouseButton button) {
         return;
     const bool resuming = was == kResumeMarker;
     view_.show_button_picture(Button::Play, 0);
+    if (!state_.current_file.isEmpty() && state_.track_length == 0 && !resuming) {
+        // The current file never loaded (a start-up reload of a file that has gone): the error
+        // path rather than the play face. The play timer then finds a length of 0 reached, and
+        // the end-of-track handling moves a playlist on.
+        errl();
+        enable_play_timer();
+        return;
+    }
     view_.show_seek_knob(true);
 
     if (state_.current_file.isEmpty()) {

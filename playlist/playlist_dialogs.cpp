@@ -13,6 +13,12 @@ namespace {
 // The dialogs show the filter's caption alone, as the patterns are spelled to ignore case.
 constexpr QFileDialog::Options kFileOptions = QFileDialog::HideNameFilterDetails;
 
+// "m3u" for "標準リスト(M3U)|*.m3u;*.txt".
+QString first_ending(const QString& filter) {
+    const QString pattern = filter.section(u'|', 1).section(u';', 0, 0);
+    return pattern.startsWith(u"*.") ? pattern.mid(2) : QString();
+}
+
 QString message_text(QString text) {
     return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 }
@@ -34,8 +40,14 @@ public:
     }
 
     QString choose_save_path(QWidget* owner, const QString& title, const QString& filter) override {
-        return QFileDialog::getSaveFileName(owner, title, {}, dialog_filter(filter), nullptr,
-                                            kFileOptions | QFileDialog::DontConfirmOverwrite);
+        QFileDialog dialog(owner, title, {}, dialog_filter(filter));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setOptions(kFileOptions | QFileDialog::DontConfirmOverwrite);
+        // A name typed without an ending gets the filter's, so the open dialog finds it again.
+        dialog.setDefaultSuffix(first_ending(filter));
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        return dialog.selectedFiles().value(0);
     }
 
     bool ask_yes_no(QWidget* owner, const QString& title, const QString& text) override {

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  libarchive-dev libpulse-dev
+  libarchive-dev libpulse-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
   # run: media engine, decoders, MIDI soundfont, sound server, fonts
@@ -19,8 +19,15 @@ packages=(
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   fonts-dseg
   qt6-qpa-plugins libqt6svg6
+  # run: Qt's own dialogs and buttons in Japanese (qtbase_ja.qm)
+  qt6-translations-l10n
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
+  trayer # a notification-area host, for the minimise tests
+  # tests: a local NTP server (started by the tests with -x, never touching the clock)
+  chrony
+  # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh
+  nginx-light openssl
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )

@@ -10,7 +10,9 @@ namespace qub {
 
 // Extracts the package into the skin folder of program_folder and tells the user the outcome
 // through msgbox_show: "インストール完了。" or "インストールに失敗しました。", titled
-// "スキンインストール". Used by the command word "7" and for dropped and command-line packages.
+// "スキンインストール". A package that would write into the default skin fails before anything
+// is written; one whose top folder is a skin already installed asks first (yes/no), and "no"
+// installs nothing. Used by the command word "7" and for dropped and command-line packages.
 void kaitou(const QString& package_path, const QString& program_folder,
             const MessageBoxFn& msgbox_show);
 

@@ -75,7 +75,10 @@ using Reader = std::unique_ptr<archive, ReaderFree>;
 
 Reader open_reader(const QString& path, QString& output) {
     Reader reader(archive_read_new());
-    archive_read_support_format_zip(reader.get());
+    // The seekable reader goes by the central directory at the end of the file: an archive cut
+    // short has none and fails at once, where reading the entries one after another would stop
+    // quietly at the cut.
+    archive_read_support_format_zip_seekable(reader.get());
     if (archive_read_open_filename(reader.get(), QFile::encodeName(path).constData(), 65536) !=
         ARCHIVE_OK) {
         output += QString::fromLocal8Bit(archive_error_string(reader.get())) + u'\n';
@@ -168,19 +171,21 @@ template <typename Each> int for_each_entry(archive* reader, QString& output, Ea
     }
 }
 
-// The headers alone, so that a bad name fails the extraction before anything is written.
-int check_entries(const QString& archive_path, QString& output) {
+// The headers alone, so that a bad name fails the extraction before anything is written. An
+// archive without anything to make is a failure too: nothing would be extracted.
+int list_entries(const QString& archive_path, std::vector<ArchiveItem>& items, QString& output) {
     const Reader reader = open_reader(archive_path, output);
     if (!reader)
         return kUnzipUnreadable;
-    int count = 0;
-    const int result = for_each_entry(reader.get(), output, [&count](const Entry&) {
-        ++count;
+    const int result = for_each_entry(reader.get(), output, [&items](const Entry& entry) {
+        if (!entry.name.isEmpty() && entry.kind != Kind::Other)
+            items.push_back({entry.name, entry.kind == Kind::Folder});
         return kUnzipOk;
     });
-    // An empty file reads as an archive without entries; it is not a ZIP archive.
-    if (result == kUnzipOk && count == 0 && archive_format(reader.get()) == 0)
-        return kUnzipUnreadable;
+    if (result == kUnzipOk && items.empty()) {
+        output += QStringLiteral("nothing to extract\n");
+        return kUnzipNothing;
+    }
     return result;
 }
 
@@ -310,7 +315,8 @@ int UnZip(const QString& command_line, QString& output) {
         return kUnzipBadCommand;
     }
     const Utf8LocaleScope names;
-    int result = check_entries(command->archive, output);
+    std::vector<ArchiveItem> items;
+    int result = list_entries(command->archive, items, output);
     if (result == kUnzipOk)
         result = QDir().mkpath(command->destination)
                      ? extract_entries(command->archive, command->destination, output)
@@ -319,6 +325,17 @@ int UnZip(const QString& command_line, QString& output) {
         qCWarning(lcArchive).noquote()
             << "extracting" << command->archive << "failed with" << result << output.trimmed();
     return result;
+}
+
+std::optional<std::vector<ArchiveItem>> archive_items(const QString& archive) {
+    const Utf8LocaleScope names;
+    std::vector<ArchiveItem> items;
+    QString output;
+    if (list_entries(archive, items, output) != kUnzipOk) {
+        qCWarning(lcArchive).noquote() << "reading" << archive << "failed:" << output.trimmed();
+        return std::nullopt;
+    }
+    return items;
 }
 
 void unzip_and_tell(const QString& archive, const QString& destination,

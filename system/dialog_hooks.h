@@ -16,7 +16,11 @@ using MessageBoxFn = std::function<int(const QString& text, int style, const QSt
 // the chosen full path, or "" when the user cancels.
 using OpenFileFn = std::function<QString(const QString& filter, const QString& title)>;
 
+inline constexpr int kStyleYesNoQuestion = 36;
 inline constexpr int kStyleExclamation = 48;
 inline constexpr int kStyleInformation = 64;
+
+// The button value of "はい" in a yes/no box.
+inline constexpr int kAnswerYes = 6;
 
 } // namespace qub

@@ -31,4 +31,20 @@ QString date_announcement(const QDate& date, int weekday_language,
            two_digits(date.day()) + u'(' + name + u')' + u' ' + texts[1];
 }
 
+QString adjust_start_text(const QString& server, const std::array<QString, 5>& texts) {
+    return texts[0] + server + texts[1];
+}
+
+QString adjust_failure_text(const std::array<QString, 5>& texts) {
+    return texts[2].isEmpty() ? QStringLiteral("miss.") : texts[2];
+}
+
+QString adjust_success_text(const QDateTime& local, const std::array<QString, 5>& texts) {
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return texts[3] + u'"' + QString::number(date.year()) + u'/' + two_digits(date.month()) +
+           u'/' + two_digits(date.day()) + u"  " + QString::number(time.hour()) + u':' +
+           two_digits(time.minute()) + u':' + two_digits(time.second()) + u'"' + texts[4];
+}
+
 } // namespace qub

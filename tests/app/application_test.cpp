@@ -1,24 +1,38 @@
 #include "app/application.h"
+#include "app/playlist_default.h"
 #include "app/settings_file.h"
 #include "common/file_io.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
+#include "tests/system/fixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSlider>
 #include <QScrollBar>
-#include <QDir>
-#include <QElapsedTimer>
-#include <QLabel>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Runs the event loop until done() holds (bounded); returns done().
+bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeout_ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
 
 // The whole player in this process, on a copy of the program folder, with a scripted open
 // dialog. Message boxes are read and closed as they come up.
@@ -38,6 +52,10 @@ protected:
     // Posts a word and lets the event loop run it; message boxes that open meanwhile are
     // recorded ("text|title") and closed.
     void run_word(const QString& word) {
+        run_with_boxes_closed([this, word] { player->mailbox().post(word); });
+    }
+
+    void run_with_boxes_closed(const std::function<void()>& act) {
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -48,19 +66,11 @@ protected:
             }
         });
         closer.start(20);
-        player->mailbox().post(word);
+        act();
         QElapsedTimer clock;
         clock.start();
         while (clock.elapsed() < 400)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < timeout_ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
     }
 
     qub::test::ProgramFolder folder;
@@ -78,6 +88,23 @@ TEST_F(ApplicationTest, SkinVersionAndPlayerVersionShowTheirBoxes) {
     run_word("4");
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[1].endsWith("|本体のバージョン"));
+}
+
+TEST_F(ApplicationTest, NetworkUpdateAsksFirstAndSaysSoWithoutAnUpdater) {
+    QAction* item = player->menus().network_update;
+    ASSERT_TRUE(item->isEnabled());
+    player->state().message_box_result = 7; // the question is answered "no"
+    run_with_boxes_closed([item] { item->trigger(); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("アップデートのためにいったん終了します。"));
+    EXPECT_TRUE(messages[0].endsWith("|ネットワーク更新"));
+    EXPECT_TRUE(player->form1().isVisible()) << "a no keeps the player";
+
+    ASSERT_TRUE(QFile::remove(folder.file("update")));
+    run_with_boxes_closed([item] { item->trigger(); });
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[1], "アップデーターがありません。|エラー");
+    EXPECT_TRUE(player->form1().isVisible());
 }
 
 TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {
@@ -108,6 +135,36 @@ TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSki
     EXPECT_TRUE(QFileInfo::exists(folder.file("skin/sample/sample.qsf")));
     EXPECT_EQ(messages, QStringList{"インストール完了。|スキンインストール"});
     EXPECT_EQ(player->state().skin_file_path, skin_before);
+}
+
+// The default skin is what every failed skin load falls back to.
+TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStillStarts) {
+    const auto before = qub::test::folder_contents(folder.file("skin"));
+    chosen = folder.file("default.qzp");
+    qub::test::write_zip(chosen, {{"default/", {}, qub::test::ZipItem::Type::Folder},
+                                  {"default/default.qsf", "not a skin"},
+                                  {"default/new.bmp", "new"}});
+    run_word("7");
+    EXPECT_EQ(messages, QStringList{"インストールに失敗しました。|スキンインストール"});
+    EXPECT_EQ(qub::test::folder_contents(folder.file("skin")), before);
+
+    player.reset();
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player->start());
+    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_FALSE(player->form2().isVisible());
+    EXPECT_EQ(player->state().skin_file_name, QStringLiteral("default.qsf"));
+}
+
+TEST_F(ApplicationTest, ASecondStartWithoutFilesBringsTheHiddenWindowBack) {
+    player->input().hide_to_tray();
+    ASSERT_FALSE(player->form1().isVisible());
+    qub::test::RunningProgram second(folder.player(), {});
+    ASSERT_TRUE(wait_until([&] { return second.process().state() == QProcess::NotRunning; }));
+    EXPECT_EQ(second.process().exitCode(), 0);
+    EXPECT_FALSE(second.log().contains("main window shown"));
+    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_EQ(player->menus().minimise->text(), QStringLiteral("最小化(&M)"));
 }
 
 TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
@@ -176,8 +233,8 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     const QStringList lines = QString::fromLatin1(file.readAll()).split("\r\n");
     ASSERT_GE(lines.size(), 39);
     // Lines 12 to 27.
-    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0",
-                                             "1", "1", "120", "0", "1", "1"}));
+    EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0", "1",
+                                              "1", "120", "0", "1", "1"}));
 
     player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player->start());
@@ -247,11 +304,7 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    QElapsedTimer clock;
-    clock.start();
-    while (player.state().play_state != qub::kPlayPlaying && clock.elapsed() < 15000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(player.state().play_state, qub::kPlayPlaying);
+    EXPECT_TRUE(wait_until([&player] { return player.state().play_state == qub::kPlayPlaying; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
@@ -259,6 +312,80 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     player.form4().ok();
     player.shutdown();
     EXPECT_EQ(messages.size(), 1);
+}
+
+// The player started on a program folder whose default.m3u was saved before.
+class PlayerStart : public ::testing::Test {
+protected:
+    // default.m3u names a.wav, b.wav and c.wav (20 s each); `missing` is not written.
+    void start_with_saved_list(const char* missing = nullptr) {
+        for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
+            songs << folder.file(name);
+            if (qstrcmp(name, missing) != 0) {
+                ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
+            }
+        }
+        ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        ASSERT_TRUE(player->start());
+    }
+    // Posts a word and runs the event loop until done() holds (bounded).
+    bool run(const QString& word, const std::function<bool()>& done) {
+        player->mailbox().post(word);
+        return wait_until(done);
+    }
+
+    qub::test::ProgramFolder folder;
+    QStringList songs;
+    std::unique_ptr<qub::Application> player;
+};
+
+// A start that reloads the saved playlist: the list can be cleared and saved at once, the knob
+// waits for play, the bar's scale fits the reloaded track, and the playlist window follows the
+// track changes.
+TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
+    start_with_saved_list();
+    qub::Application& app = *player;
+    qub::Form1& form1 = app.form1();
+    qub::Form3& form3 = app.form3();
+    ASSERT_EQ(app.state().current_file, songs[0]);
+    for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
+        EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_FALSE(form1.seek_knob()->isVisible());
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+
+    ASSERT_TRUE(run("GHQ", [&form3] { return form3.isVisible(); }));
+    ASSERT_TRUE(run("MCI_PLAY", [&form1] { return form1.number()->text().startsWith("0:02"); }));
+    EXPECT_TRUE(form1.seek_knob()->isVisible());
+    EXPECT_TRUE(form1.seek_bar()->isEnabled());
+    // Two seconds of twenty: a tenth of the way along the bar (the knob's own width and 16 ms
+    // at the end take a little of it), neither thrown to the right nor at a wrong scale.
+    const double tenth = 0.1 * form1.seek_bar()->width();
+    EXPECT_GT(form1.seek_knob()->x(), 0.8 * tenth);
+    EXPECT_LT(form1.seek_knob()->x(), 1.2 * tenth);
+
+    const QListView* list = form3.findChild<QListView*>("List2");
+    const auto selected = [list] {
+        const QModelIndexList rows = list->selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows[0].row() : -1;
+    };
+    EXPECT_TRUE(run("MCI_NEXT", [&] { return selected() == 1; })) << selected();
+    EXPECT_TRUE(run("MCI_BACK", [&] { return selected() == 0; })) << selected();
+
+    EXPECT_TRUE(run("MCI_STOP", [&form1] { return !form1.seek_knob()->isVisible(); }));
+    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+    form3.hide();
+}
+
+// A saved list whose first file has gone: play shows the error and moves on to the next entry.
+TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
+    start_with_saved_list("a.wav");
+    const qub::PlayerState& state = player->state();
+    ASSERT_EQ(state.current_file, songs[0]);
+    EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
+    EXPECT_EQ(state.current_index, 1);
+    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+    EXPECT_TRUE(wait_until([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace

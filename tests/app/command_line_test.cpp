@@ -56,4 +56,17 @@ TEST(CommandLine, ArgumentsRoundTripThroughTheText) {
     EXPECT_EQ(qub::command_line_text({"-x", "/a b"}), QStringLiteral("-x \"/a b\""));
 }
 
+TEST(CommandLine, PathsBecomeAbsoluteAgainstTheStartFolder) {
+    const QStringList sets[][2] = {
+        {{"a.mp3", "../mixed"}, {"/home/u/music/a.mp3", "/home/u/mixed"}},
+        {{"-x", "./曲 2.ogg"}, {"/home/u/music/曲 2.ogg"}},
+        {{"/m/a.mp3", "sub//b.ogg"}, {"/m/a.mp3", "/home/u/music/sub/b.ogg"}},
+    };
+    for (const auto& [arguments, files] : sets) {
+        const qub::CommandLine line = qub::read_command_line(arguments, "/home/u/music");
+        EXPECT_EQ(line.files, files) << arguments.join(' ').toStdString();
+        EXPECT_EQ(line.started_with_files, 1);
+    }
+}
+
 } // namespace

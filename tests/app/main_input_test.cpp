@@ -4,7 +4,9 @@
 #include "app/popup_menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDesktopServices>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QTest>
 #include <QUrl>
@@ -59,6 +61,7 @@ TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
 
 TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
     MainWindowFixture f;
+    f.input.set_tray_check([] { return true; }); // a desktop with a notification area
     const QPoint place = f.form1.pos();
     QTest::mouseClick(f.form1.button(Button::minimamb), Qt::LeftButton);
     EXPECT_FALSE(f.form1.isVisible());
@@ -102,6 +105,39 @@ TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
     QTest::keyRelease(&f.form1, Qt::Key_S);
     QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 5", "release 5"}));
+}
+
+// A key let go and pressed again counts twice however quick the second press is; only a
+// release and press at the same instant (an auto-repeat) count as the key held on.
+TEST(MainInput, ASecondPressAfterAReleaseCountsUnlessItIsARepeatPair) {
+    struct Case {
+        quint64 gap_ms; // from the release to the next press
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {0, {"press", "release"}},
+        {1, {"press", "release"}},
+        {40, {"press", "release", "press", "release"}},
+        {80, {"press", "release", "press", "release"}},
+    };
+    for (const Case& c : cases) {
+        MainWindowFixture f;
+        QStringList calls;
+        f.input.set_button_handlers(
+            Button::playb, [&calls](Qt::MouseButton) { calls << "press"; },
+            [&calls](Qt::MouseButton) { calls << "release"; });
+        const auto send = [&f](QEvent::Type type, quint64 time) {
+            QKeyEvent event(type, Qt::Key_Z, Qt::NoModifier);
+            event.setTimestamp(time);
+            QApplication::sendEvent(&f.form1, &event);
+        };
+        send(QEvent::KeyPress, 1000);
+        send(QEvent::KeyRelease, 1030);
+        send(QEvent::KeyPress, 1030 + c.gap_ms);
+        send(QEvent::KeyRelease, 1060 + c.gap_ms);
+        QTest::qWait(100);
+        EXPECT_EQ(calls, c.calls) << c.gap_ms;
+    }
 }
 
 TEST(MainInput, MenusHideTransportItemsOnRightClickButNotOnEsc) {

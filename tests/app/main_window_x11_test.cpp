@@ -1,4 +1,6 @@
 #include "app/application.h"
+#include "tests/support/desktop_program.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
@@ -8,6 +10,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
+#include <QSystemTrayIcon>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +48,11 @@ protected:
                  QString::number(button)});
     }
     void key(const QString& name) { xdotool({"key", name}); }
+    void click_minimise() {
+        qub::ImageButton* minimise = player->form1().button(qub::Button::minimamb);
+        ASSERT_TRUE(minimise->isVisible());
+        click_at(minimise->mapToGlobal(minimise->rect().center()));
+    }
 
     qub::test::ProgramFolder folder;
     QString song;
@@ -80,6 +88,14 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     settle(2000);
     xdotool({"keyup", "s"});
     EXPECT_EQ(winds, QStringList({"press 5", "release 5"}));
+
+    // Two quick presses of Z, the second a few tens of milliseconds after the first let go.
+    QStringList taps;
+    player->input().set_button_handlers(
+        qub::Button::pauseb, [&taps](Qt::MouseButton) { taps << QStringLiteral("press"); },
+        [&taps](Qt::MouseButton) { taps << QStringLiteral("release"); });
+    xdotool({"key", "--delay", "60", "z", "z"});
+    EXPECT_EQ(taps, QStringList({"press", "release", "press", "release"}));
 }
 
 TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
@@ -100,7 +116,7 @@ TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
     EXPECT_EQ(form1.pos(), start + QPoint(15, 30));
 }
 
-TEST_F(MainWindowX11, RightClickMenuHidesTransportItemsAndMinimiseHidesInTheTray) {
+TEST_F(MainWindowX11, RightClickMenuHidesTheTransportItems) {
     click_at(on_window(150, 100), 3);
     qub::PopupMenus& menus = player->menus();
     EXPECT_TRUE(menus.main->isVisible());
@@ -109,18 +125,65 @@ TEST_F(MainWindowX11, RightClickMenuHidesTransportItemsAndMinimiseHidesInTheTray
     EXPECT_FALSE(menus.transport_separator->isVisible());
     key("Escape");
     menus.main->hide();
+}
 
+// A notification-area host on the test run's X server: minimising hides the window there.
+TEST_F(MainWindowX11, MinimiseHidesInTheTrayWhenTheDesktopHasOne) {
+    const qub::test::DesktopProgram tray("trayer", {"--edge", "top", "--align", "right"},
+                                         [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
+    ASSERT_TRUE(tray.ready()) << "trayer did not start";
     qub::Form1& form1 = player->form1();
+    qub::PopupMenus& menus = player->menus();
     const QPoint place = form1.pos();
-    qub::ImageButton* minimise = form1.button(qub::Button::minimamb);
-    ASSERT_TRUE(minimise->isVisible());
-    click_at(minimise->mapToGlobal(minimise->rect().center()));
+    click_minimise();
     EXPECT_FALSE(form1.isVisible());
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
     menus.minimise->trigger();
     settle();
     EXPECT_TRUE(form1.isVisible());
     EXPECT_EQ(form1.pos(), place);
+    EXPECT_EQ(menus.minimise->text(), QStringLiteral("最小化(&M)"));
+}
+
+// The window manager's state of our own main window ("Normal" or "Iconic").
+QString wm_state(const QWidget& window) {
+    QProcess xprop;
+    xprop.start("xprop", {"-id", QString::number(window.winId()), "WM_STATE"});
+    xprop.waitForFinished(5000);
+    const QString text = QString::fromUtf8(xprop.readAllStandardOutput());
+    const qsizetype at = text.indexOf("window state: ");
+    return at < 0 ? QString() : text.mid(at + 14).section('\n', 0, 0).trimmed();
+}
+
+// Without a notification area a hidden window could never come back: it goes to the task bar,
+// and the window manager gives it back.
+TEST_F(MainWindowX11, MinimiseGoesToTheTaskBarWithoutATrayAndTheWindowManagerRestoresIt) {
+    const qub::test::DesktopProgram wm("openbox", {"--sm-disable"},
+                                       qub::test::window_manager_running);
+    ASSERT_TRUE(wm.ready()) << "openbox did not start";
+    ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
+    qub::Form1& form1 = player->form1();
+    qub::PopupMenus& menus = player->menus();
+    ASSERT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
+
+    click_minimise();
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Iconic"; }));
+    EXPECT_TRUE(form1.isMinimized());
+    EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
+
+    // Activating it, as a click on its task bar entry does.
+    xdotool({"windowactivate", QString::number(form1.winId())});
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
+    EXPECT_TRUE(qub::test::wait_for([&] { return !form1.isMinimized(); }));
+    EXPECT_TRUE(form1.isVisible());
+    EXPECT_EQ(menus.minimise->text(), QStringLiteral("最小化(&M)"));
+
+    // The menu item minimises the same way and brings it back.
+    menus.minimise->trigger();
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Iconic"; }));
+    menus.minimise->trigger();
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
+    EXPECT_TRUE(form1.isVisible());
 }
 
 TEST_F(MainWindowX11, TheDesktopShowsThroughTheMaskColourOnly) {

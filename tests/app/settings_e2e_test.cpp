@@ -1,35 +1,17 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
+#include "tests/support/desktop_program.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
 
 using qub::test::ProgramFolder;
 using qub::test::RunningProgram;
-
-// A window manager on the test run's X server, for as long as the test needs it.
-class WindowManager {
-public:
-    WindowManager() {
-        wm_.start("openbox", {"--sm-disable"});
-        for (int i = 0; i < 100 && !running(); ++i)
-            QThread::msleep(100);
-    }
-    ~WindowManager() {
-        wm_.terminate();
-        wm_.waitForFinished(5000);
-    }
-    static bool running() { return QProcess::execute("wmctrl", {"-m"}) == 0; }
-
-private:
-    QProcess wm_;
-};
 
 TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) {
     ProgramFolder folder;
@@ -83,8 +65,9 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
     const QByteArray written = qub::encode_cp932(text);
     ASSERT_TRUE(qub::write_file_atomic(folder.file("config.ini"), written));
 
-    WindowManager wm;
-    ASSERT_TRUE(WindowManager::running()) << "openbox did not start";
+    const qub::test::DesktopProgram wm("openbox", {"--sm-disable"},
+                                       qub::test::window_manager_running);
+    ASSERT_TRUE(wm.ready()) << "openbox did not start";
     RunningProgram player(folder.player(), {});
     ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
 

@@ -52,6 +52,43 @@ TEST(ShellCommands, NetworkUpdateStartsTheUpdaterWhenPresentThenShutsDown) {
     }
 }
 
+TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
+    using Box = std::tuple<QString, int, QString>;
+    const Box missing{"アップデーターがありません。", 48, "エラー"};
+    const Box question{"アップデートのためにいったん終了します。\r\nよろしいですか？", 36,
+                       "ネットワーク更新"};
+    const struct {
+        const char* what;
+        bool updater_present;
+        int answer;
+        std::vector<Box> boxes;
+        std::vector<QString> calls;
+    } cases[] = {
+        {"no updater", false, 6, {missing}, {}},
+        {"the user says no", true, 7, {question}, {}},
+        {"the user says yes", true, 6, {question}, {"prepare", "post 256"}},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        if (c.updater_present) {
+            QFile updater(dir.filePath("update"));
+            ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
+        }
+        std::vector<Box> boxes;
+        std::vector<QString> calls;
+        qub::ask_network_update(
+            dir.path(),
+            [&](const QString& text, int style, const QString& title) {
+                boxes.emplace_back(text, style, title);
+                return c.answer;
+            },
+            [&calls] { calls.push_back("prepare"); },
+            [&calls](const QString& word) { calls.push_back("post " + word); });
+        EXPECT_EQ(boxes, c.boxes) << c.what;
+        EXPECT_EQ(calls, c.calls) << c.what;
+    }
+}
+
 TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
     // The real clock and the real box, wired as the main window wires them.
     qub::PlayerState state;

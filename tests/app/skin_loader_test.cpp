@@ -1,9 +1,11 @@
+#include "app/window_drag.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "tests/support/skin_loader_rig.h"
 
 #include <QDir>
 #include <QFontInfo>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -176,6 +178,43 @@ TEST_F(SkinLoaderTest, ButtonPicturesAndTheSeekBarFollowWhatTheSkinSays) {
     EXPECT_EQ(form1.size(), QSize(30, 20));
     EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());
     EXPECT_FALSE(form1.seek_bar()->isVisible());
+}
+
+// A skin's window, or a place saved for another skin, never stays partly off the screen.
+TEST_F(SkinLoaderTest, TheWindowIsMovedInsideTheScreensAvailableArea) {
+    const QRect work = form1.screen()->availableGeometry();
+    struct Case {
+        QPoint from;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {work.topLeft() + QPoint(10, 20), work.topLeft() + QPoint(10, 20)}, // inside: stays
+        {work.bottomRight() - QPoint(10, 5), work.bottomRight() - QPoint(59, 39)},
+        {work.topLeft() - QPoint(100, 50), work.topLeft()},
+        {QPoint(work.x() + 30, work.bottom() + 200), QPoint(work.x() + 30, work.bottom() - 39)},
+    };
+    for (const Case& c : cases) {
+        form1.move(c.from);
+        loader.chrtou();
+        EXPECT_EQ(form1.size(), QSize(60, 40));
+        EXPECT_EQ(form1.pos(), c.to) << c.from.x() << "," << c.from.y();
+    }
+}
+
+TEST(KeptInside, MovesTheLeastThatFitsAndKeepsAnOversizedWindowAtTheTopLeft) {
+    const QRect area(0, 0, 800, 600);
+    struct Case {
+        QRect window;
+        QPoint to;
+    };
+    const Case cases[] = {
+        {{100, 100, 300, 280}, {100, 100}},
+        {{0, 680, 300, 280}, {0, 320}},   // below the bottom edge
+        {{700, -20, 300, 280}, {500, 0}}, // right and above
+        {{-50, 10, 900, 700}, {0, 0}},    // larger than the area
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qub::kept_inside(c.window, area), c.to);
 }
 
 } // namespace

@@ -1,16 +1,13 @@
 #pragma once
 
+#include "tests/support/print_qstring.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
-
-// Readable QStrings in test failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace qub::test {
 

@@ -6,12 +6,10 @@
 #include "playback/transport.h"
 #include "playlist/playlist_store.h"
 #include "playlist/repeat_controls.h"
-#include "tests/playback/player_fixture.h"
 #include "tests/playback/recording_view.h"
-#include "tests/support/stepping_time.h"
+#include "tests/support/scripted_engine.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 #include <optional>
@@ -50,21 +48,19 @@ public:
     std::map<WindButton, int> wind_pictures;
 };
 
-inline constexpr int kWaitMs = 30000; // a bound for real playback, not a timing check
+inline constexpr qint64 kShortMs = 1500;
 inline constexpr qint64 kLongMs = 30000;
 
-// The transport, the track change and the seek bar on the real device with media files; the
-// timers run on stepped time. The applied list holds tone.wav and tone.ogg (1.5 s each) and
-// long.wav (30 s of silence).
+// The transport, the track change and the seek bar on a scripted engine with stepped time. The
+// applied list holds tone.wav and tone.ogg (1.5 s each) and long.wav (30 s).
 class NavigationRig : public ::testing::Test {
 protected:
     void SetUp() override;
 
     PlayerState& state() { return player.state; }
-    qint64 position() { return player.ops.media_position(); }
-    // The device holds its position over a stretch of real time, or moves on.
-    bool holds_still();
-    bool moves();
+    qint64 position() { return player.position(); }
+    bool playing() const { return player.engine.playing(); }
+    SteppingTime& time() { return player.time; }
 
     // The three entries become the applied and the editing list.
     void use_list();
@@ -73,28 +69,27 @@ protected:
     void start(int index, int play_state);
     // A single file, loaded and played.
     void start_single(const QString& path);
-    // Plays the loaded track to its end and lets the play timer find it.
+    // The loaded track runs out and the play timer finds its end.
     void play_to_end();
-    // An empty file in the program folder: the device cannot open it.
-    QString empty_file();
+    // A file in the program folder that the device cannot open.
+    QString unreadable_file();
     // Entry `index` has been loaded and plays.
     void expect_playing(int index);
 
-    QTemporaryDir program;
-    SteppingTime time;
-    Player player;
+    ScriptedPlayer player;
     RecordingView view;
-    Transport transport{player.ops, player.state, view, time};
+    Transport transport{player.ops, player.state, view, player.time};
     PlaylistStore playlist{player.state};
     RepeatControls repeat{player.state};
     RecordingTrackView track_view;
     TrackChange tracks{player.ops, player.state, transport, playlist, repeat, track_view};
     RecordingSeekView seek_view;
-    SeekBar seek{player.ops, player.state, transport, tracks, seek_view, time};
+    SeekBar seek{player.ops, player.state, transport, tracks, seek_view, player.time};
 
     QStringList entries;
     QStringList faces;
     QStringList lyrics_calls; // "resync" and "kasik", in order
+    QList<int> highlighted;   // the current index at each highlight of the playlist row
 };
 
 } // namespace qub::test

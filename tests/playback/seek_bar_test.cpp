@@ -1,7 +1,5 @@
-// The seek bar, the knob and winding, on the real device with real files; the play timer and
-// the wind timer run on stepped time.
+// The seek bar, the knob and winding, on a scripted engine with stepped time.
 #include "common/number_rule.h"
-#include "tests/playback/media_clips.h"
 #include "tests/playback/navigation_rig.h"
 
 #include <cmath>
@@ -66,19 +64,19 @@ TEST_F(SeekBarTest, LoadsSetTheScaleAndThePlayTimerMovesTheKnobUnlessItIsHeld) {
     start(2, kPlayPaused);
     ASSERT_EQ(state().track_length, kLongMs);
     ASSERT_EQ(player.ops.media_seek(15'000), 0);
-    time.advance(Transport::kMaxTickMs);
+    time().advance(Transport::kMaxTickMs);
     EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     EXPECT_NEAR(seek_view.left, (seek_view.bar - seek_view.knob) / 2, 4);
 
     seek.knob_press(Qt::LeftButton, 4);
     EXPECT_EQ(state().seek_drag_flag, -1);
     ASSERT_EQ(player.ops.media_seek(29'000), 0);
-    time.advance(Transport::kMaxTickMs);
+    time().advance(Transport::kMaxTickMs);
     EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     seek.knob_release(Qt::LeftButton);
 
     // A failed load leaves the knob at the left in a scale of pixels.
-    state().current_file = empty_file();
+    state().current_file = unreadable_file();
     transport.mdload();
     ASSERT_EQ(state().track_length, 0);
     EXPECT_EQ(seek_view.left, 0);
@@ -93,8 +91,8 @@ TEST_F(SeekBarTest, ClickOnTheBarPutsTheKnobMiddleThereAndResumesOnlyWhenPlaying
 
     // The far left asks for a place before the start: refused, play goes on where it was.
     seek.bar_press(Qt::LeftButton, 0);
-    EXPECT_GE(position(), 5000);
-    EXPECT_TRUE(moves());
+    EXPECT_EQ(position(), 5000);
+    EXPECT_TRUE(playing());
     EXPECT_EQ(seek_view.wind_pictures[WindButton::Rewind], 0);
 
     const auto target = [this](double x) {
@@ -104,13 +102,12 @@ TEST_F(SeekBarTest, ClickOnTheBarPutsTheKnobMiddleThereAndResumesOnlyWhenPlaying
     seek.bar_press(Qt::RightButton, 96);
     seek.bar_press(Qt::LeftButton, 96.5);
     EXPECT_EQ(position(), target(96.5));
-    EXPECT_TRUE(holds_still());
+    EXPECT_FALSE(playing());
 
     transport.pause_release(Qt::LeftButton);
     seek.bar_press(Qt::LeftButton, 40);
-    EXPECT_GE(position(), target(40));
-    EXPECT_LT(position(), target(96.5));
-    EXPECT_TRUE(moves());
+    EXPECT_EQ(position(), target(40));
+    EXPECT_TRUE(playing());
 
     // Stopped, the bar is disabled.
     transport.stop_release(Qt::LeftButton);
@@ -154,13 +151,8 @@ TEST_F(SeekBarTest, KnobDragIsHeldOnTheBarAndSeeksOnRelease) {
         EXPECT_EQ(seek_view.knob_picture, 0);
         EXPECT_EQ(state().seek_drag_flag, 0);
         EXPECT_EQ(state().play_state, play_state);
-        if (play_state == kPlayPaused) {
-            EXPECT_EQ(position(), at);
-            EXPECT_TRUE(holds_still());
-        } else {
-            EXPECT_GE(position(), at);
-            EXPECT_TRUE(moves());
-        }
+        EXPECT_EQ(position(), at);
+        EXPECT_EQ(playing(), play_state == kPlayPlaying);
     }
 }
 
@@ -169,29 +161,29 @@ TEST_F(SeekBarTest, FastForwardMovesOneSecondATickForEightTicksThenTwo) {
     seek.fast_forward_press(Qt::LeftButton);
     EXPECT_EQ(seek_view.wind_pictures[WindButton::FastForward], 1);
     const qint64 from = position();
-    EXPECT_TRUE(holds_still()); // the device pauses while the button is held
+    EXPECT_FALSE(playing()); // the device pauses while the button is held
     for (int tick = 1; tick <= 8; ++tick) {
-        time.advance(SeekBar::kWindMs);
+        time().advance(SeekBar::kWindMs);
         EXPECT_EQ(position(), from + 1000 * tick) << tick;
     }
-    time.advance(SeekBar::kWindMs); // the ninth tick takes the first 2 s step
+    time().advance(SeekBar::kWindMs); // the ninth tick takes the first 2 s step
     EXPECT_EQ(position(), from + 10'000);
     EXPECT_EQ(seek.wind_timer().interval(), SeekBar::kFastWindMs);
     for (int tick = 1; tick <= 3; ++tick) {
-        time.advance(SeekBar::kFastWindMs);
+        time().advance(SeekBar::kFastWindMs);
         EXPECT_EQ(position(), from + 10'000 + 2000 * tick) << tick;
     }
 
     seek.fast_forward_release(Qt::LeftButton);
     EXPECT_EQ(seek_view.wind_pictures[WindButton::FastForward], 0);
     EXPECT_FALSE(seek.wind_timer().is_active());
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 
     // A new press starts with slow steps again.
     seek.rewind_press(Qt::LeftButton);
     EXPECT_EQ(seek_view.wind_pictures[WindButton::Rewind], 1);
     const qint64 back_from = position();
-    time.advance(SeekBar::kWindMs);
+    time().advance(SeekBar::kWindMs);
     EXPECT_EQ(position(), back_from - 1000);
     seek.rewind_release(Qt::LeftButton);
     EXPECT_EQ(seek_view.wind_pictures[WindButton::Rewind], 0);
@@ -201,24 +193,24 @@ TEST_F(SeekBarTest, RewindAtTheStartOfTheFirstEntryGoesOnFromNearTheEndOfTheLast
     use_list();
     start(0, kPlayPlaying);
     seek.rewind_press(Qt::LeftButton);
-    time.advance(SeekBar::kWindMs);
+    time().advance(SeekBar::kWindMs);
     EXPECT_EQ(state().current_index, 2);
     EXPECT_EQ(state().current_file, entries[2]);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
     EXPECT_EQ(position(), kLongMs - 1000);
-    time.advance(SeekBar::kWindMs);
+    time().advance(SeekBar::kWindMs);
     EXPECT_EQ(position(), kLongMs - 2000);
     EXPECT_EQ(state().current_index, 2);
     seek.rewind_release(Qt::LeftButton);
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 }
 
 TEST_F(SeekBarTest, RewindPastTheStartOfASingleFileGoesToOneSecondBeforeItsEnd) {
     start_single(entries[2]);
     ASSERT_EQ(player.ops.media_seek(500), 0);
     seek.rewind_press(Qt::LeftButton);
-    time.advance(SeekBar::kWindMs);
+    time().advance(SeekBar::kWindMs);
     EXPECT_EQ(state().current_file, entries[2]);
     EXPECT_EQ(position(), kLongMs - 1000);
 }
@@ -228,17 +220,17 @@ TEST_F(SeekBarTest, FastForwardRunsOnIntoTheFollowingTracks) {
     start(0, kPlayPlaying);
     ASSERT_EQ(player.ops.media_seek(0), 0);
     seek.fast_forward_press(Qt::LeftButton);
-    time.advance(SeekBar::kWindMs);
+    time().advance(SeekBar::kWindMs);
     EXPECT_EQ(position(), 1000);
-    time.advance(SeekBar::kWindMs); // 2000 is past the end of the 1.5 s track
+    time().advance(SeekBar::kWindMs); // 2000 is past the end of the 1.5 s track
     EXPECT_EQ(state().current_index, 1);
     EXPECT_EQ(state().current_file, entries[1]);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_TRUE(seek.wind_timer().is_active());
-    time.advance(2 * SeekBar::kWindMs);
+    time().advance(2 * SeekBar::kWindMs);
     EXPECT_EQ(state().current_index, 2);
     seek.fast_forward_release(Qt::LeftButton);
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 }
 
 TEST_F(SeekBarTest, WindingActsOnlyWhilePlayingOrPausedAndAReleaseAlwaysEndsIt) {
@@ -250,7 +242,7 @@ TEST_F(SeekBarTest, WindingActsOnlyWhilePlayingOrPausedAndAReleaseAlwaysEndsIt) 
     transport.stop_release(Qt::LeftButton);
     seek.fast_forward_release(Qt::LeftButton);
     EXPECT_FALSE(seek.wind_timer().is_active());
-    time.advance(1000);
+    time().advance(1000);
     EXPECT_EQ(position(), 0);
 
     // Stopped, a press does nothing.

@@ -1,6 +1,5 @@
-// Track changes, the end of a track under each repeat mode and the repeat button, on the real
-// device with real files; the timers run on stepped time.
-#include "tests/playback/media_clips.h"
+// Track changes, the end of a track under each repeat mode and the repeat button, on a scripted
+// engine with stepped time.
 #include "tests/playback/navigation_rig.h"
 
 #include <QFile>
@@ -31,7 +30,7 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         start(c.from, c.play_state);
-        QFile stale(program.filePath(u"temp.dat"_s));
+        QFile stale(player.folder.filePath(u"temp.dat"_s));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.close();
         const qsizetype kasik_before = lyrics_calls.size();
@@ -43,7 +42,7 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
         EXPECT_EQ(track_view.pictures[c.button], 0);
         expect_playing(c.to);
         EXPECT_EQ(lyrics_calls.size(), kasik_before + 1); // the lyrics of the new track
-        EXPECT_FALSE(QFile::exists(program.filePath(u"temp.dat"_s)));
+        EXPECT_FALSE(QFile::exists(player.folder.filePath(u"temp.dat"_s)));
     }
 }
 
@@ -72,7 +71,7 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
         try_every_way();
         EXPECT_EQ(state().current_file, entries[0]);
         EXPECT_EQ(state().play_state, kPlayPaused);
-        EXPECT_TRUE(holds_still());
+        EXPECT_FALSE(playing());
     }
     {
         SCOPED_TRACE("other buttons than the left");
@@ -130,7 +129,7 @@ TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_EQ(state().track_length, 1500);
     EXPECT_EQ(position(), 0);
-    EXPECT_TRUE(holds_still());
+    EXPECT_FALSE(playing());
     EXPECT_EQ(faces.last(), u"3 restart"_s);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
     EXPECT_FALSE(view.knob_shown);
@@ -164,8 +163,11 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
         play_to_end();
         EXPECT_EQ(state().current_file, entries[1]);
         EXPECT_EQ(state().play_state, kPlayPlaying);
-        EXPECT_LT(position(), 1000); // from the start again
-        EXPECT_TRUE(moves());
+        // From the start again, within the play timer's wait.
+        EXPECT_EQ(player.engine.calls().mid(player.engine.calls().size() - 2),
+                  (QStringList{u"seek 0"_s, u"play"_s}));
+        EXPECT_LE(position(), Transport::kMaxTickMs);
+        EXPECT_TRUE(playing());
         EXPECT_EQ(view.speech_label, said);
         EXPECT_EQ(faces, faces_before);
         EXPECT_EQ(lyrics_calls.size(), lyrics_before + 1);
@@ -174,7 +176,7 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
 }
 
 TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) {
-    entries[1] = empty_file();
+    entries[1] = unreadable_file();
     use_list();
     for (const RepeatMode mode : {RepeatMode::Normal, RepeatMode::AllTracks}) {
         SCOPED_TRACE(int(mode));
@@ -189,23 +191,78 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
         EXPECT_TRUE(state().current_file.isEmpty());
         EXPECT_EQ(state().play_state, kPlayStopped);
         EXPECT_EQ(state().current_index, 1);
-        time.advance(10 * Transport::kMaxTickMs);
+        time().advance(10 * Transport::kMaxTickMs);
         EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_FALSE(transport.play_timer_enabled());
     }
 }
 
-TEST_F(TrackChangeTest, APausedFileThatVanishedStaysStoppedThoughThePlayTimerRuns) {
-    entries[0] = program.filePath(u"copy.wav"_s);
-    ASSERT_TRUE(QFile::copy(MediaClips::get().clip(u"tone.wav"_s).path, entries[0]));
-    use_list();
-    start(0, kPlayPaused);
-    ASSERT_TRUE(QFile::remove(entries[0]));
-    transport.pause_release(Qt::LeftButton); // errl; the play timer is left running
-    ASSERT_TRUE(transport.play_timer_enabled());
-    time.advance(10 * Transport::kMaxTickMs);
-    EXPECT_TRUE(state().current_file.isEmpty());
-    EXPECT_EQ(state().play_state, kPlayStopped);
-    EXPECT_EQ(faces.last(), u"9 switch"_s);
+// After the error path the play timer's end-of-track rule moves the list on, since a length of
+// 0 counts as reached; a single file stays stopped and the timer ends.
+TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheNext) {
+    enum class Then { PlaysEntry1, EntryZeroStopped, NothingLoaded };
+    struct Case {
+        const char* what;
+        int index;                // -1: a single file
+        bool vanish_while_paused; // else the entry is current but was never loaded
+        Then then;
+    };
+    const Case cases[] = {
+        {"first entry never loaded", 0, false, Then::PlaysEntry1},
+        {"first entry gone while paused", 0, true, Then::PlaysEntry1},
+        {"last entry gone while paused", 2, true, Then::EntryZeroStopped},
+        {"single file never loaded", -1, false, Then::NothingLoaded},
+        {"single file gone while paused", -1, true, Then::NothingLoaded},
+    };
+    const QStringList kept = entries;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        entries = kept;
+        const QString gone = player.add(u"gone.wav"_s, kShortMs);
+        if (c.index < 0) {
+            playlist.set_lists({});
+            start_single(gone);
+            transport.pause_release(Qt::LeftButton);
+        } else {
+            entries[c.index] = gone;
+            use_list();
+            start(c.index, kPlayPaused);
+        }
+        ASSERT_TRUE(QFile::remove(gone));
+        faces.clear();
+        if (c.vanish_while_paused) {
+            transport.pause_release(Qt::LeftButton);
+        } else {
+            // As a start-up reload leaves it: the entry is current, yet nothing is loaded.
+            transport.stop_release(Qt::LeftButton);
+            player.ops.media_close();
+            ASSERT_FALSE(player.ops.media_load(gone, false));
+            faces.clear();
+            transport.play_release(Qt::LeftButton);
+        }
+        EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+        EXPECT_EQ(view.speech_label, u"読めないよ"_s);
+        EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
+        EXPECT_FALSE(view.knob_shown);
+
+        time().advance(Transport::kMaxTickMs);
+        switch (c.then) {
+        case Then::PlaysEntry1:
+            expect_playing(1);
+            break;
+        case Then::EntryZeroStopped:
+            EXPECT_EQ(state().current_file, entries[0]);
+            EXPECT_EQ(state().play_state, kPlayStopped);
+            EXPECT_FALSE(transport.play_timer_enabled());
+            break;
+        case Then::NothingLoaded:
+            EXPECT_TRUE(state().current_file.isEmpty());
+            EXPECT_EQ(state().play_state, kPlayStopped);
+            EXPECT_FALSE(transport.play_timer_enabled());
+            break;
+        }
+        transport.stop_release(Qt::LeftButton);
+    }
 }
 
 TEST_F(TrackChangeTest, RepeatButtonCyclesTheModesWithPictureTooltipAndMenuCheck) {
@@ -249,12 +306,14 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     use_list();
     start(2, kPlayPaused);
     const int face_clears = view.face_clears;
+    highlighted.clear();
     tracks.restart_from_applied();
     expect_playing(0);
+    EXPECT_EQ(highlighted, QList<int>{0});
     EXPECT_EQ(view.face_clears, face_clears + 1);
 
     // The first entry cannot be loaded: the error path, and the play timer stays off.
-    playlist.set_lists({program.filePath(u"gone.wav"_s), entries[1]});
+    playlist.set_lists({player.folder.filePath(u"gone.wav"_s), entries[1]});
     tracks.restart_from_applied();
     EXPECT_EQ(faces.last(), u"9 switch"_s);
     EXPECT_TRUE(state().current_file.isEmpty());
@@ -274,7 +333,7 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     EXPECT_TRUE(view.speech_label.isEmpty());
     EXPECT_TRUE(view.time_display.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
-    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
+    EXPECT_EQ(player.engine.state(), MediaEngine::State::Closed);
 }
 
 } // namespace

@@ -1,15 +1,10 @@
-// The transport's state table, row by row, on the real device with real files; the play timer
-// runs on stepped time.
+// The transport's state table, row by row, on a scripted engine with stepped time.
 #include "common/text_util.h"
-#include "common/time_source.h"
 #include "playback/transport.h"
-#include "tests/playback/media_clips.h"
-#include "tests/playback/player_fixture.h"
 #include "tests/playback/recording_view.h"
-#include "tests/support/stepping_time.h"
+#include "tests/support/scripted_engine.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -19,12 +14,10 @@ namespace {
 using namespace Qt::StringLiterals;
 using Button = TransportView::Button;
 
-constexpr int kWaitMs = 30000; // a bound for real playback, not a timing check
-
 class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        state().program_folder = program.path();
+        state().program_folder = player.folder.path();
         use_test_skin(state(), transport, faces);
         Transport::Hooks& h = transport.hooks;
         h.kasik = [this] { ++calls["kasik"]; };
@@ -40,13 +33,12 @@ protected:
         h.move_seek_knob = [this](qint64 p) { knob_moves.append(p); };
         h.end_of_track = [this] { ++calls["end_of_track"]; };
         h.applied_entry = [this](int index) { return applied.value(index); };
+        tone = player.add(u"tone.wav"_s, 1500);
     }
 
     PlayerState& state() { return player.state; }
-    qint64 position() { return player.ops.media_position(); }
-    static QString clip(const char* name) {
-        return MediaClips::get().clip(QLatin1String(name)).path;
-    }
+    qint64 position() { return player.position(); }
+    bool playing() const { return player.engine.playing(); }
     // What a file intake does before mdload: the file, and its name to be said while loading.
     void load(const QString& path) {
         state().current_file = path;
@@ -58,24 +50,21 @@ protected:
         ASSERT_EQ(state().track_length, 1500);
         transport.play_release(Qt::LeftButton);
         ASSERT_EQ(state().play_state, kPlayPlaying);
-        ASSERT_TRUE(run_until([this] { return position() > 0; }, kWaitMs));
+        player.time.advance(400);
+        ASSERT_EQ(position(), 400);
     }
-    // The device neither plays nor moves: the position stays over a stretch of real time.
-    bool holds_still() {
-        const qint64 before = position();
-        run_until([] { return false; }, 250);
-        return position() == before;
-    }
-    bool moves() {
-        const qint64 before = position();
-        return run_until([&] { return position() > before; }, kWaitMs);
+    // A file that is there but cannot be opened.
+    QString unreadable() {
+        const QString path = player.folder.filePath(u"empty.mp3"_s);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        return path;
     }
 
-    QTemporaryDir program;
-    SteppingTime time;
-    Player player;
+    ScriptedPlayer player;
     RecordingView view;
-    Transport transport{player.ops, player.state, view, time};
+    Transport transport{player.ops, player.state, view, player.time};
+    QString tone;
     QStringList faces;
     std::map<std::string, int> calls;
     QList<std::pair<QSize, bool>> movie_setups;
@@ -84,13 +73,13 @@ protected:
 };
 
 TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
-    QFile stale(program.filePath(u"temp.dat"_s));
+    QFile stale(player.folder.filePath(u"temp.dat"_s));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
     state().playlist_last_index = 4;
     state().current_index = 3;
-    load(clip("tone.wav"));
-    EXPECT_FALSE(QFile::exists(program.filePath(u"temp.dat"_s)));
+    load(tone);
+    EXPECT_FALSE(QFile::exists(player.folder.filePath(u"temp.dat"_s)));
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_EQ(state().track_length, 1500);
     EXPECT_EQ(view.time_display, u"0:00/0:01"_s);
@@ -105,14 +94,15 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     EXPECT_TRUE(movie_setups.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_TRUE(faces.isEmpty());
-    EXPECT_TRUE(holds_still());
+    EXPECT_FALSE(view.knob_shown);
+    EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
 }
 
 TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
     state().playlist_mode = 1;
     state().playlist_last_index = 4;
     state().time_flag = 1;
-    load(clip("movie.avi"));
+    load(player.add(u"movie.avi"_s, 1500, QSize(160, 120)));
     EXPECT_EQ(state().playlist_last_index, 4);
     EXPECT_EQ(calls["clear_playlist"], 0);
     EXPECT_EQ(view.time_display, u"0:00"_s);
@@ -123,32 +113,34 @@ TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
 
 TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
     transport.hooks.auto_play = [] { return true; };
-    load(clip("tone.wav"));
+    load(tone);
     EXPECT_EQ(state().play_state, kPlayPlaying);
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 }
 
 TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
-    const QString empty = program.filePath(u"empty.mp3"_s);
-    QFile f(empty);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.close();
-    state().movie_window_flag = 1;
-    state().play_state = kPlayPaused;
-    load(empty);
-    EXPECT_TRUE(state().current_file.isEmpty());
-    EXPECT_EQ(faces, QStringList{u"9 switch"_s});
-    EXPECT_EQ(view.speech_label, u"読めないよ"_s);
-    EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
-    EXPECT_EQ(state().track_length, 0);
-    EXPECT_EQ(state().play_state, kPlayStopped);
-    EXPECT_EQ(state().movie_window_flag, 0);
-    EXPECT_EQ(calls["hide_movie_window"], 1);
-    EXPECT_EQ(calls["seek_bar_to_start"], 1);
-    EXPECT_NE(player.device.engine().state(), MediaEngine::State::Open);
+    for (const bool auto_play : {false, true}) {
+        SCOPED_TRACE(auto_play ? "auto play" : "no auto play");
+        transport.hooks.auto_play = [auto_play] { return auto_play; };
+        faces.clear();
+        state().movie_window_flag = 1;
+        state().play_state = kPlayPaused;
+        load(unreadable());
+        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_EQ(faces, QStringList{u"9 switch"_s}); // never the play face
+        EXPECT_EQ(view.speech_label, u"読めないよ"_s);
+        EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
+        EXPECT_EQ(state().track_length, 0);
+        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().movie_window_flag, 0);
+        EXPECT_FALSE(view.knob_shown);
+        EXPECT_GE(calls["hide_movie_window"], 1);
+        EXPECT_GE(calls["seek_bar_to_start"], 1);
+        EXPECT_NE(player.engine.state(), MediaEngine::State::Open);
+    }
 
     // A playlist of several entries then starts from its first entry.
-    applied = {clip("tone.wav"), clip("tone.ogg")};
+    applied = {tone, player.add(u"tone.ogg"_s, 1500)};
     state().playlist_last_index = 2;
     state().current_index = 1;
     transport.play_release(Qt::LeftButton);
@@ -156,7 +148,7 @@ TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
     EXPECT_EQ(state().current_index, 0);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(view.pictures[Button::Next], 0);
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 }
 
 TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
@@ -167,18 +159,30 @@ TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
     EXPECT_TRUE(view.pictures.empty());
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_TRUE(faces.isEmpty());
+    EXPECT_FALSE(view.knob_shown);
+}
 
-    // A playlist whose first entry has gone takes the error path.
-    applied = {program.filePath(u"gone.wav"_s)};
-    state().playlist_last_index = 1;
-    transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(faces, QStringList{u"9 switch"_s});
-    EXPECT_EQ(state().play_state, kPlayStopped);
-    EXPECT_TRUE(state().current_file.isEmpty());
+TEST_F(TransportTable, PlayOfAPlaylistWhoseFirstEntryCannotLoadShowsOnlyTheError) {
+    // Gone from the disk, or there and unreadable.
+    for (const QString& first : {player.folder.filePath(u"gone.wav"_s), unreadable()}) {
+        SCOPED_TRACE(first.toStdString());
+        faces.clear();
+        applied = {first, tone};
+        state().playlist_last_index = 1;
+        transport.play_release(Qt::LeftButton);
+        EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+        EXPECT_EQ(view.speech_label, u"読めないよ"_s);
+        EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
+        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_FALSE(view.knob_shown);
+        EXPECT_FALSE(player.engine.calls().contains(u"play"_s));
+    }
 }
 
 TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
-    load(clip("tone.wav"));
+    load(tone);
     transport.play_press(Qt::RightButton);
     EXPECT_FALSE(view.pictures.count(Button::Play));
     transport.play_press(Qt::LeftButton);
@@ -196,19 +200,21 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(calls["no_picture"], 1); // the load's; play hides the movie window instead
     EXPECT_EQ(calls["hide_movie_window"], 1);
     EXPECT_TRUE(transport.play_timer_enabled());
-    EXPECT_TRUE(moves());
+    EXPECT_TRUE(playing());
 
     // Playing: play changes nothing.
+    const QStringList sent = player.engine.calls();
     transport.play_press(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Play], 0);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(faces.size(), 1);
     EXPECT_EQ(calls["kasik"], 1);
     EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(player.engine.calls(), sent);
 }
 
 TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
-    load_and_play(clip("tone.wav"));
+    load_and_play(tone);
     transport.pause_press(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Pause], 1);
     transport.pause_release(Qt::LeftButton);
@@ -219,9 +225,8 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
     EXPECT_TRUE(state().mci_st_enabled);
     EXPECT_TRUE(transport.play_timer_enabled()); // left running while paused
-    const qint64 paused_at = position();
-    EXPECT_GT(paused_at, 0);
-    EXPECT_TRUE(holds_still());
+    player.time.advance(300);
+    EXPECT_EQ(position(), 400);
 
     // Paused, pause again: play on from the same place.
     transport.pause_release(Qt::LeftButton);
@@ -229,8 +234,8 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
-    EXPECT_TRUE(moves());
-    EXPECT_GE(position(), paused_at);
+    player.time.advance(100);
+    EXPECT_EQ(position(), 500);
 
     // Paused, play: plays on without loading the lyrics again.
     transport.pause_release(Qt::LeftButton);
@@ -238,25 +243,24 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(calls["kasik"], 1);
-    EXPECT_TRUE(moves());
+    player.time.advance(100);
+    EXPECT_EQ(position(), 600);
 }
 
 TEST_F(TransportTable, PauseWhenTheFileHasGoneTakesTheErrorPath) {
-    const QString copy = program.filePath(u"copy.wav"_s);
-    ASSERT_TRUE(QFile::copy(clip("tone.wav"), copy));
-    load_and_play(copy);
+    load_and_play(tone);
     transport.pause_release(Qt::LeftButton);
-    ASSERT_TRUE(QFile::remove(copy));
+    ASSERT_TRUE(QFile::remove(tone));
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_TRUE(state().current_file.isEmpty());
     EXPECT_EQ(faces.last(), u"9 switch"_s);
     EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
-    EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Closed);
+    EXPECT_EQ(player.engine.state(), MediaEngine::State::Closed);
 }
 
 TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
-    load(clip("tone.wav"));
+    load(tone);
     const QStringList faces_before = faces;
     for (const auto& [press, release, button] :
          {std::tuple{&Transport::pause_press, &Transport::pause_release, Button::Pause},
@@ -271,15 +275,16 @@ TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
     EXPECT_FALSE(state().mci_st_enabled);
     EXPECT_EQ(faces, faces_before);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
+    EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
 }
 
 TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
     for (const bool pause_first : {false, true}) {
         SCOPED_TRACE(pause_first ? "paused" : "playing");
-        load_and_play(clip("tone.wav"));
+        load_and_play(tone);
         if (pause_first)
             transport.pause_release(Qt::LeftButton);
-        time.advance(Transport::kMaxTickMs);
+        player.time.advance(Transport::kMaxTickMs);
         const QString shown = view.time_display;
         transport.stop_press(Qt::LeftButton);
         EXPECT_EQ(view.pictures[Button::Stop], 1);
@@ -287,7 +292,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(view.pictures[Button::Stop], 0);
         EXPECT_EQ(state().play_state, kPlayStopped);
         EXPECT_EQ(position(), 0);
-        EXPECT_TRUE(holds_still());
+        EXPECT_FALSE(playing());
         EXPECT_EQ(faces.last(), u"3 restart"_s);
         EXPECT_EQ(view.speech_label, u"おしまい"_s);
         EXPECT_FALSE(view.knob_shown);
@@ -299,31 +304,29 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
 }
 
 TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
-    load_and_play(clip("tone.wav"));
-    player.ops.media_stop(); // were play sent, the device would move again
+    load_and_play(tone);
+    const QStringList sent = player.engine.calls();
     state().play_state = kResumeMarker;
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(calls["kasik"], 1);
-    EXPECT_TRUE(holds_still());
+    EXPECT_EQ(player.engine.calls(), sent);
 }
 
 TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
-    load(clip("tone.wav"));
+    load(tone);
     ASSERT_EQ(player.ops.media_seek(1200), 0);
     transport.play_release(Qt::LeftButton);
-    time.advance(Transport::kMinTickMs);
+    player.time.advance(Transport::kMinTickMs);
     EXPECT_EQ(view.time_display, u"0:01/0:01"_s);
-    ASSERT_EQ(knob_moves.size(), 1);
-    EXPECT_GE(knob_moves[0], 1200);
+    EXPECT_EQ(knob_moves, QList<qint64>{1210});
     EXPECT_EQ(calls["end_of_track"], 0);
 
-    ASSERT_TRUE(run_until([this] { return position() == 1500; }, kWaitMs));
     state().seek_drag_flag = -1; // the knob is held: the timer leaves it alone
     state().time_flag = 1;
-    time.advance(Transport::kMaxTickMs);
+    player.time.advance(290); // the next tick comes at the end: 1500 ms
     EXPECT_EQ(knob_moves.size(), 1);
     EXPECT_EQ(view.time_display, u"0:01"_s);
     EXPECT_EQ(calls["end_of_track"], 1);

@@ -682,18 +682,22 @@ TEST_F(StandardPlaylistDialogs, FileDialogsAndFolderBrowser) {
     chosen.sort();
     EXPECT_EQ(chosen, tree.expand({"%R/B.MP3", "%R/a.mp3"}));
 
-    // The save dialog leaves the question about an existing file to the window.
-    when_shown<QFileDialog>([&](QFileDialog* dialog) {
-        EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
-        EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
-        dialog->setDirectory(tree.root());
-        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-            ->setText(QStringLiteral("a.mp3"));
-        static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
-    });
-    EXPECT_EQ(dialogs->choose_save_path(&owner, QStringLiteral("リストを保存"),
-                                        QStringLiteral("標準リスト(M3U)|*.m3u")),
-              tree.path("a.mp3"));
+    // The save dialog leaves the question about an existing file to the window, and a name
+    // typed without an ending gets the list's.
+    for (const auto& [typed, saved] :
+         {std::pair{"a.mp3", "a.mp3"}, {"新しいリスト", "新しいリスト.m3u"}}) {
+        when_shown<QFileDialog>([&](QFileDialog* dialog) {
+            EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+            EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+            dialog->setDirectory(tree.root());
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QString::fromUtf8(typed));
+            static_cast<QDialog*>(dialog)->accept(); // the file dialog's own accept
+        });
+        EXPECT_EQ(dialogs->choose_save_path(&owner, QStringLiteral("リストを保存"),
+                                            QStringLiteral("標準リスト(M3U)|*.m3u")),
+                  tree.path(QString::fromUtf8(saved)));
+    }
 }
 
 TEST_F(StandardPlaylistDialogs, QuestionAndWarningBoxes) {

@@ -1,8 +1,10 @@
 #include "skin/skin_install.h"
+#include "tests/support/program_folder.h"
 #include "tests/system/fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -37,6 +39,13 @@ QByteArray read(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+void write(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
 TEST_F(SkinInstallTest, APackageLandsInTheSkinFolderAndSaysSo) {
     test::write_zip(package(QStringLiteral("my skin.qzp")),
                     {{QStringLiteral("newskin/"), {}, test::ZipItem::Type::Folder},
@@ -53,16 +62,33 @@ TEST_F(SkinInstallTest, APackageLandsInTheSkinFolderAndSaysSo) {
     EXPECT_EQ(read(skin(QStringLiteral("default/default.qsf"))), "default");
 }
 
-TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndLeavesTheFolderAlone) {
-    QFile broken(package(QStringLiteral("broken.qzp")));
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("PK\x03\x04 but nothing more");
-    broken.close();
+// Each package fails before anything of it is written: the skin folder stays as it was.
+TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndWritesNothing) {
+    write(package(QStringLiteral("broken.qzp")), "PK\x03\x04 but nothing more");
+    QFile sample(test::sample_package());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly)) << sample.fileName().toStdString();
+    write(package(QStringLiteral("cut.qzp")), test::cut_before_central_directory(sample.readAll()));
+    test::write_zip(package(QStringLiteral("empty.qzp")), {});
     test::write_zip(package(QStringLiteral("escape.qzp")),
                     {{QStringLiteral("ok/ok.qsf"), "ok"}, {QStringLiteral("../../evil.txt"), "x"}});
+    // The default skin is what a failed skin load falls back to; no package may replace it,
+    // not even through a link that an earlier package left in the skin folder.
+    test::write_zip(package(QStringLiteral("default.qzp")),
+                    {{QStringLiteral("aaa/a.qsf"), "first"},
+                     {QStringLiteral("default/"), {}, test::ZipItem::Type::Folder},
+                     {QStringLiteral("default/default.qsf"), "broken"},
+                     {QStringLiteral("default/new.bmp"), "new"}});
+    test::write_zip(package(QStringLiteral("dotted.qzp")),
+                    {{QStringLiteral("./default/default.qsf"), "broken"}});
+    ASSERT_TRUE(QFile::link(QStringLiteral("default"), skin(QStringLiteral("alias"))));
+    test::write_zip(package(QStringLiteral("through link.qzp")),
+                    {{QStringLiteral("alias/default.qsf"), "broken"}});
+    const auto before = test::folder_contents(program_);
 
-    for (const QString& name : {QStringLiteral("broken.qzp"), QStringLiteral("escape.qzp"),
-                                QStringLiteral("missing.qzp")}) {
+    for (const QString& name : {QStringLiteral("broken.qzp"), QStringLiteral("cut.qzp"),
+                                QStringLiteral("empty.qzp"), QStringLiteral("escape.qzp"),
+                                QStringLiteral("missing.qzp"), QStringLiteral("default.qzp"),
+                                QStringLiteral("dotted.qzp"), QStringLiteral("through link.qzp")}) {
         SCOPED_TRACE(name.toStdString());
         shown_.clear();
         kaitou(package(name), program_, recorder());
@@ -70,9 +96,46 @@ TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndLeavesTheFolderAlo
         EXPECT_EQ(shown_[0].text, QStringLiteral("インストールに失敗しました。"));
         EXPECT_EQ(shown_[0].style, 48);
         EXPECT_EQ(shown_[0].title, QStringLiteral("スキンインストール"));
-        EXPECT_EQ(QDir(program_ + u"/skin").entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral("default")});
+        EXPECT_EQ(test::folder_contents(program_), before);
         EXPECT_FALSE(QFile::exists(temp_.filePath(QStringLiteral("evil.txt"))));
+    }
+}
+
+// A package of a skin that is already installed replaces it only when the user says yes.
+TEST_F(SkinInstallTest, AnInstalledSkinIsReplacedOnlyAfterAYes) {
+    test::write_zip(package(QStringLiteral("old.qzp")),
+                    {{QStringLiteral("old/"), {}, test::ZipItem::Type::Folder},
+                     {QStringLiteral("old/old.qsf"), "new"},
+                     {QStringLiteral("old/extra.bmp"), "extra"},
+                     {QStringLiteral("fresh/fresh.qsf"), "fresh"}});
+    const struct {
+        int answer;
+        const char* skin_file;
+        QStringList messages; // after the question
+    } cases[] = {
+        {7, "old", {}},
+        {6, "new", {QStringLiteral("インストール完了。")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        write(skin(QStringLiteral("old/old.qsf")), "old");
+        QDir(skin(QStringLiteral("fresh"))).removeRecursively();
+        QFile::remove(skin(QStringLiteral("old/extra.bmp")));
+        shown_.clear();
+        messages_.answer = c.answer;
+        kaitou(package(QStringLiteral("old.qzp")), program_, recorder());
+
+        ASSERT_EQ(shown_.size(), 1u + c.messages.size());
+        EXPECT_EQ(shown_[0].text,
+                  QStringLiteral("スキン「old」は既にインストールされています。上書きしますか？"));
+        EXPECT_EQ(shown_[0].style, 36);
+        EXPECT_EQ(shown_[0].title, QStringLiteral("スキンインストール"));
+        for (size_t i = 0; i < static_cast<size_t>(c.messages.size()); ++i)
+            EXPECT_EQ(shown_[i + 1].text, c.messages[static_cast<qsizetype>(i)]);
+        EXPECT_EQ(read(skin(QStringLiteral("old/old.qsf"))), c.skin_file);
+        const bool installed = c.answer == 6;
+        EXPECT_EQ(QFile::exists(skin(QStringLiteral("old/extra.bmp"))), installed);
+        EXPECT_EQ(QFile::exists(skin(QStringLiteral("fresh/fresh.qsf"))), installed);
     }
 }
 

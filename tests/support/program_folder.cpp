@@ -26,6 +26,26 @@ ProgramFolder::ProgramFolder() {
     }
 }
 
+QMap<QString, QByteArray> folder_contents(const QString& folder) {
+    QMap<QString, QByteArray> contents;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QFileInfo info = it.fileInfo();
+        QByteArray& value = contents[QDir(folder).relativeFilePath(path)];
+        if (info.isSymLink()) {
+            value = "->" + info.symLinkTarget().toUtf8();
+        } else if (info.isDir()) {
+            value = "/";
+        } else {
+            QFile file(path);
+            value = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+        }
+    }
+    return contents;
+}
+
 RunningProgram::RunningProgram(const QString& program, const QStringList& arguments)
     : process_(std::make_unique<QProcess>()) {
     process_->setProcessChannelMode(QProcess::SeparateChannels);

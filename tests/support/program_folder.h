@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -19,6 +21,10 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// Everything under folder, by path relative to it: a file's bytes, a link's target after "->",
+// and "/" for a folder. Two equal results mean nothing in the folder changed.
+QMap<QString, QByteArray> folder_contents(const QString& folder);
 
 // A started program whose error output is collected, for waiting on its log lines.
 class RunningProgram {

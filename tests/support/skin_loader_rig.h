@@ -40,7 +40,8 @@ struct SkinLoaderRig {
              },
          .end_program = [this] { ++ends; },
          .repeat_picture_index = {},
-         .after_shown = [this] { ++shown; }}};
+         .after_shown = [this] { ++shown; },
+         .seek_bar_placed = {}}};
     SkinLoader loader{state, tables, face, touch, window};
 };
 

@@ -212,18 +212,26 @@ TEST_F(ArchiveTest, BadArchivesFailAndKeepTheOldFile) {
     for (int i = 50000; i < 50016; ++i)
         damaged[i] = static_cast<char>(~damaged[i]);
 
-    // A cut is found while the headers are read, before anything is written; damage inside an
-    // entry only when its data is, so the entries before it stay written.
+    // A cut is found while the headers are read, before anything is written, even when every
+    // entry before the cut is whole; damage inside an entry only when its data is, so the
+    // entries before it stay written.
+    write_zip(archive(QStringLiteral("none.zip")), {});
+    write_zip(archive(QStringLiteral("dot.zip")), {{QStringLiteral("./"), {}, Type::Folder}});
     const struct {
         const char* what;
         QByteArray bytes; // null: no archive file at all
         bool first_written;
+        int result = kUnzipUnreadable;
     } cases[] = {
         {"damaged data", damaged, true},
         {"cut short", good.left(good.size() * 6 / 10), false},
+        {"cut before the central directory", test::cut_before_central_directory(good), false},
         {"not an archive", QByteArray("just some text, not a ZIP archive\n"), false},
         {"empty file", QByteArray(""), false},
         {"missing", QByteArray(), false},
+        {"no entries", read(archive(QStringLiteral("none.zip"))), false},
+        {"only the destination itself", read(archive(QStringLiteral("dot.zip"))), false,
+         kUnzipNothing},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -231,7 +239,7 @@ TEST_F(ArchiveTest, BadArchivesFailAndKeepTheOldFile) {
         if (!c.bytes.isNull())
             write(archive(), c.bytes);
         write(destination() + u"/keep.txt", "old");
-        EXPECT_EQ(unzip(archive(), destination()), kUnzipUnreadable);
+        EXPECT_EQ(unzip(archive(), destination()), c.result);
         EXPECT_EQ(read(destination() + u"/keep.txt"), "old");
         QStringList written{QStringLiteral("keep.txt")};
         if (c.first_written)
@@ -239,6 +247,45 @@ TEST_F(ArchiveTest, BadArchivesFailAndKeepTheOldFile) {
         EXPECT_EQ(tree(destination()), written);
         EXPECT_EQ(tree(path(QStringLiteral("outside"))), QStringList());
         QDir(destination()).removeRecursively();
+    }
+}
+
+// Archivers may list a folder more than once, and a folder may already exist; only a file and
+// a folder of the same name collide.
+TEST_F(ArchiveTest, FoldersMayRepeatOrExistButNotCollideWithFiles) {
+    const ZipItem folder{QStringLiteral("a/b/"), {}, Type::Folder};
+    const ZipItem file{QStringLiteral("a/b/f.txt"), "f"};
+    const struct {
+        const char* what;
+        const char* existing_folder; // made in the destination before
+        const char* existing_file;
+        std::vector<ZipItem> items;
+        int result;
+    } cases[] = {
+        {"folder listed twice", nullptr, nullptr, {folder, folder, file, folder}, kUnzipOk},
+        {"folder that exists", "a/b", nullptr, {folder, file}, kUnzipOk},
+        {"file over a folder", "a/b/f.txt", nullptr, {folder, file}, kUnzipWriteFailed},
+        {"folder over a file", nullptr, "a/b", {folder, file}, kUnzipWriteFailed},
+        {"file, then a folder of its name",
+         nullptr,
+         nullptr,
+         {{QStringLiteral("a/b"), "x"}, folder},
+         kUnzipWriteFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(destination()).removeRecursively();
+        if (c.existing_folder)
+            QDir().mkpath(destination() + u'/' + QLatin1StringView(c.existing_folder));
+        if (c.existing_file)
+            write(destination() + u'/' + QLatin1StringView(c.existing_file), "old");
+        EXPECT_EQ(unzip(c.items), c.result) << output_.toStdString();
+        if (c.result == kUnzipOk) {
+            EXPECT_EQ(read(destination() + u"/a/b/f.txt"), "f");
+        }
+        if (c.existing_file) {
+            EXPECT_EQ(read(destination() + u'/' + QLatin1StringView(c.existing_file)), "old");
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "system/archive.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <archive.h>
@@ -53,6 +54,24 @@ QByteArray incompressible(int size) {
     for (char& byte : bytes)
         byte = static_cast<char>(generator.bounded(256));
     return bytes;
+}
+
+QByteArray cut_before_central_directory(const QByteArray& zip) {
+    // The end record gives the directory's offset, four little-endian bytes at its byte 16.
+    const qsizetype end = zip.lastIndexOf(QByteArrayLiteral("PK\x05\x06"));
+    EXPECT_GE(end, 0) << "not a ZIP archive";
+    if (end < 0 || end + 20 > zip.size())
+        return {};
+    const auto byte = [&zip](qsizetype at) { return static_cast<quint32>(quint8(zip[at])); };
+    const quint32 offset =
+        byte(end + 16) | byte(end + 17) << 8 | byte(end + 18) << 16 | byte(end + 19) << 24;
+    EXPECT_GT(offset, 0u);
+    return zip.left(offset);
+}
+
+QString sample_package() {
+    return QDir(qEnvironmentVariable("QUB_DIST_DIR") + QStringLiteral("/.."))
+        .filePath(QStringLiteral("sample.qzp"));
 }
 
 } // namespace qub::test

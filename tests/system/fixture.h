@@ -30,7 +30,14 @@ void write_zip(const QString& path, const std::vector<ZipItem>& items,
 // Bytes that deflate cannot shrink, so that damage or a cut lands inside them.
 QByteArray incompressible(int size);
 
-// Stands in for a message box: records each message and answers OK.
+// The ZIP archive zip cut just before its central directory, as a broken download leaves it:
+// every entry is whole, the directory at the end is missing.
+QByteArray cut_before_central_directory(const QByteArray& zip);
+
+// The build's package of the sample skin (one folder "sample/").
+QString sample_package();
+
+// Stands in for a message box: records each message and answers with one button value.
 class MessageRecorder {
 public:
     struct Shown {
@@ -43,12 +50,13 @@ public:
     MessageBoxFn box() {
         return [this](const QString& text, int style, const QString& title) {
             shown.push_back({text, style, title, note ? note() : QString()});
-            return 1;
+            return answer;
         };
     }
 
     std::vector<Shown> shown;
     std::function<QString()> note;
+    int answer = 1; // the button value every message returns
 };
 
 } // namespace qub::test

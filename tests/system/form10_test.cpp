@@ -136,18 +136,35 @@ TEST_F(Form10Test, ExtractsIntoTheChosenFolderOrANewSubFolder) {
     }
 }
 
+// Nothing is written, not even the sub-folder named after the archive.
 TEST_F(Form10Test, AnArchiveThatCannotBeExtractedGivesTheFailureMessage) {
     QFile bad(archive(QStringLiteral("bad.zip")));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write("not a ZIP archive");
     bad.close();
-    form_.open_zip_dialog(bad.fileName());
-    press("Command1");
-    ASSERT_EQ(shown_.size(), 1u);
-    EXPECT_EQ(shown_[0].text, QStringLiteral("解凍できませんでした"));
-    EXPECT_EQ(shown_[0].style, 48);
-    EXPECT_EQ(shown_[0].title, QStringLiteral("ZIPの解凍"));
-    EXPECT_FALSE(form_.isVisible());
+    QFile sample(test::sample_package());
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly)) << sample.fileName().toStdString();
+    QFile cut(archive(QStringLiteral("cut.zip")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(test::cut_before_central_directory(sample.readAll()));
+    cut.close();
+    test::write_zip(archive(QStringLiteral("empty.zip")), {});
+    form_.set_sub_folder_option(true);
+    const QStringList before = QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    for (const QString& name :
+         {QStringLiteral("bad.zip"), QStringLiteral("cut.zip"), QStringLiteral("empty.zip")}) {
+        SCOPED_TRACE(name.toStdString());
+        shown_.clear();
+        form_.open_zip_dialog(archive(name));
+        press("Command1");
+        ASSERT_EQ(shown_.size(), 1u);
+        EXPECT_EQ(shown_[0].text, QStringLiteral("解凍できませんでした"));
+        EXPECT_EQ(shown_[0].style, 48);
+        EXPECT_EQ(shown_[0].title, QStringLiteral("ZIPの解凍"));
+        EXPECT_FALSE(form_.isVisible());
+        EXPECT_EQ(QDir(downloads()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
 }
 
 TEST_F(Form10Test, ASecondArchiveWaitsUntilTheFirstDialogCloses) {

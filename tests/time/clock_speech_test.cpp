@@ -34,4 +34,19 @@ TEST(ClockSpeech, DateCarriesTheDayNameInTheChosenLanguage) {
               QStringLiteral("今日は 2026/12/07(Mon) だね。"));
 }
 
+TEST(ClockSpeech, AdjustLinesFromTheSkinTexts) {
+    const std::array<QString, 5> texts = {"サーバー「", "」に聞くね", "だめ…", "時計を", "にしたよ"};
+    const std::array<QString, 5> none{};
+    const QDateTime morning(QDate(2005, 1, 2), QTime(7, 3, 9));
+    const QDateTime evening(QDate(2026, 12, 13), QTime(23, 0, 0));
+    EXPECT_EQ(qub::adjust_start_text("pool.ntp.org", texts),
+              QStringLiteral("サーバー「pool.ntp.org」に聞くね"));
+    EXPECT_EQ(qub::adjust_start_text("pool.ntp.org", none), QStringLiteral("pool.ntp.org"));
+    EXPECT_EQ(qub::adjust_failure_text(texts), QStringLiteral("だめ…"));
+    EXPECT_EQ(qub::adjust_failure_text(none), QStringLiteral("miss."));
+    EXPECT_EQ(qub::adjust_success_text(morning, texts),
+              QStringLiteral("時計を\"2005/01/02  7:03:09\"にしたよ"));
+    EXPECT_EQ(qub::adjust_success_text(evening, none), QStringLiteral("\"2026/12/13  23:00:00\""));
+}
+
 } // namespace

@@ -13,6 +13,7 @@ const auto kVerbs = std::to_array<QubtoolVerb>({
     {"playlist", "FILE [--append]", run_playlist_verb},
     {"probe", "FILE...", run_probe},
     {"skin-check", "FILE.qsf", run_skin_check},
+    {"sntp", "HOST[:PORT]", run_sntp},
 });
 
 int usage(std::span<const QubtoolVerb> verbs) {

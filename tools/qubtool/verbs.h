@@ -14,3 +14,4 @@ struct QubtoolVerb {
 int run_playlist_verb(const QStringList& args); // verb_playlist.cpp
 int run_probe(const QStringList& files);        // verb_probe.cpp
 int run_skin_check(const QStringList& args);    // verb_skin_check.cpp
+int run_sntp(const QStringList& args);          // verb_sntp.cpp

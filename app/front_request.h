@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+namespace qub {
+
+// A second start without files ends at once, but first asks the running player of the same
+// program folder to show its main window and come to the front, as a click on the launcher
+// is meant. The running player listens on a local socket in the user's runtime folder, beside
+// its instance lock; only the one word below is understood.
+class FrontRequests : public QObject {
+    Q_OBJECT
+public:
+    explicit FrontRequests(std::function<void()> come_forward);
+
+    // Listens at path; a socket file left by a player that ended is replaced (the caller holds
+    // the instance lock, so no live player owns it). False when it cannot listen.
+    bool listen(const QString& path);
+
+private:
+    void take_connection();
+
+    std::function<void()> come_forward_;
+    QLocalServer server_;
+};
+
+// Asks the player listening at path to come to the front and waits (bounded) for its answer.
+// True when it took the request.
+bool ask_player_to_come_forward(const QString& path);
+
+} // namespace qub

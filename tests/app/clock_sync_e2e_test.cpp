@@ -1,0 +1,68 @@
+#include "app/application.h"
+#include "tests/support/program_folder.h"
+#include "tests/time/chrony_server.h"
+#include "tests/time/fake_system_clock.h"
+#include "tests/time/sntp_rig.h"
+#include "time/clock_speech.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::wait_until;
+
+// The whole player in this process on the test run's X server. Its clock is a fake; the time
+// server box gets an entry naming a relay on 127.0.0.1 that holds the request until the start line has been
+// said in full, then passes it to a real chronyd and brings the answer back.
+TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
+    qub::test::ChronyServer chrony;
+    ASSERT_TRUE(chrony.running()) << chrony.error().toStdString();
+    qub::test::FakeSystemClock clock;
+    qub::test::ProgramFolder folder;
+    qub::Application player(folder.path(), qub::CommandLine{});
+    ASSERT_TRUE(player.start());
+    ASSERT_TRUE(wait_until([&] { return player.form1().isVisible(); }));
+    player.sntpClock().use_clock(clock);
+
+    QUdpSocket relay;
+    ASSERT_TRUE(relay.bind(QHostAddress::LocalHost, 0));
+    const QString box = "127.0.0.1:" + QString::number(relay.localPort());
+    // The time server box offers the public servers, the first chosen; the test adds its own.
+    auto* servers = player.form4().findChild<QComboBox*>("Combo1");
+    ASSERT_TRUE(servers);
+    ASSERT_EQ(servers->count(), 8);
+    EXPECT_EQ(servers->currentText(), "pool.ntp.org");
+    servers->addItem(box);
+    servers->setCurrentIndex(8);
+    const std::array<QString, 5>& texts = player.state().adjust_texts;
+    ASSERT_FALSE(texts[0].isEmpty()) << "the default skin has adjust texts";
+    const QLabel* serihu = player.form1().speech();
+
+    QAction* item = player.menus().clock_adjust;
+    ASSERT_TRUE(item->isEnabled());
+    item->trigger();
+    ASSERT_TRUE(wait_until([&] { return relay.hasPendingDatagrams(); }));
+    const QNetworkDatagram request = relay.receiveDatagram();
+    EXPECT_TRUE(wait_until([&] { return serihu->text() == qub::adjust_start_text(box, texts); }))
+        << serihu->text().toStdString();
+
+    QUdpSocket upstream;
+    ASSERT_TRUE(upstream.bind(QHostAddress::LocalHost, 0));
+    upstream.writeDatagram(request.data(), QHostAddress::LocalHost, chrony.port());
+    ASSERT_TRUE(wait_until([&] { return upstream.hasPendingDatagrams(); }));
+    relay.writeDatagram(upstream.receiveDatagram().data(), request.senderAddress(),
+                        static_cast<quint16>(request.senderPort()));
+
+    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty(); }));
+    EXPECT_LE(std::abs(clock.sets.front() * 1000 - QDateTime::currentMSecsSinceEpoch()), 2000);
+    const QString said = qub::adjust_success_text(
+        QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime(), texts);
+    EXPECT_TRUE(wait_until([&] { return serihu->text() == said; }))
+        << serihu->text().toStdString() << " / " << said.toStdString();
+    EXPECT_EQ(clock.sets.size(), 1u);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+#include "tests/support/stepping_time.h"
+#include "tests/time/chrony_server.h"
+#include "tests/time/fake_system_clock.h"
+#include "tests/time/sntp_rig.h"
+#include "time/clock_sync.h"
+
+#include <QDateTime>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::test::wait_until;
+
+class NoSpeechView final : public qub::SpeechView {
+public:
+    void show_speech(const QString&) override {}
+};
+
+// The clock synchronisation as the player runs it, with the speech writer on stepped time; what
+// the character says is the player state's speech text.
+class ClockSyncTest : public ::testing::Test {
+protected:
+    qub::PlayerState state;
+    qub::test::SteppingTime time;
+    NoSpeechView view;
+    qub::SpeechWriter speech{state, time, view, {}};
+    qub::test::FakeSystemClock clock;
+    qub::SNTPControl sntp{time, clock};
+    qub::ClockSync sync{sntp, speech, state.adjust_texts};
+};
+
+TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMeanwhile) {
+    qub::test::ChronyServer server;
+    ASSERT_TRUE(server.running()) << server.error().toStdString();
+    state.adjust_texts = {"「", "」に聞くね", "だめだった", "時計を", "にしたよ"};
+    const QString box = "127.0.0.1:" + QString::number(server.port());
+    sync.announce_and_start(box);
+    EXPECT_EQ(state.speech_text, "「" + box + "」に聞くね");
+    EXPECT_EQ(state.speech_position, 1);
+    EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
+    EXPECT_EQ(sntp.SNTPServerPort(), server.port());
+    EXPECT_TRUE(sntp.Synchronizing());
+
+    sync.announce_and_start(box); // the first request is still open
+    EXPECT_EQ(state.speech_text, "だめだった");
+
+    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime();
+    EXPECT_EQ(state.speech_text, "時計を\"" + local.toString("yyyy/MM/dd  H:mm:ss") + "\"にしたよ");
+    EXPECT_EQ(clock.sets.size(), 1u);
+}
+
+TEST_F(ClockSyncTest, WithoutAdjustTextsTheServerIsSaidBareAndAFailureIsMiss) {
+    qub::test::ScriptedServer silent;
+    const QString box = "127.0.0.1:" + QString::number(silent.port());
+    sync.announce_and_start(box);
+    EXPECT_EQ(state.speech_text, box);
+    ASSERT_TRUE(silent.take_request());
+    time.advance(qub::SNTPControl::kTimeoutMs);
+    EXPECT_EQ(state.speech_text, "miss.");
+    EXPECT_TRUE(clock.sets.empty());
+}
+
+} // namespace

@@ -1,0 +1,303 @@
+#include "tests/support/stepping_time.h"
+#include "tests/time/chrony_server.h"
+#include "tests/time/fake_system_clock.h"
+#include "tests/time/sntp_rig.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using qub::NtpTimestamp;
+using qub::SNTPControl;
+using qub::test::FakeSystemClock;
+using qub::test::ScriptedServer;
+using qub::test::SntpEvents;
+using qub::test::wait_until;
+
+constexpr double kMsPerDay = 86400000.0;
+
+double now_date() {
+    return qub::date_from_unix_ms(QDateTime::currentMSecsSinceEpoch());
+}
+
+// Against Debian's chronyd on 127.0.0.1, one server for the whole suite.
+class SntpAgainstChrony : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server = new qub::test::ChronyServer; }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server->running()) << server->error().toStdString();
+        sntp.setSNTPServerName("127.0.0.1");
+        sntp.setSNTPServerPort(server->port());
+    }
+
+    static qub::test::ChronyServer* server;
+    FakeSystemClock clock;
+    SNTPControl sntp{qub::real_time_source(), clock};
+    SntpEvents events{sntp};
+};
+qub::test::ChronyServer* SntpAgainstChrony::server = nullptr;
+
+TEST_F(SntpAgainstChrony, ReportsServerTimeOffsetAndDelayWithoutSettingTheClock) {
+    for (const char* name : {"127.0.0.1", "localhost"}) { // an address, and a name looked up
+        events.names.clear();
+        sntp.setSNTPServerName(name);
+        ASSERT_TRUE(sntp.SNTPStart()) << name;
+        ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); })) << name;
+        ASSERT_EQ(events.names, QStringList{"OnTime"}) << name << " code " << sntp.LastError();
+        EXPECT_EQ(sntp.LastError(), 0);
+        EXPECT_FALSE(sntp.isOpen());
+        // chronyd serves this computer's clock, which the fake reads too.
+        EXPECT_LT(std::abs(events.server_time - now_date()) * kMsPerDay, 2000);
+        EXPECT_LT(std::abs(events.offset) * kMsPerDay, 1000);
+        EXPECT_GE(events.delay * kMsPerDay, -1);
+        EXPECT_LT(events.delay * kMsPerDay, 1000);
+        EXPECT_EQ(sntp.SNTPServerStratum(), 10);
+        EXPECT_EQ(sntp.SNTPServerReferenceID(), "127.127.1.1");
+    }
+    EXPECT_TRUE(clock.sets.empty());
+}
+
+TEST_F(SntpAgainstChrony, SynchronizingSetsTheClockToTheServersTime) {
+    sntp.setSynchronizing(true);
+    ASSERT_TRUE(sntp.SNTPStart());
+    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    ASSERT_EQ(events.names, QStringList{"OnTimeAdjust"}) << "code " << sntp.LastError();
+    EXPECT_EQ(events.codes, std::vector<int>{0});
+    ASSERT_EQ(clock.sets.size(), 1u);
+    EXPECT_LE(std::abs(clock.sets[0] * 1000 - QDateTime::currentMSecsSinceEpoch()), 2000);
+}
+
+TEST_F(SntpAgainstChrony, ASecondStartIsRefusedWhileTheFirstGoesOn) {
+    ASSERT_TRUE(sntp.SNTPStart());
+    EXPECT_FALSE(sntp.SNTPStart());
+    EXPECT_EQ(sntp.LastError(), 1);
+    // Nothing about the open request can be changed.
+    sntp.setSNTPServerName("192.0.2.1");
+    sntp.setSNTPServerPort(9);
+    sntp.setSynchronizing(true);
+    EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
+    EXPECT_EQ(sntp.SNTPServerPort(), server->port());
+    EXPECT_FALSE(sntp.Synchronizing());
+    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    EXPECT_EQ(events.names, QStringList{"OnTime"});
+    EXPECT_EQ(sntp.LastError(), 0);
+    EXPECT_TRUE(clock.sets.empty());
+}
+
+// With stepped time and a scripted server: T1 and T4 are the same known instant.
+class SntpScripted : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sntp.setSNTPServerName("127.0.0.1");
+        sntp.setSNTPServerPort(server.port());
+    }
+    // Starts a request and waits until the server has it.
+    void start() {
+        ASSERT_TRUE(sntp.SNTPStart());
+        ASSERT_TRUE(server.take_request());
+    }
+    // Lets a short while of real time pass for datagrams that should change nothing.
+    void settle() {
+        wait_until([] { return false; }, 200);
+    }
+
+    static constexpr qint64 kLocalMs = 1797130888000; // 2026-12-13T03:01:28Z
+    qub::test::SteppingTime time;
+    FakeSystemClock clock{[this] { return kLocalMs + time.now_ms(); }};
+    SNTPControl sntp{time, clock};
+    SntpEvents events{sntp};
+    ScriptedServer server;
+};
+
+TEST_F(SntpScripted, ForgedShortAndUnmatchedDatagramsAreIgnored) {
+    start();
+    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_ms(kLocalMs));
+    const NtpTimestamp t2 = qub::ntp_from_unix_ms(kLocalMs + 3000);
+    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 3250);
+    const NtpTimestamp wrong = qub::ntp_from_unix_ms(kLocalMs - 86400000);
+
+    QUdpSocket forger; // another port on the same host
+    forger.bind(QHostAddress::LocalHost, 0);
+    forger.writeDatagram(server.reply(wrong, wrong), server.request.senderAddress(),
+                         static_cast<quint16>(server.request.senderPort()));
+    QByteArray other_request = server.reply(wrong, wrong);
+    other_request[31] = static_cast<char>(other_request[31] ^ 1); // originate of another request
+    server.send(other_request);
+    server.send(server.reply(wrong, wrong).left(47));
+    settle();
+    EXPECT_TRUE(events.names.isEmpty());
+    EXPECT_TRUE(sntp.isOpen());
+
+    // Still waiting: the real answer is taken.
+    server.send(server.reply(t2, t3));
+    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    EXPECT_EQ(events.names, QStringList{"OnTime"});
+    EXPECT_EQ(qub::unix_ms_from_date(events.server_time), kLocalMs + 3250);
+    EXPECT_NEAR(events.offset * kMsPerDay, 3125, 0.01);
+    EXPECT_NEAR(events.delay * kMsPerDay, -250, 0.01);
+    EXPECT_EQ(sntp.SNTPServerReferenceID(), "10.0.0.1");
+}
+
+TEST_F(SntpScripted, EachReplyEndsTheRequestAsItSays) {
+    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 60400); // 60.4 s ahead
+    const struct {
+        const char* name;
+        quint8 flags;
+        quint8 stratum;
+        bool synchronizing;
+        bool refuse;
+        QString events;
+        int code;
+        QString refid;
+        std::vector<qint64> sets;
+    } cases[] = {
+        {"leap 3 with good times", 0xE4, 2, true, false, "OnTimeFailed", 6, "", {}},
+        {"stratum 1", 0x24, 1, false, false, "OnTime", 0, QString::fromUtf16(u"GPS\0", 4), {}},
+        {"clock set", 0x24, 3, true, false, "OnTimeAdjust", 0, "71.80.83.0",
+         {kLocalMs / 1000 + 60}},
+        {"clock refused", 0x1C, 2, true, true, "OnTimeFailed", 7, "71.80.83.0",
+         {kLocalMs / 1000 + 60}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.names.clear();
+        events.codes.clear();
+        clock.sets.clear();
+        clock.refuse = c.refuse;
+        sntp.setSynchronizing(c.synchronizing);
+        start();
+        server.send(server.reply(t3, t3, c.flags, c.stratum, {0x47, 0x50, 0x53, 0x00}));
+        ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+        EXPECT_EQ(events.names.join(','), c.events);
+        EXPECT_EQ(events.codes, std::vector<int>{c.code});
+        EXPECT_EQ(sntp.SNTPServerReferenceID(), c.refid);
+        EXPECT_EQ(clock.sets, c.sets);
+        EXPECT_FALSE(sntp.isOpen());
+    }
+}
+
+TEST_F(SntpScripted, ARequestStaysOpenUntilTheClockHasAnswered) {
+    clock.answer_later = true;
+    sntp.setSynchronizing(true);
+    start();
+    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 1000);
+    server.send(server.reply(t3, t3));
+    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty(); }));
+    EXPECT_TRUE(sntp.isOpen());
+    EXPECT_FALSE(sntp.SNTPStart());
+    EXPECT_EQ(sntp.LastError(), 1);
+    time.advance(SNTPControl::kTimeoutMs); // the time-out was stopped by the reply
+    EXPECT_TRUE(events.names.isEmpty());
+    clock.pending();
+    EXPECT_EQ(events.names, QStringList{"OnTimeAdjust"});
+    EXPECT_EQ(sntp.LastError(), 0);
+    EXPECT_FALSE(sntp.isOpen());
+}
+
+TEST_F(SntpScripted, ANameIsLookedUpFirstAndTheRequestTimeIsTakenWhenSending) {
+    sntp.setSNTPServerName("localhost");
+    ASSERT_TRUE(sntp.SNTPStart());
+    time.advance(300); // the lookup's answer comes from the event loop, after this
+    ASSERT_TRUE(server.take_request());
+    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_ms(kLocalMs + 300));
+    time.advance(SNTPControl::kTimeoutMs - 300); // the time-out counts from the start
+    EXPECT_EQ(events.names, QStringList{"OnTimeFailed"});
+    EXPECT_EQ(events.codes, std::vector<int>{5});
+}
+
+TEST_F(SntpScripted, NoAnswerFailsWithCode5AfterFiveSeconds) {
+    quint16 closed_port = 0;
+    {
+        QUdpSocket probe;
+        probe.bind(QHostAddress::LocalHost, 0);
+        closed_port = probe.localPort();
+    }
+    for (quint16 port : {server.port(), closed_port}) { // a silent server, nothing at all
+        SCOPED_TRACE(port);
+        events.names.clear();
+        events.codes.clear();
+        sntp.setSNTPServerPort(port);
+        ASSERT_TRUE(sntp.SNTPStart());
+        settle();
+        time.advance(SNTPControl::kTimeoutMs - 1);
+        EXPECT_TRUE(events.names.isEmpty());
+        EXPECT_TRUE(sntp.isOpen());
+        time.advance(1);
+        EXPECT_EQ(events.names, QStringList{"OnTimeFailed"});
+        EXPECT_EQ(events.codes, std::vector<int>{5});
+        EXPECT_FALSE(sntp.isOpen());
+    }
+}
+
+TEST_F(SntpScripted, ClosingOrTearingDownAnOpenRequestFailsItWithCode5) {
+    start();
+    sntp.SNTPClose();
+    EXPECT_EQ(events.names, QStringList{"OnTimeFailed"});
+    EXPECT_EQ(events.codes, std::vector<int>{5});
+    sntp.SNTPClose(); // nothing open: nothing happens
+    EXPECT_EQ(events.names.size(), 1);
+
+    auto other = std::make_unique<SNTPControl>(time, clock);
+    SntpEvents other_events(*other);
+    other->setSNTPServerName("127.0.0.1");
+    other->setSNTPServerPort(server.port());
+    ASSERT_TRUE(other->SNTPStart());
+    other.reset();
+    EXPECT_EQ(other_events.names, QStringList{"OnTimeFailed"});
+    EXPECT_EQ(other_events.codes, std::vector<int>{5});
+}
+
+TEST_F(SntpScripted, StartsThatSendNothingReturnFalseWithoutAnEvent) {
+    const struct {
+        const char* name;
+        int port;
+        bool readable;
+        int code;
+    } cases[] = {
+        {"port 0", 0, true, 3},
+        {"port 65536", 65536, true, 3},
+        {"clock unreadable", 123, false, 2},
+    };
+    for (const auto& c : cases) {
+        sntp.setSNTPServerPort(c.port);
+        clock.readable = c.readable;
+        EXPECT_FALSE(sntp.SNTPStart()) << c.name;
+        EXPECT_EQ(sntp.LastError(), c.code) << c.name;
+        EXPECT_FALSE(sntp.isOpen()) << c.name;
+    }
+    time.advance(SNTPControl::kTimeoutMs);
+    EXPECT_TRUE(events.names.isEmpty());
+}
+
+TEST_F(SntpScripted, LocalUTCReadsAndSetsTheClock) {
+    time.advance(1234);
+    EXPECT_EQ(qub::unix_ms_from_date(sntp.LocalUTC()), kLocalMs + 1234);
+    EXPECT_EQ(sntp.LastError(), 0);
+
+    sntp.setLocalUTC(qub::date_from_unix_ms(kLocalMs + 7600)); // to the nearest second
+    sntp.setLocalUTC(qub::date_from_unix_ms(kLocalMs + 7400));
+    EXPECT_EQ(clock.sets, (std::vector<qint64>{kLocalMs / 1000 + 8, kLocalMs / 1000 + 7}));
+    EXPECT_EQ(sntp.LastError(), 0);
+    EXPECT_EQ(qub::unix_ms_from_date(sntp.LocalUTC()), kLocalMs / 1000 * 1000 + 7000);
+
+    for (double bad : {std::nan(""), 0.0, 1e9}) { // no calendar time: code 7, clock untouched
+        sntp.setLocalUTC(bad);
+        EXPECT_EQ(sntp.LastError(), 7) << bad;
+    }
+    clock.refuse = true;
+    sntp.setLocalUTC(qub::date_from_unix_ms(kLocalMs));
+    EXPECT_EQ(sntp.LastError(), 7);
+    EXPECT_EQ(clock.sets.size(), 3u);
+
+    clock.readable = false;
+    EXPECT_EQ(sntp.LocalUTC(), 0.0);
+    EXPECT_EQ(sntp.LastError(), 2);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+#include "tests/updater/update_rig.h"
+#include "updater/update_config.h"
+#include "updater/update_window.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using upd::test::Mode;
+using upd::test::read_all;
+using upd::test::RunResult;
+using upd::test::UpdateRig;
+using upd::test::write_all;
+
+const QString kManual = QStringLiteral("説明書.htm");
+const QString kUpdated = QStringLiteral("アップデート完了");
+const QString kPartly =
+    QStringLiteral("一部のファイルのアップデートに失敗しました。\nログで確認してください。");
+const QString kAbort = QStringLiteral("サーバからファイルを取得できませんでした。");
+const QString kUpToDate = QStringLiteral("バージョンアップの必要はありません。");
+
+QString messages(const RunResult& run) {
+    return run.messages.join('\n');
+}
+
+QString joined(const RunResult& run) {
+    return run.log.join('\n');
+}
+
+// Files of the run's own making that must never stay behind in the program folder.
+void expect_no_leftovers(UpdateRig& rig) {
+    const QStringList left =
+        QDir(rig.program().path())
+            .entryList({".update-*", "version.dat", "list.txt", "list.txt.sig"},
+                       QDir::AllEntries | QDir::Hidden);
+    EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+class UpdateRun : public ::testing::TestWithParam<Mode> {
+protected:
+    // The program folder with the manual as installed and a server offering version 1.05 with
+    // a new manual and a new file in a new folder.
+    void publish_105() {
+        old_manual_ = rig_.installed(kManual);
+        ASSERT_FALSE(old_manual_.isEmpty());
+        ASSERT_EQ(rig_.publish("1.05",
+                               {kManual + "=" + rig_.scratch_file("manual", "new manual"),
+                                "skin/extra/notes.txt=" + rig_.scratch_file("notes", "new notes")}),
+                  0);
+    }
+
+    UpdateRig rig_;
+    QByteArray old_manual_;
+};
+
+TEST_P(UpdateRun, WithoutVersionTxtEveryFileIsInstalled) {
+    publish_105();
+    ASSERT_FALSE(QFileInfo::exists(rig_.program().file("version.txt")));
+    const RunResult run = rig_.run(GetParam());
+    EXPECT_EQ(run.status, 0) << messages(run).toStdString();
+    EXPECT_EQ(messages(run), kUpdated);
+    EXPECT_EQ(run.log, QStringList({kManual + "を正常にアップグレード...",
+                                    "skin/extra/notes.txtを正常にアップグレード..."}));
+    EXPECT_EQ(rig_.installed(kManual), "new manual");
+    EXPECT_EQ(rig_.installed("skin/extra/notes.txt"), "new notes");
+    EXPECT_EQ(rig_.installed("version.txt"), "1.05\r\n");
+    expect_no_leftovers(rig_);
+    EXPECT_TRUE(run.started.isEmpty()) << "the player starts only when the window closes";
+    if (GetParam() == Mode::Window) {
+        EXPECT_TRUE(run.window_open);
+    }
+}
+
+TEST_P(UpdateRun, ServerNotNewerChangesNothingAndDeletesVersionDat) {
+    publish_105();
+    for (const QByteArray& local : {QByteArray("1.05\r\n"), QByteArray("2\r\n")}) {
+        ASSERT_TRUE(write_all(rig_.program().file("version.txt"), local));
+        const RunResult run = rig_.run(GetParam());
+        EXPECT_EQ(run.status, 0) << local.toStdString();
+        EXPECT_EQ(messages(run), kUpToDate);
+        EXPECT_EQ(rig_.installed(kManual), old_manual_);
+        EXPECT_FALSE(QFileInfo::exists(rig_.program().file("skin/extra/notes.txt")));
+        EXPECT_EQ(rig_.installed("version.txt"), local);
+        expect_no_leftovers(rig_);
+    }
+}
+
+TEST_P(UpdateRun, AFileMissingOnTheServerIsAPartialFailureTriedAgainNextTime) {
+    publish_105();
+    const QByteArray manual = read_all(rig_.served(kManual));
+    ASSERT_TRUE(QFile::remove(rig_.served(kManual)));
+    ASSERT_TRUE(write_all(rig_.program().file("version.txt"), "1.00\r\n"));
+
+    const RunResult run = rig_.run(GetParam());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(messages(run), kPartly);
+    EXPECT_EQ(run.log, QStringList({kManual + "をサーバから取得できませんでした。",
+                                    "skin/extra/notes.txtを正常にアップグレード..."}));
+    EXPECT_EQ(rig_.installed(kManual), old_manual_) << "nginx's 404 page must not replace it";
+    EXPECT_EQ(rig_.installed("skin/extra/notes.txt"), "new notes");
+    EXPECT_EQ(rig_.installed("version.txt"), "1.00\r\n");
+    expect_no_leftovers(rig_);
+
+    // The server has the file again: the next run fetches it and moves the version.
+    ASSERT_TRUE(write_all(rig_.served(kManual), manual));
+    const RunResult again = rig_.run(GetParam());
+    EXPECT_EQ(again.status, 0) << messages(again).toStdString();
+    EXPECT_EQ(rig_.installed(kManual), "new manual");
+    EXPECT_EQ(rig_.installed("version.txt"), "1.05\r\n");
+}
+
+TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
+    const struct {
+        const char* what;
+        std::function<void(UpdateRig&)> spoil;
+    } cases[] = {
+        {"a list changed after it was signed",
+         [](UpdateRig& rig) {
+             const QByteArray list = read_all(rig.served("list.txt"));
+             write_all(rig.served("list.txt"), list + "extra\t" + QByteArray(64, 'a') + "\r\n");
+         }},
+        {"a file that does not match its hash",
+         [](UpdateRig& rig) { write_all(rig.served("skin/extra/notes.txt"), "tampered"); }},
+        {"no public key in update.ini", [](UpdateRig& rig) { rig.write_ini(false); }},
+    };
+    publish_105();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        UpdateRig& rig = rig_;
+        ASSERT_EQ(
+            rig.publish("1.05", {kManual + "=" + rig.scratch_file("manual", "new manual"),
+                                 "skin/extra/notes.txt=" + rig.scratch_file("notes", "new notes")}),
+            0);
+        rig.write_ini(true);
+        c.spoil(rig);
+        const RunResult run = rig.run(GetParam());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+        EXPECT_EQ(rig.installed(kManual), old_manual_);
+        EXPECT_FALSE(QFileInfo::exists(rig.program().file("skin/extra/notes.txt")));
+        EXPECT_FALSE(QFileInfo::exists(rig.program().file("version.txt")));
+        expect_no_leftovers(rig);
+        if (GetParam() == Mode::Window) {
+            EXPECT_FALSE(run.window_open) << "an abort closes the window";
+            EXPECT_EQ(run.started, QStringList{rig.program().player()});
+        }
+    }
+}
+
+TEST_P(UpdateRun, NamesLeadingOutOfTheProgramFolderAreRefused) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), rig_.program().file("outside")));
+    const QByteArray good = "good file";
+    ASSERT_TRUE(write_all(rig_.served("good.txt"), good));
+    ASSERT_TRUE(write_all(rig_.served("version.dat"), "1.05\r\n"));
+    const QByteArray hash = QCryptographicHash::hash(good, QCryptographicHash::Sha256).toHex();
+    const QByteArray absolute = (outside.path() + "/absolute.txt").toUtf8();
+    rig_.sign_list("../escape.txt\t" + hash + "\r\n" + absolute + "\t" + hash +
+                   "\r\noutside/linked.txt\t" + hash + "\r\ngood.txt\t" + hash + "\r\n");
+
+    const RunResult run = rig_.run(GetParam());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(messages(run), kPartly);
+    ASSERT_EQ(run.log.size(), 4) << joined(run).toStdString();
+    EXPECT_TRUE(run.log[0].startsWith("../escape.txtは"));
+    EXPECT_TRUE(run.log[1].startsWith(QString::fromUtf8(absolute) + "は"));
+    EXPECT_TRUE(run.log[2].startsWith("outside/linked.txtは"));
+    EXPECT_EQ(run.log[3], "good.txtを正常にアップグレード...");
+    EXPECT_EQ(rig_.installed("good.txt"), good);
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(rig_.program().path()).dir().filePath("escape.txt")));
+    EXPECT_TRUE(QDir(outside.path()).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(rig_.program().file("version.txt")));
+}
+
+TEST_P(UpdateRun, TheServerGoingAwayMidFileAbortsWithNothingHalfWritten) {
+    publish_105();
+    QByteArray big(512 * 1024, 'x');
+    ASSERT_EQ(rig_.publish("1.05", {kManual + "=" + rig_.scratch_file("manual", "new manual"),
+                                    "big.slow=" + rig_.scratch_file("big", big)}),
+              0);
+    bool close_refused = false;
+    qint64 received_when_killed = 0;
+    const RunResult run = rig_.run(
+        GetParam(),
+        [&] {
+            received_when_killed = upd::test::staged_size(rig_.program().path(), 1);
+            if (GetParam() == Mode::Window) {
+                // The window stays while the update runs, and starts nothing.
+                for (QWidget* widget : QApplication::topLevelWidgets()) {
+                    if (auto* window = qobject_cast<upd::UpdateWindow*>(widget))
+                        close_refused = !window->close() && window->isVisible();
+                }
+            }
+            rig_.server().kill();
+        },
+        1);
+    EXPECT_LT(received_when_killed, big.size()) << "the server went away in the middle";
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rig_.program().file("big.slow")));
+    EXPECT_EQ(rig_.installed(kManual), old_manual_);
+    EXPECT_FALSE(QFileInfo::exists(rig_.program().file("version.txt")));
+    expect_no_leftovers(rig_);
+    if (GetParam() == Mode::Window) {
+        EXPECT_TRUE(close_refused);
+        EXPECT_EQ(run.started, QStringList{rig_.program().player()})
+            << "started once, after the abort";
+    }
+}
+
+TEST_P(UpdateRun, WithoutAServerTheUpdaterSaysSoAndAsksNoOne) {
+    // The build's own update.ini names no server.
+    ASSERT_TRUE(QFile::remove(rig_.program().file("update.ini")));
+    ASSERT_TRUE(QFile::copy(qEnvironmentVariable("QUB_DIST_DIR") + "/update.ini",
+                            rig_.program().file("update.ini")));
+    const RunResult run = rig_.run(GetParam());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(messages(run).contains("更新サーバが設定されていません。"))
+        << messages(run).toStdString();
+    expect_no_leftovers(rig_);
+    if (GetParam() == Mode::Window) {
+        EXPECT_TRUE(run.window_open);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, UpdateRun, ::testing::Values(Mode::Batch, Mode::Window),
+                         [](const ::testing::TestParamInfo<Mode>& mode) {
+                             return std::string(mode.param == Mode::Batch ? "Batch" : "Window");
+                         });
+
+TEST(UpdateHandOver, ADeliveredUpdaterIsInstalledByThePlayersNextStart) {
+    UpdateRig rig;
+    const QString new_updater = rig.scratch_file("update", "#!/bin/sh\necho new updater\n");
+    ASSERT_EQ(rig.publish("1.05", {"update.ex_=" + new_updater}), 0);
+    const RunResult run = rig.run(Mode::Batch);
+    ASSERT_EQ(run.status, 0) << messages(run).toStdString();
+    EXPECT_EQ(rig.installed("update.ex_"), read_all(new_updater));
+
+    qub::test::RunningProgram player(rig.program().player(), {});
+    ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(rig.program().file("update.ex_")));
+    EXPECT_EQ(rig.installed("update"), read_all(new_updater));
+    EXPECT_TRUE(QFileInfo(rig.program().file("update")).isExecutable());
+    player.terminate();
+    EXPECT_TRUE(player.wait_for_exit());
+}
+
+TEST(UpdateWindowRules, OnlyTheExitButtonLeavesWithoutStartingThePlayer) {
+    qub::test::ProgramFolder program;
+    const struct {
+        const char* way;
+        std::function<void(upd::UpdateWindow&)> close;
+        bool starts_player;
+    } cases[] = {
+        {"終了", [](upd::UpdateWindow& w) { w.findChild<QPushButton*>("exit")->click(); }, false},
+        {"QUBmp起動",
+         [](upd::UpdateWindow& w) { w.findChild<QPushButton*>("start_player")->click(); }, true},
+        {"the window's close box", [](upd::UpdateWindow& w) { w.close(); }, true},
+    };
+    for (const auto& c : cases) {
+        QStringList started;
+        upd::UpdateWindow window(program.path(), {},
+                                 [&started](const QString& p) { started.append(p); });
+        window.show();
+        EXPECT_EQ(window.windowTitle(), "Q,U,B, DovazIzadur ネットワーク更新");
+        EXPECT_TRUE(window.findChild<QPlainTextEdit*>("Text1")->toPlainText().startsWith(
+            "QUBmp アップグレーダー Ver2.00\n\n"));
+        EXPECT_EQ(window.findChild<QLabel*>("Label1")->text(), "待機...");
+        c.close(window);
+        EXPECT_FALSE(window.isVisible()) << c.way;
+        EXPECT_EQ(started, c.starts_player ? QStringList{program.player()} : QStringList())
+            << c.way;
+    }
+}
+
+TEST(UpdateInstance, ASecondUpdaterForTheSameFolderEndsAtOnce) {
+    UpdateRig rig;
+    qub::test::RunningProgram first(rig.program().file("update"), {});
+    // The window's updater holds the folder as long as it runs.
+    ASSERT_TRUE(first.wait_for_log("updater window shown")) << first.log().toStdString();
+    QProcess second;
+    second.start(rig.program().file("update"), {"--batch"});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitCode(), 2);
+    EXPECT_TRUE(second.readAllStandardError().contains("another updater"));
+    EXPECT_FALSE(QFileInfo::exists(rig.program().file("version.dat"))) << "it asked no one";
+    first.terminate();
+    EXPECT_TRUE(first.wait_for_exit());
+}
+
+TEST(UpdatePublisher, RefusesNamesOutsideTheProgramFolder) {
+    UpdateRig rig;
+    const QString file = rig.scratch_file("x", "x");
+    for (const QString name : {"../x", "/abs/x", "a//b", "./x"}) {
+        QString output;
+        EXPECT_NE(rig.publish("1.05", {name + "=" + file}, &output), 0) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(rig.served("list.txt"))) << output.toStdString();
+    }
+}
+
+} // namespace

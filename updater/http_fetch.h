@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QObject>
+#include <QString>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace upd {
+
+// What the header of a reply says. The status line must be "HTTP/1.0" or "HTTP/1.1", a code
+// and an optional reason.
+struct ReplyHeader {
+    int status = 0;
+    qint64 content_length = -1; // -1 when the reply does not say
+};
+
+// Reads one header line (without its line end) into header; the first line is the status line.
+// False when the line cannot belong to an HTTP/1.x reply.
+bool read_header_line(const QByteArray& line, bool first, ReplyHeader& header);
+
+// One GET of a file over HTTP/1.0 on the event loop, its body stored block by block in a file.
+// The request is exactly "GET <target> HTTP/1.0", a Host line with the host name and an empty
+// line. The transfer counts as complete when the server closes the connection after a whole
+// header and, where it gave a length, after exactly that many bytes. Emits finished once.
+class HttpFetch : public QObject {
+    Q_OBJECT
+public:
+    struct Result {
+        bool complete = false; // the reply arrived whole; false also for a refused connection
+        int status = 0;        // the reply's status code when complete
+        QString error;         // why it is not complete
+    };
+
+    HttpFetch(QString host, quint16 port, QByteArray target, QString file_path,
+              QObject* parent = nullptr);
+
+    void start();
+
+    // A connection must open within connect_ms; after that, a pause of idle_ms with nothing
+    // received ends the transfer as incomplete.
+    void set_timeouts(int connect_ms, int idle_ms);
+
+Q_SIGNALS:
+    void received(qint64 total_body_bytes);
+    void finished(const upd::HttpFetch::Result& result);
+
+private:
+    void on_connected();
+    void on_ready_read();
+    void on_closed();
+    void fail(const QString& why);
+    void finish(Result result);
+    bool take_header();
+
+    QString host_;
+    quint16 port_;
+    QByteArray target_;
+    QFile file_;
+    QTcpSocket socket_;
+    QTimer timer_;
+    int idle_ms_ = 30000;
+    int connect_ms_ = 10000;
+    QByteArray header_bytes_;
+    bool header_done_ = false;
+    bool first_line_ = true;
+    ReplyHeader header_;
+    qint64 total_ = 0;
+    bool done_ = false;
+};
+
+} // namespace upd

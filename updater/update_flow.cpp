@@ -1,0 +1,286 @@
+#include "updater/update_flow.h"
+
+#include "updater/text_file.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QUrl>
+#include <filesystem>
+
+namespace upd {
+
+namespace {
+Q_LOGGING_CATEGORY(lcFlow, "upd.flow")
+
+const QString kChecking = QStringLiteral("バージョンチェック中・・・");
+const QByteArray kServerFolder = "/~pgn.com/soft/updata/";
+
+bool fetched(const HttpFetch::Result& result) {
+    return result.complete && result.status == 200;
+}
+
+std::optional<QByteArray> read_bytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+QByteArray file_sha256(const QString& path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+// Moves a file over another in one step, so the target is always either old or new.
+bool replace_file(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(from.toStdString(), to.toStdString(), error);
+    return !error;
+}
+} // namespace
+
+QByteArray request_target(const QString& name) {
+    return kServerFolder + QUrl::toPercentEncoding(name, QByteArrayLiteral("/!$&'()*+,;=:@"));
+}
+
+OutcomeMessage outcome_message(Outcome outcome) {
+    switch (outcome) {
+    case Outcome::NoServer:
+        return {QStringLiteral("更新サーバが設定されていません。\r\n"
+                               "update.ini の server= に更新サーバを書いてください。"),
+                true, QStringLiteral("エラー")};
+    case Outcome::UpToDate:
+        return {QStringLiteral("バージョンアップの必要はありません。"), false,
+                QStringLiteral("チェック完了")};
+    case Outcome::Updated:
+        return {QStringLiteral("アップデート完了"), false, QStringLiteral("アップデート")};
+    case Outcome::PartlyUpdated:
+        return {QStringLiteral("一部のファイルのアップデートに失敗しました。\r\n"
+                               "ログで確認してください。"),
+                false, QStringLiteral("アップデート")};
+    case Outcome::Aborted:
+        break;
+    }
+    return {QStringLiteral("サーバからファイルを取得できませんでした。"), true,
+            QStringLiteral("エラー")};
+}
+
+UpdateFlow::UpdateFlow(QString program_folder, UpdateConfig config, FlowView& view)
+    : folder_(std::move(program_folder)), config_(std::move(config)), view_(view) {}
+
+UpdateFlow::~UpdateFlow() = default;
+
+void UpdateFlow::set_timeouts(int connect_ms, int idle_ms) {
+    connect_ms_ = connect_ms;
+    idle_ms_ = idle_ms;
+}
+
+QString UpdateFlow::program_path(const QString& name) const {
+    return folder_ + path_separator(folder_) + name;
+}
+
+QString UpdateFlow::staged(const QString& name) const {
+    return staging_->filePath(name);
+}
+
+void UpdateFlow::start() {
+    if (running_)
+        return;
+    running_ = true;
+    failure_ = false;
+    local_version_ = 0;
+    server_version_ = 0;
+    entries_.clear();
+    if (config_.host.isEmpty() || !config_.server_valid) {
+        end(Outcome::NoServer);
+        return;
+    }
+    status_ = kChecking;
+    view_.set_status(status_);
+    if (const auto local = read_bytes(program_path(QStringLiteral("version.txt"))))
+        local_version_ = leading_number(decode_text(*local));
+    staging_ = std::make_unique<QTemporaryDir>(program_path(QStringLiteral(".update-XXXXXX")));
+    if (!staging_->isValid()) {
+        abort(QStringLiteral("no staging folder: ") + staging_->errorString());
+        return;
+    }
+    fetch(QStringLiteral("version.dat"), staged(QStringLiteral("version.dat")),
+          [this](const HttpFetch::Result& result) { version_fetched(result); });
+}
+
+void UpdateFlow::fetch(const QString& name, const QString& file, Then then) {
+    auto* download = new HttpFetch(config_.host, config_.port, request_target(name), file, this);
+    download->set_timeouts(connect_ms_, idle_ms_);
+    connect(download, &HttpFetch::received, this, [this, name](qint64 total) {
+        if (status_ == kChecking)
+            return;
+        status_ = u"ファイル\"" + name + u"\"をダウンロード/" + QString::number(total) + u"Byte";
+        view_.set_status(status_);
+    });
+    connect(download, &HttpFetch::finished, this,
+            [this, download, name, then = std::move(then)](const HttpFetch::Result& result) {
+                download->deleteLater();
+                if (!result.complete)
+                    qCWarning(lcFlow) << name << result.error;
+                then(result);
+            });
+    download->start();
+}
+
+void UpdateFlow::version_fetched(const HttpFetch::Result& result) {
+    if (!fetched(result)) {
+        abort(QStringLiteral("version.dat not fetched"));
+        return;
+    }
+    const QString server_file = program_path(QStringLiteral("version.dat"));
+    if (!replace_file(staged(QStringLiteral("version.dat")), server_file)) {
+        abort(QStringLiteral("version.dat cannot be stored"));
+        return;
+    }
+    server_version_ = leading_number(decode_text(read_bytes(server_file).value_or(QByteArray())));
+    if (local_version_ >= server_version_) {
+        QFile::remove(server_file);
+        end(Outcome::UpToDate);
+        return;
+    }
+    view_.clear_log();
+    fetch(QStringLiteral("list.txt"), staged(QStringLiteral("list.txt")),
+          [this](const HttpFetch::Result& list) {
+              if (!fetched(list)) {
+                  abort(QStringLiteral("list.txt not fetched"));
+                  return;
+              }
+              fetch(QStringLiteral("list.txt.sig"), staged(QStringLiteral("list.txt.sig")),
+                    [this](const HttpFetch::Result& signature) {
+                        if (!fetched(signature)) {
+                            abort(QStringLiteral("list.txt.sig not fetched"));
+                            return;
+                        }
+                        list_fetched();
+                    });
+          });
+}
+
+void UpdateFlow::list_fetched() {
+    const QByteArray list = read_bytes(staged(QStringLiteral("list.txt"))).value_or(QByteArray());
+    const QByteArray signature =
+        read_bytes(staged(QStringLiteral("list.txt.sig"))).value_or(QByteArray());
+    if (config_.public_key.isEmpty()) {
+        abort(QStringLiteral("update.ini holds no usable public_key"));
+        return;
+    }
+    if (!signature_valid(list, signature, config_.public_key)) {
+        abort(QStringLiteral("list.txt is not signed by the key of update.ini"));
+        return;
+    }
+    for (const ListEntry& listed : parse_update_list(decode_text(list)))
+        entries_.append({listed, EntryState::Waiting});
+    status_.clear();
+    view_.set_status(status_);
+    fetch_entry(0);
+}
+
+void UpdateFlow::fetch_entry(qsizetype index) {
+    for (; index < entries_.size(); ++index) {
+        Entry& entry = entries_[index];
+        if (entry.listed.sha256.isEmpty()) {
+            entry.state = EntryState::Malformed;
+            continue;
+        }
+        if (install_path(folder_, entry.listed.name).isEmpty()) {
+            entry.state = EntryState::Refused;
+            continue;
+        }
+        const QString file = staged(QString::number(index));
+        fetch(entry.listed.name, file, [this, index, file](const HttpFetch::Result& result) {
+            Entry& fetched_entry = entries_[index];
+            if (!result.complete) {
+                abort(fetched_entry.listed.name + u" broke off");
+                return;
+            }
+            if (result.status != 200) {
+                fetched_entry.state = EntryState::NotFetched;
+            } else if (file_sha256(file) != fetched_entry.listed.sha256) {
+                abort(fetched_entry.listed.name + u" does not match its hash");
+                return;
+            } else {
+                fetched_entry.state = EntryState::Ready;
+            }
+            fetch_entry(index + 1);
+        });
+        return;
+    }
+    install();
+}
+
+void UpdateFlow::install() {
+    for (qsizetype index = 0; index < entries_.size(); ++index) {
+        const Entry& entry = entries_[index];
+        const QString& name = entry.listed.name;
+        switch (entry.state) {
+        case EntryState::Ready: {
+            // Checked again: the folder may have changed while the files were on their way.
+            const QString target = install_path(folder_, name);
+            const QString file = staged(QString::number(index));
+            if (target.isEmpty() || !QDir().mkpath(QFileInfo(target).absolutePath())) {
+                abort(name + u" has no place in the program folder");
+                return;
+            }
+            // A replaced file keeps its permissions, so a program stays runnable.
+            if (QFileInfo::exists(target))
+                QFile::setPermissions(file, QFile::permissions(target));
+            if (!replace_file(file, target)) {
+                abort(name + u" cannot be installed");
+                return;
+            }
+            view_.append_log(name + u"を正常にアップグレード...");
+            break;
+        }
+        case EntryState::NotFetched:
+            failure_ = true;
+            view_.append_log(name + u"をサーバから取得できませんでした。");
+            break;
+        case EntryState::Refused:
+            failure_ = true;
+            view_.append_log(name + u"はプログラムフォルダの外を指すため取得しませんでした。");
+            break;
+        case EntryState::Malformed:
+            failure_ = true;
+            view_.append_log(name + u"はハッシュ値が正しく書かれていないため取得しませんでした。");
+            break;
+        case EntryState::Waiting: // every entry has been decided before the install
+            break;
+        }
+    }
+    const QString server_file = program_path(QStringLiteral("version.dat"));
+    if (failure_) {
+        QFile::remove(server_file);
+        end(Outcome::PartlyUpdated);
+        return;
+    }
+    if (!replace_file(server_file, program_path(QStringLiteral("version.txt")))) {
+        abort(QStringLiteral("version.txt cannot be written"));
+        return;
+    }
+    end(Outcome::Updated);
+}
+
+void UpdateFlow::abort(const QString& why) {
+    qCWarning(lcFlow) << "update aborted:" << why;
+    QFile::remove(program_path(QStringLiteral("version.dat")));
+    end(Outcome::Aborted);
+}
+
+void UpdateFlow::end(Outcome outcome) {
+    running_ = false;
+    staging_.reset();
+    Q_EMIT finished(outcome);
+}
+
+} // namespace upd
