@@ -73,11 +73,10 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
 
     // The player's own main window, closed by its id: other suites share the X server.
     QStringList windows;
-    for (int i = 0; i < 100 && windows.isEmpty(); ++i) {
+    qub::test::wait_for([&] {
         windows = qub::test::windows_of(player.process().processId());
-        if (windows.isEmpty())
-            QThread::msleep(100);
-    }
+        return !windows.isEmpty();
+    });
     ASSERT_EQ(windows.size(), 1) << windows.join(' ').toStdString();
     ASSERT_EQ(QProcess::execute("wmctrl", {"-i", "-c", windows[0]}), 0);
     ASSERT_TRUE(player.wait_for_exit(15000)) << player.log().toStdString();
