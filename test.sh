@@ -7,16 +7,12 @@ root=$(cd "$(dirname "$0")" && pwd)
 jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 
-# A test that fails is run once more before it counts as failed: one-track repeat of a single
-# file sometimes does not resume after the rewind (being looked into); a second failure is real.
-repeat=(--repeat until-pass:2)
-
 "$root/scripts/build.sh" "$root/build" -DQUB_WERROR=ON
 "$root/scripts/with-test-env.sh" \
-  ctest --test-dir "$root/build" --output-on-failure -j "$jobs" "${repeat[@]}"
+  ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
 
 "$root/scripts/build.sh" "$root/build-asan" -DQUB_WERROR=ON -DQUB_SANITIZE=ON \
   -DCMAKE_BUILD_TYPE=Debug
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1
 "$root/scripts/with-test-env.sh" \
-  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs" "${repeat[@]}"
+  ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"

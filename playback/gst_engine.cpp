@@ -1,12 +1,15 @@
 #include "playback/gst_engine.h"
 
 #include "playback/aiff_source.h"
+#include "playback/asf_length.h"
 #include "playback/log.h"
 #include "playback/missing_parts.h"
 #include "playback/mpeg_audio_frames.h"
+#include "playback/mpeg_video_frames.h"
 #include "playback/video_surface.h"
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
@@ -24,7 +27,11 @@ namespace {
 
 // Bad input fails within 3 s: the open waits this long for the item to stand ready.
 constexpr int kPrerollWaitMs = 2500;
-constexpr int kSeekWaitMs = 2000;
+// An item played within this time of its open comes without a noticeable silence; one that sat
+// loaded longer gets a fresh sound stream first.
+constexpr qint64 kCorkedSilenceMs = 150;
+// Files up to this size are read through when their length is an estimate.
+constexpr qint64 kLengthScanLimit = 256ll << 20;
 
 // playbin flags: video and audio, no subtitles or visualisation; our video sink converts and
 // scales itself, so playbin adds no converter in front of it.
@@ -64,25 +71,76 @@ qint64 to_ms(gint64 ns) {
     return ns / GST_MSECOND;
 }
 
-// PulseAudio, or a sink that keeps real time without a sound server so that the item still plays
-// through and ends.
-GstElement* make_audio_sink() {
-    GstElement* pulse = gst_element_factory_make("pulsesink", nullptr);
-    if (pulse) {
-        if (gst_element_set_state(pulse, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
-            gst_element_set_state(pulse, GST_STATE_NULL);
-            return pulse;
-        }
-        gst_element_set_state(pulse, GST_STATE_NULL);
-        gst_object_unref(pulse);
-        qCWarning(lcPlayback) << "no PulseAudio server answers; playing without sound";
-    } else {
-        qCWarning(lcPlayback) << "pulsesink is missing (Debian package gstreamer1.0-pulseaudio);"
-                                 " playing without sound";
+// A sink of this factory that opens its output (left ready), or nullptr.
+GstElement* open_sink(const char* factory) {
+    GstElement* sink = gst_element_factory_make(factory, nullptr);
+    if (!sink)
+        return nullptr;
+    gst_object_ref_sink(sink);
+    if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
+        return sink;
+    gst_element_set_state(sink, GST_STATE_NULL);
+    gst_object_unref(sink);
+    return nullptr;
+}
+
+// The output autoaudiosink found, or "" when it found none and stands in with its own fake sink.
+QString found_output(GstElement* auto_sink) {
+    QString found;
+    GstIterator* children = gst_bin_iterate_elements(GST_BIN(auto_sink));
+    GValue child = G_VALUE_INIT;
+    while (gst_iterator_next(children, &child) == GST_ITERATOR_OK) {
+        GstElementFactory* factory =
+            gst_element_get_factory(GST_ELEMENT(g_value_get_object(&child)));
+        if (factory && g_strcmp0(GST_OBJECT_NAME(factory), "fakesink") != 0)
+            found = QString::fromUtf8(GST_OBJECT_NAME(factory));
+        g_value_reset(&child);
     }
+    g_value_unset(&child);
+    gst_iterator_free(children);
+    return found;
+}
+
+// Says which output plays, once, and again only when that changes.
+void tell_output(QtMsgType type, const QString& text) {
+    static QString told;
+    if (text == told)
+        return;
+    told = text;
+    if (type == QtInfoMsg)
+        qCInfo(lcPlayback).noquote() << text;
+    else
+        qCWarning(lcPlayback).noquote() << text;
+}
+
+// PulseAudio; without a server that answers, the desktop's other outputs (ALSA and the like,
+// through autoaudiosink); without any, a sink that keeps real time without sound, so that the
+// item still plays through and ends. The sink comes back ready, its output open.
+GstElement* make_audio_sink() {
+    if (GstElement* pulse = open_sink("pulsesink")) {
+        tell_output(QtInfoMsg, QStringLiteral("sound goes to PulseAudio"));
+        return pulse;
+    }
+    GstElementFactory* pulse_factory = gst_element_factory_find("pulsesink");
+    const QString no_pulse =
+        pulse_factory
+            ? QStringLiteral("no PulseAudio server answers")
+            : QStringLiteral("pulsesink is missing (Debian package gstreamer1.0-pulseaudio)");
+    if (pulse_factory)
+        gst_object_unref(pulse_factory);
+    if (GstElement* other = open_sink("autoaudiosink")) {
+        const QString found = found_output(other);
+        if (!found.isEmpty()) {
+            tell_output(QtWarningMsg, no_pulse + u"; sound goes to " + found);
+            return other;
+        }
+        gst_element_set_state(other, GST_STATE_NULL);
+        gst_object_unref(other);
+    }
+    tell_output(QtWarningMsg, no_pulse + u"; no other sound output opens; playing without sound");
     GstElement* fake = gst_element_factory_make("fakesink", nullptr);
     g_object_set(fake, "sync", TRUE, nullptr);
-    return fake;
+    return GST_ELEMENT(gst_object_ref_sink(fake));
 }
 
 struct MappedFrame {
@@ -129,6 +187,11 @@ struct GstEngine::Item {
             gst_object_unref(bus);
             gst_object_unref(pipeline);
         }
+        // A sink the item did not use is still ready, its output open.
+        if (audio_sink) {
+            gst_element_set_state(audio_sink, GST_STATE_NULL);
+            gst_object_unref(audio_sink);
+        }
         if (frame)
             gst_sample_unref(frame);
         if (surface)
@@ -140,27 +203,40 @@ struct GstEngine::Item {
     GstElement* pipeline = nullptr;
     GstBus* bus = nullptr;
     GstElement* video_caps = nullptr; // the capsfilter that sets the picture's size
+    GstElement* audio_sink = nullptr;
 
     std::unique_ptr<AiffWavStream> aiff;
     qint64 aiff_offset = 0; // streaming thread only
     QByteArray soundfont;   // "" leaves fluiddec to its own search
     std::atomic<bool> drain_pending{false};
 
+    // Runs: the stretch from the start, or from a seek, to the next seek. Each has a number (the
+    // seek event's; a fresh one for the start). A sink's end of stream is stamped with the run
+    // its stream was in when the end passed the sink (the run of the last flush there), so an
+    // end that was on its way before a seek, and is posted again after it, never ends the new
+    // run. Not every demuxer carries the seek's number on to its end of stream; the stamp does.
+    std::atomic<guint32> current_run{GST_SEQNUM_INVALID};
+    struct SinkPad {
+        Item* item = nullptr;
+        std::atomic<guint32> run{GST_SEQNUM_INVALID};
+    };
+    SinkPad audio_pad, video_pad;
+
     std::mutex frame_mutex;
     GstSample* frame = nullptr; // the newest frame not yet handed to the UI thread
     bool frame_pending = false;
 
     // UI thread only.
-    bool ready = false;  // prerolled (after the open or a seek)
-    bool at_end = false; // played or sought to the end
-    // Sequence numbers of the last two seeks. Elements carry a seek's number on to the end of
-    // stream that follows it, so an end still numbered after the seek before the last one was
-    // on its way when the last seek flushed the pipeline, and is no end of the present run.
-    guint32 seek_seqnum = GST_SEQNUM_INVALID;
-    guint32 stale_seqnum = GST_SEQNUM_INVALID;
-    QString error; // the first error the pipeline reported
+    bool settling = true; // waiting for the pipeline to preroll after the open or a seek
+    guint32 run = GST_SEQNUM_INVALID;
+    guint32 ended = GST_SEQNUM_INVALID; // the run that played or was sought to the end
+    bool broken = false;                // an error stopped playback while open
+    bool played = false;                // played since the open
+    QElapsedTimer loaded;               // since the open returned
+    QString error;                      // the first error the pipeline reported
     qint64 length = 0;
-    qint64 last_position = 0;
+    qint64 last_position = 0; // answered while a seek settles
+    bool at_end() const { return ended != GST_SEQNUM_INVALID && ended == run; }
     QSize picture{0, 0};
     QRect destination;
     QPointer<VideoSurface> surface;
@@ -176,6 +252,37 @@ struct GstEngine::Item {
         return GST_BUS_PASS;
     }
 
+    void start_run(guint32 number) {
+        run = number;
+        current_run.store(number);
+    }
+
+    static GstPadProbeReturn on_sink_event(GstPad*, GstPadProbeInfo* info, gpointer data) {
+        auto* pad = static_cast<SinkPad*>(data);
+        GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+        if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+            pad->run.store(pad->item->current_run.load());
+        } else if (GST_EVENT_TYPE(event) == GST_EVENT_EOS) {
+            event = gst_event_make_writable(event);
+            gst_event_set_seqnum(event, pad->run.load());
+            GST_PAD_PROBE_INFO_DATA(info) = event;
+        }
+        return GST_PAD_PROBE_OK;
+    }
+
+    // Stamps the ends of stream that reach this sink; the sink is in the start's run.
+    void watch_sink(GstElement* sink, SinkPad& pad) {
+        pad.item = this;
+        pad.run.store(current_run.load());
+        if (GstPad* sink_pad = gst_element_get_static_pad(sink, "sink")) {
+            gst_pad_add_probe(sink_pad,
+                              GstPadProbeType(GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM |
+                                              GST_PAD_PROBE_TYPE_EVENT_FLUSH),
+                              &Item::on_sink_event, &pad, nullptr);
+            gst_object_unref(sink_pad);
+        }
+    }
+
     static void on_element_setup(GstElement*, GstElement* element, gpointer data) {
         auto* item = static_cast<Item*>(data);
         GstElementFactory* factory = gst_element_get_factory(element);
@@ -188,6 +295,7 @@ struct GstEngine::Item {
         auto* item = static_cast<Item*>(data);
         if (!item->aiff || !GST_IS_APP_SRC(source))
             return;
+        item->aiff_offset = 0; // a new source after each return to ready
         GstAppSrc* src = GST_APP_SRC(source);
         gst_app_src_set_stream_type(src, GST_APP_STREAM_TYPE_RANDOM_ACCESS);
         gst_app_src_set_size(src, item->aiff->size());
@@ -268,9 +376,25 @@ struct GstEngine::Item {
     }
 };
 
-GstEngine::GstEngine(QObject* parent) : QObject(parent) {}
+// Loading a decoder's plugin the first time costs up to 0.7 s (the libav one most), which would
+// be silence between two tracks: the plugins of the common formats are loaded beforehand, on a
+// thread of their own.
+GstEngine::GstEngine(QObject* parent)
+    : QObject(parent), warm_up_([] {
+          QString why;
+          if (!gst_ready(&why))
+              return;
+          for (const char* name : {"playback", "typefindfunctions", "coreelements", "pulseaudio",
+                                   "audioconvert", "audioresample", "volume", "wavparse",
+                                   "audioparsers", "libav", "ogg", "vorbis", "asf", "mpg123"}) {
+              if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+                  gst_object_unref(plugin);
+          }
+      }) {}
 
-GstEngine::~GstEngine() = default;
+GstEngine::~GstEngine() {
+    warm_up_.join();
+}
 
 bool GstEngine::fail(const QString& path, const QString& why) {
     item_.reset();
@@ -299,12 +423,19 @@ bool GstEngine::open(const QString& path) {
     item.pipeline = GST_ELEMENT(gst_object_ref_sink(playbin));
     gchar* uri = item.aiff ? g_strdup("appsrc://")
                            : gst_filename_to_uri(QFile::encodeName(path).constData(), nullptr);
+    item.start_run(gst_util_seqnum_next());
+    item.audio_sink = make_audio_sink();
+    GstElement* audio_sink = item.audio_sink;
+    item.watch_sink(audio_sink, item.audio_pad);
     g_object_set(playbin, "uri", uri, "flags",
-                 kPlayFlagVideo | kPlayFlagAudio | kPlayFlagNativeVideo, "audio-sink",
-                 make_audio_sink(), nullptr);
+                 kPlayFlagVideo | kPlayFlagAudio | kPlayFlagNativeVideo, "audio-sink", audio_sink,
+                 nullptr);
+
     g_free(uri);
-    if (GstElement* video_sink = item.make_video_sink())
+    if (GstElement* video_sink = item.make_video_sink()) {
+        item.watch_sink(video_sink, item.video_pad);
         g_object_set(playbin, "video-sink", video_sink, nullptr);
+    }
     g_signal_connect(playbin, "element-setup", G_CALLBACK(&Item::on_element_setup), &item);
     g_signal_connect(playbin, "source-setup", G_CALLBACK(&Item::on_source_setup), &item);
     item.bus = gst_element_get_bus(playbin);
@@ -335,6 +466,7 @@ bool GstEngine::open(const QString& path) {
     item.destination = QRect(QPoint(), item.picture);
     state_ = State::Open;
     failure_.clear();
+    item.loaded.start();
     return true;
 }
 
@@ -347,10 +479,10 @@ bool GstEngine::preroll(Item& item) {
     case GST_STATE_CHANGE_ASYNC:
         break;
     default:
-        item.ready = true;
+        item.settling = false;
     }
     const QDeadlineTimer deadline(kPrerollWaitMs);
-    while (!item.ready && item.error.isEmpty()) {
+    while (item.settling && item.error.isEmpty()) {
         const qint64 left = deadline.remainingTime();
         if (left <= 0)
             return false;
@@ -364,21 +496,32 @@ bool GstEngine::preroll(Item& item) {
 
 bool GstEngine::find_length(Item& item, const QString& path) {
     gint64 duration = 0;
-    if (gst_element_query_duration(item.pipeline, GST_FORMAT_TIME, &duration) && duration > 0) {
-        item.length = to_ms(duration);
+    const bool told =
+        gst_element_query_duration(item.pipeline, GST_FORMAT_TIME, &duration) && duration > 0;
+    QFile file(path);
+    const qint64 size = file.size();
+    // GStreamer's length of an MPEG program stream is an estimate, that of an ASF file what its
+    // header claims; what the file holds decides. Scanning a very large file would hold up the
+    // open, so such a file keeps the estimate. An MPEG audio or video elementary stream without
+    // a length header tells its length only at its end: its frames are counted.
+    if ((told && size > kLengthScanLimit) || !file.open(QIODevice::ReadOnly) || size <= 0) {
+        item.length = told ? to_ms(duration) : 0;
         return item.length > 0;
     }
-    // An MP3 without a Xing or VBRI header tells its length only at its end.
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0)
+    const uchar* mapped = file.map(0, size);
+    if (!mapped)
         return false;
-    const uchar* bytes = file.map(0, file.size());
-    if (!bytes)
-        return false;
-    const auto length =
-        mpeg_audio_length_ms(QByteArrayView(reinterpret_cast<const char*>(bytes), file.size()));
-    file.unmap(const_cast<uchar*>(bytes));
-    item.length = length.value_or(0);
+    const QByteArrayView bytes(reinterpret_cast<const char*>(mapped), size);
+    std::optional<qint64> held = mpeg_program_length_ms(bytes);
+    if (!held)
+        held = asf_length_ms(bytes);
+    if (!held && !told) {
+        held = mpeg_video_length_ms(bytes);
+        if (!held)
+            held = mpeg_audio_length_ms(bytes);
+    }
+    file.unmap(const_cast<uchar*>(mapped));
+    item.length = held ? *held : told ? to_ms(duration) : 0;
     return item.length > 0;
 }
 
@@ -402,22 +545,20 @@ void GstEngine::drain_bus(quint64 generation) {
 void GstEngine::handle_message(Item& item, GstMessage* message) {
     switch (GST_MESSAGE_TYPE(message)) {
     case GST_MESSAGE_ASYNC_DONE:
-        item.ready = true;
+        item.settling = false;
         break;
     case GST_MESSAGE_EOS:
-        if (item.stale_seqnum == GST_SEQNUM_INVALID ||
-            gst_message_get_seqnum(message) != item.stale_seqnum)
-            item.at_end = true;
+        if (gst_message_get_seqnum(message) == item.run)
+            item.ended = item.run;
         break;
     case GST_MESSAGE_ERROR: {
         const QString text = message_text(message, &gst_message_parse_error);
         if (item.error.isEmpty())
             item.error = text;
-        // An item that breaks down while open counts as played out, so that the player's
-        // end-of-track check moves on instead of waiting for a position that never comes.
         if (state_ == State::Open) {
             qCWarning(lcPlayback).noquote() << "playback stopped by an error:" << text;
-            item.at_end = true;
+            item.broken = true;
+            failure_ = item.error;
         }
         break;
     }
@@ -478,8 +619,13 @@ qint64 GstEngine::position_ms() {
         return 0;
     Item& item = *item_;
     drain_bus(item.generation); // an end of stream that has just come counts at once
-    if (item.at_end)
+    if (item.at_end() || item.broken)
         return item.length;
+    // Settled once the pipeline has no state change on its way (its message may come later).
+    if (item.settling &&
+        gst_element_get_state(item.pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
+        return item.last_position;
+    item.settling = false;
     gint64 position = 0;
     if (gst_element_query_position(item.pipeline, GST_FORMAT_TIME, &position))
         item.last_position = std::clamp(to_ms(position), qint64(0), item.length);
@@ -493,16 +639,43 @@ QSize GstEngine::picture_size() const {
 bool GstEngine::play() {
     if (state_ != State::Open)
         return false;
-    drain_bus(item_->generation);
-    if (item_->at_end)
-        return true; // at the end, play does nothing until the item is sought back
-    return gst_element_set_state(item_->pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    Item& item = *item_;
+    drain_bus(item.generation);
+    if (item.at_end() || item.broken)
+        return false;
+    if (!item.played) {
+        item.played = true;
+        if (item.loaded.elapsed() > kCorkedSilenceMs)
+            renew_sound_stream(item);
+    }
+    return gst_element_set_state(item.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+}
+
+// The sound server's stream, opened corked when the item prerolled, holds back its first sound
+// for as long as it sat corked (measured on PulseAudio: W seconds loaded, W seconds of silence
+// after play). Before the first play of an item that sat loaded, it prerolls afresh into a new
+// stream: from the start by going back to ready (any flushing seek ends .au files through libav
+// at once), or with the sink reopened and a seek to where it stands.
+void GstEngine::renew_sound_stream(Item& item) {
+    if (!item.audio_sink || !GST_OBJECT_PARENT(item.audio_sink))
+        return; // the item has no sound
+    const qint64 at = position_ms();
+    if (at > 0) {
+        gst_element_set_state(item.audio_sink, GST_STATE_READY);
+        gst_element_sync_state_with_parent(item.audio_sink);
+        seek(at);
+        return;
+    }
+    gst_element_set_state(item.pipeline, GST_STATE_READY);
+    if (gst_element_set_state(item.pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_ASYNC)
+        item.settling = true;
+    item.last_position = 0;
 }
 
 bool GstEngine::halt() {
     if (state_ != State::Open)
         return false;
-    if (!item_->at_end)
+    if (!item_->at_end())
         position_ms(); // keep the position the item halts at, should a later query fail
     return gst_element_set_state(item_->pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
 }
@@ -511,22 +684,27 @@ bool GstEngine::seek(qint64 ms) {
     if (state_ != State::Open || ms < 0 || ms > item_->length)
         return false;
     Item& item = *item_;
+    drain_bus(item.generation);
+    if (item.broken)
+        return false;
+    // Nothing waits for the pipeline: the position answers the target until it has prerolled
+    // there.
     if (gst_element_set_state(item.pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return false;
-    gst_element_get_state(item.pipeline, nullptr, nullptr, kSeekWaitMs * GST_MSECOND);
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     GstEvent* event = gst_event_new_seek(1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
                                          ms * GST_MSECOND, GST_SEEK_TYPE_NONE, 0);
-    const guint32 seqnum = gst_event_get_seqnum(event);
-    if (!gst_element_send_event(item.pipeline, event))
+    const guint32 number = gst_event_get_seqnum(event);
+    const guint32 previous = item.run;
+    item.start_run(number);
+    if (!gst_element_send_event(item.pipeline, event)) {
+        item.start_run(previous);
         return false;
-    item.stale_seqnum = item.seek_seqnum;
-    item.seek_seqnum = seqnum;
-    // The seek completes when the pipeline has prerolled at the new place.
-    gst_element_get_state(item.pipeline, nullptr, nullptr, kSeekWaitMs * GST_MSECOND);
-    drain_bus(item.generation);
-    item.at_end = ms >= item.length;
+    }
+    item.settling = true;
     item.last_position = ms;
+    if (ms >= item.length)
+        item.ended = number;
     return true;
 }
 

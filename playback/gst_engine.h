@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <memory>
+#include <thread>
 
 using GstMessage = struct _GstMessage;
 
@@ -39,10 +40,12 @@ private:
     bool fail(const QString& path, const QString& why);
     bool preroll(Item& item);
     bool find_length(Item& item, const QString& path);
+    void renew_sound_stream(Item& item);
     void drain_bus(quint64 generation);
     void handle_message(Item& item, GstMessage* message);
     void deliver_frame(quint64 generation);
 
+    std::thread warm_up_;
     std::unique_ptr<Item> item_;
     quint64 generation_ = 0;
     State state_ = State::Closed;

@@ -13,7 +13,8 @@ class VideoSurface;
 class MediaEngine {
 public:
     // Nothing open (at start, after close) is kept apart from a failed open, whose reason stays
-    // readable until the next open or close.
+    // readable until the next open or close. An item stopped by an error while open stays Open,
+    // with its reason readable through failure().
     enum class State { Closed, Open, Failed };
 
     virtual ~MediaEngine() = default;
@@ -27,12 +28,18 @@ public:
 
     // The queries below and the commands after them need an open item.
     virtual qint64 length_ms() const = 0;
-    virtual qint64 position_ms() = 0;       // the length once the item has played to its end
+    // The length once the item has played (or was sought) to its end, and after an error has
+    // stopped it while open (failure() then tells why), so that the end-of-track check moves on.
+    // While a seek settles, its target.
+    virtual qint64 position_ms() = 0;
     virtual QSize picture_size() const = 0; // empty for sound only
 
-    virtual bool play() = 0;          // from the position; nothing happens at the end
-    virtual bool halt() = 0;          // stops where it is, keeping the position
-    virtual bool seek(qint64 ms) = 0; // halts at ms; refused outside [0, length]
+    // From the position. Refused (false, nothing changes) at the end, until a seek moves the
+    // item back, and after an error has stopped it.
+    virtual bool play() = 0;
+    virtual bool halt() = 0; // stops where it is, keeping the position
+    // Halts at ms; refused outside [0, length]. Returns at once: the item gets there on its own.
+    virtual bool seek(qint64 ms) = 0;
 
     // The surface that shows the picture (nullptr: none), and the picture's rectangle in it.
     virtual bool show_on(VideoSurface* surface) = 0;

@@ -13,7 +13,8 @@ packages=(
   librsvg2-bin
   # run: media engine, decoders, MIDI soundfont, sound server, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
-  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-tools
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-alsa
+  gstreamer1.0-tools
   timgm6mb-soundfont pulseaudio pulseaudio-utils
   fonts-ipafont fonts-ipafont-gothic fonts-ipafont-mincho fontconfig
   fonts-dseg

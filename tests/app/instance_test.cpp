@@ -1,5 +1,6 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
@@ -60,14 +61,6 @@ TEST(Instance, DeliveredUpdaterIsInstalledAtStart) {
     EXPECT_TRUE(player.wait_for_exit());
 }
 
-// Streams playing into the test run's sound server.
-int sound_streams() {
-    QProcess pactl;
-    pactl.start("pactl", {"list", "short", "sink-inputs"});
-    pactl.waitForFinished(5000);
-    return static_cast<int>(pactl.readAllStandardOutput().count('\n'));
-}
-
 TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
     ProgramFolder folder;
     const QString song = folder.file("曲 a.wav");
@@ -76,9 +69,11 @@ TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
     ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
     QElapsedTimer clock;
     clock.start();
-    while (sound_streams() == 0 && clock.elapsed() < 10000)
+    const qint64 pid = player.process().processId();
+    while (qub::test::sink_inputs_of(pid).isEmpty() && clock.elapsed() < 10000)
         QThread::msleep(100);
-    EXPECT_GT(sound_streams(), 0) << "nothing plays into the sound server";
+    EXPECT_FALSE(qub::test::sink_inputs_of(pid).isEmpty())
+        << "the player plays nothing into the sound server";
 
     player.terminate();
     ASSERT_TRUE(player.wait_for_exit());

@@ -1,6 +1,7 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "tests/support/desktop_program.h"
+#include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
@@ -70,7 +71,14 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
     RunningProgram player(folder.player(), {});
     ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
 
-    ASSERT_EQ(QProcess::execute("wmctrl", {"-c", "QUBmp"}), 0);
+    // The player's own main window, closed by its id: other suites share the X server.
+    QStringList windows;
+    qub::test::wait_for([&] {
+        windows = qub::test::windows_of(player.process().processId());
+        return !windows.isEmpty();
+    });
+    ASSERT_EQ(windows.size(), 1) << windows.join(' ').toStdString();
+    ASSERT_EQ(QProcess::execute("wmctrl", {"-i", "-c", windows[0]}), 0);
     ASSERT_TRUE(player.wait_for_exit(15000)) << player.log().toStdString();
     EXPECT_EQ(player.process().exitStatus(), QProcess::NormalExit);
 

@@ -117,6 +117,27 @@ std::function<bool(const QString&)> bytes(const QByteArray& content) {
     };
 }
 
+// The file another writer made, with the play duration in its ASF header raised by extra_ms: a
+// header that claims more than the file holds.
+std::function<bool(const QString&)> asf_claiming_more(std::function<bool(const QString&)> writer,
+                                                      qint64 extra_ms) {
+    return [writer, extra_ms](const QString& path) {
+        QFile f(path);
+        if (!writer(path) || !f.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray data = f.readAll();
+        const QByteArray properties(
+            "\xa1\xdc\xab\x8c\x47\xa9\xcf\x11\x8e\xe4\x00\xc0\x0c\x20\x53\x65", 16);
+        const qsizetype at = data.indexOf(properties);
+        if (at < 0)
+            return false;
+        const qsizetype play = at + 24 + 16 + 24; // after the object header, file id and 3 fields
+        const quint64 claimed = qFromLittleEndian<quint64>(data.constData() + play);
+        qToLittleEndian<quint64>(claimed + quint64(extra_ms) * 10000, data.data() + play);
+        return f.seek(0) && f.write(data) == data.size();
+    };
+}
+
 } // namespace
 
 MediaClips& MediaClips::get() {
@@ -139,6 +160,13 @@ MediaClips::MediaClips() {
                 {picture(3000, 25) + u" ! mpeg2enc format=0", tone(3000) + u" ! avenc_mp2"}));
     add(QStringLiteral("system.mpe"), 3000, true, copy_of(QStringLiteral("system.mpg")));
     add(QStringLiteral("system.mpeg"), 3000, true, copy_of(QStringLiteral("system.mpg")));
+    // Lengths GStreamer does not know or only estimates: a video elementary stream, a short
+    // system stream whose sound ends before its picture.
+    add(QStringLiteral("pictures.mpg"), 3000, true,
+        gst(picture(3000, 25) + u" ! mpeg2enc format=0"));
+    add(QStringLiteral("short.mpg"), 1000, true,
+        gst_mux(QStringLiteral("avmux_mpeg"),
+                {picture(1000, 25) + u" ! mpeg2enc format=0", tone(300) + u" ! avenc_mp2"}));
     add(QStringLiteral("tone.mp2"), 3000, false, gst(tone(3000) + u" ! avenc_mp2"));
     add(QStringLiteral("cbr.mp3"), 4000, false, gst(mp3 + u" target=bitrate cbr=true bitrate=128"));
     add(QStringLiteral("vbr.mp3"), 4000, false, gst(mp3 + u" target=quality quality=2"));
@@ -149,6 +177,8 @@ MediaClips::MediaClips() {
         gst_mux(QStringLiteral("avimux"),
                 {picture(3000, 20) + u" ! avenc_mpeg4", tone(3000) + u" ! lamemp3enc"}));
     add(QStringLiteral("tone.wma"), 3000, false, gst(tone(3000) + u" ! avenc_wmav2 ! asfmux"));
+    add(QStringLiteral("claims.wma"), 1900, false,
+        asf_claiming_more(gst(tone(1900) + u" ! avenc_wmav2 ! asfmux"), 1900));
     // The encoder shifts its timestamps by 1000 hours; asfmux writes them as they come, so they
     // are brought back to running time first.
     add(QStringLiteral("movie.wmv"), 3000, true,
@@ -224,7 +254,8 @@ QStringList* g_log = nullptr;
 QtMessageHandler g_previous = nullptr;
 
 void collect(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    if (g_log && type >= QtWarningMsg && QByteArrayView(context.category) == "qub.playback")
+    const bool warning = type != QtDebugMsg && type != QtInfoMsg;
+    if (g_log && warning && QByteArrayView(context.category) == "qub.playback")
         g_log->append(text);
     g_previous(type, context, text);
 }

@@ -1,4 +1,6 @@
 // The GStreamer media device on media made at test time, played into the test run's PulseAudio.
+#include "playback/asf_length.h"
+#include "playback/mpeg_video_frames.h"
 #include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
 
@@ -76,6 +78,31 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
     EXPECT_TRUE(log.warnings().isEmpty()) << log.warnings().join(u'\n').toStdString();
 }
 
+// The readers that measure a file from what it holds stay inside a file cut short anywhere and
+// never find more in a part than in the whole.
+TEST(MediaDevice, LengthReadersOfCutFilesStayWithinTheWhole) {
+    using Reader = std::optional<qint64> (*)(QByteArrayView);
+    const std::pair<const char*, Reader> rows[] = {
+        {"pictures.mpg", &mpeg_video_length_ms},
+        {"short.mpg", &mpeg_program_length_ms},
+        {"claims.wma", &asf_length_ms},
+    };
+    for (const auto& [name, reader] : rows) {
+        SCOPED_TRACE(name);
+        QFile f(MediaClips::get().clip(QLatin1String(name)).path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        const std::optional<qint64> full = reader(whole);
+        ASSERT_TRUE(full.has_value());
+        for (qsizetype cut = 0; cut < whole.size(); cut += 1 + cut / 16) {
+            // A copy of its own, so that reading past the cut is caught by the sanitizers.
+            const QByteArray part = whole.first(cut);
+            const std::optional<qint64> found = reader(part);
+            EXPECT_LE(found.value_or(0), *full) << cut;
+        }
+    }
+}
+
 class BadInput : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -145,8 +172,9 @@ TEST_F(OpenTone, SeeksInsideTheItemAndRefusesTargetsOutsideIt) {
     }
     EXPECT_EQ(player.ops.media_seek(length), 0);
     EXPECT_EQ(position(), length);
-    // At the end, play has nothing left to play.
-    EXPECT_EQ(player.ops.media_play(), 0);
+    // At the end, play is refused and changes nothing.
+    EXPECT_EQ(player.ops.media_play(), int(Error::Refused));
+    run_until([] { return false; }, 200);
     EXPECT_EQ(position(), length);
     EXPECT_EQ(player.ops.media_rewind(), 0);
     EXPECT_EQ(position(), 0);
@@ -183,6 +211,28 @@ TEST_F(OpenTone, AfterItsEndThePositionIsTheLengthUntilRewound) {
     // And it plays again from the start.
     ASSERT_EQ(player.ops.media_play(), 0);
     EXPECT_TRUE(run_until([&] { return position() > 0; }, kPlayWaitMs));
+}
+
+// The end of a run that began at the start (no seek before it) is held by the pipeline through
+// the rewind's flushing seek and posted again after the next play; it must not end the new run.
+TEST_F(OpenTone, PlayedFromItsStartToItsEndItPlaysAgainAfterARewind) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(player.ops.media_play(), 0);
+        ASSERT_TRUE(run_until([&] { return position() == length; }, kPlayWaitMs));
+        // The position reads the length as the last sound is heard; once the stream has ended,
+        // play is refused.
+        ASSERT_TRUE(
+            run_until([&] { return player.ops.media_play() == int(Error::Refused); }, kPlayWaitMs));
+        ASSERT_EQ(player.ops.media_rewind(), 0);
+        EXPECT_EQ(position(), 0);
+        ASSERT_EQ(player.ops.media_play(), 0);
+        // The position moves on from the start and stays below the end for a while.
+        ASSERT_TRUE(run_until([&] { return position() > 300; }, kPlayWaitMs));
+        EXPECT_LT(position(), length);
+        ASSERT_EQ(player.ops.media_stop(), 0);
+        ASSERT_EQ(player.ops.media_rewind(), 0);
+    }
 }
 
 TEST_F(OpenTone, AnswersTheCommandStringsByTheirRules) {
@@ -261,7 +311,7 @@ TEST(MediaDevice, PlaysWithoutASoundServer) {
     ASSERT_EQ(player.ops.media_seek(1000), 0);
     ASSERT_EQ(player.ops.media_play(), 0);
     EXPECT_TRUE(run_until([&] { return player.ops.media_position() == 1500; }, kPlayWaitMs));
-    EXPECT_TRUE(log.warnings().join(u'\n').contains(QStringLiteral("no PulseAudio server")));
+    EXPECT_TRUE(log.warnings().join(u'\n').contains(QStringLiteral("playing without sound")));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // qubtool probe, run as a program.
 #include "tests/playback/media_clips.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -63,6 +64,45 @@ TEST(Probe, NamesThePackageOfAMissingDecoderOrSoundfont) {
         probe({MediaClips::get().clip(QStringLiteral("tone.mid")).path}, no_soundfont);
     EXPECT_EQ(mid.exit_code, 1);
     EXPECT_TRUE(mid.err.contains(QStringLiteral("timgm6mb-soundfont"))) << mid.err.toStdString();
+}
+
+// The sound output: PulseAudio while a server answers; without one, the desktop's other output
+// (here ALSA, its default device made a null device by the user's own settings), else silence.
+TEST(Probe, ChoosesTheSoundOutputByWhatAnswersAndSaysWhich) {
+    const QString wav = MediaClips::get().clip(QStringLiteral("tone.wav")).path;
+    QTemporaryDir home;
+    QFile asoundrc(home.filePath(QStringLiteral(".asoundrc")));
+    ASSERT_TRUE(asoundrc.open(QIODevice::WriteOnly));
+    asoundrc.write("pcm.!default { type null }\n");
+    asoundrc.close();
+    QTemporaryDir empty_home;
+
+    const QProcessEnvironment base = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment no_server = base;
+    no_server.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent/qub"));
+    QProcessEnvironment alsa = no_server;
+    alsa.insert(QStringLiteral("HOME"), home.path());
+    QProcessEnvironment nothing = no_server;
+    nothing.insert(QStringLiteral("HOME"), empty_home.path());
+
+    struct Row {
+        const char* name;
+        QProcessEnvironment env;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"server", base, "sound goes to PulseAudio"},
+        {"alsa", alsa, "no PulseAudio server answers; sound goes to alsasink"},
+        {"none", nothing,
+         "no PulseAudio server answers; no other sound output opens; playing without sound"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const ProbeRun run = probe({wav}, row.env);
+        EXPECT_EQ(run.exit_code, 0) << run.err.toStdString();
+        EXPECT_EQ(run.out, QString(wav + u"\nlength=1500\nsource=0 0 0 0\n"));
+        EXPECT_EQ(run.err.count(QLatin1String(row.told)), 1) << run.err.toStdString();
+    }
 }
 
 } // namespace

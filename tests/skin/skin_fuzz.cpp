@@ -4,11 +4,13 @@
 //   ninja -C build-fuzz skin_fuzz && build-fuzz/tests/skin/skin_fuzz CORPUS_FOLDER
 #include "tests/skin/skin_input_exerciser.h"
 
-#include <QDir>
+#include <QTemporaryDir>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
-    static const QString folder = QDir::tempPath() + QStringLiteral("/qub-skin-fuzz/");
+    // A folder of this run's own: fuzzers often run side by side.
+    static const QTemporaryDir scratch;
+    static const QString folder = scratch.path() + u'/';
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     if (!qub::test::exercise_skin_input(bytes, folder))
         std::abort();

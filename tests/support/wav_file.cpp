@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <cmath>
 
 namespace qub::test {
 
@@ -16,11 +17,10 @@ void put16(QByteArray& out, quint16 v) {
     qToLittleEndian(v, bytes);
     out.append(bytes, 2);
 }
-} // namespace
 
-bool write_silent_wav(const QString& path, int milliseconds, int rate) {
-    const quint32 samples = static_cast<quint32>(qint64(rate) * milliseconds / 1000);
-    const quint32 data_size = samples * 2;
+// A 16-bit mono PCM WAVE file of these samples.
+bool write_wav(const QString& path, const QByteArray& pcm, int rate) {
+    const auto data_size = static_cast<quint32>(pcm.size());
     QByteArray out("RIFF");
     put32(out, 36 + data_size);
     out.append("WAVEfmt ");
@@ -33,9 +33,28 @@ bool write_silent_wav(const QString& path, int milliseconds, int rate) {
     put16(out, 16);
     out.append("data");
     put32(out, data_size);
-    out.append(QByteArray(static_cast<qsizetype>(data_size), '\0'));
+    out.append(pcm);
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
+} // namespace
+
+bool write_silent_wav(const QString& path, int milliseconds, int rate) {
+    const qint64 samples = qint64(rate) * milliseconds / 1000;
+    return write_wav(path, QByteArray(static_cast<qsizetype>(samples * 2), '\0'), rate);
+}
+
+bool write_tone_wav(const QString& path, int tone_ms, int silence_ms) {
+    constexpr int kRate = 44100;
+    const qint64 tone = qint64(kRate) * tone_ms / 1000;
+    const qint64 all = tone + qint64(kRate) * silence_ms / 1000;
+    QByteArray pcm(static_cast<qsizetype>(all * 2), '\0');
+    for (qint64 i = 0; i < tone; ++i) {
+        const auto v = static_cast<qint16>(16384 * std::sin(2 * M_PI * 440 * double(i) / kRate));
+        qToLittleEndian(v, pcm.data() + 2 * i);
+    }
+    return write_wav(path, pcm, kRate);
 }
 
 } // namespace qub::test
