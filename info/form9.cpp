@@ -243,19 +243,22 @@ void Form9::paintEvent(QPaintEvent*) {
 bool Form9::eventFilter(QObject* watched, QEvent* event) {
     if (!watched->isWidgetType())
         return false;
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton) {
             drag_offset_ = mouse->globalPosition().toPoint() - pos();
         } else if (mouse->button() == Qt::RightButton) {
             Q_EMIT menu_requested(mouse->globalPosition().toPoint());
         }
         return true;
-    case QEvent::MouseMove:
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->buttons() & Qt::LeftButton)
             move(mouse->globalPosition().toPoint() - drag_offset_);
         return true;
+    }
     default:
         return false;
     }

@@ -15,7 +15,7 @@ constexpr qsizetype kGuid = 16;
 constexpr qsizetype kObjectHeader = kGuid + 8;
 
 bool is_guid(QByteArrayView bytes, qsizetype i, const char* guid) {
-    return i + kGuid <= bytes.size() && bytes.sliced(i, kGuid) == QByteArrayView(guid, kGuid);
+    return i >= 0 && i + kGuid <= bytes.size() && bytes.sliced(i, kGuid) == QByteArrayView(guid, kGuid);
 }
 
 quint64 le(QByteArrayView bytes, qsizetype i, int size) {
@@ -129,6 +129,8 @@ std::optional<qint64> asf_length_ms(QByteArrayView bytes) {
         const qsizetype size = qsizetype(le(bytes, i + kGuid, 8));
         if (size < kObjectHeader)
             return std::nullopt;
+        if (size > bytes.size() - i)
+            break; // the object runs past what is there
         if (is_guid(bytes, i, kFileProperties) && i + 100 <= bytes.size()) {
             const qsizetype fields = i + kObjectHeader + kGuid; // after the file id
             preroll = qint64(le(bytes, fields + 40, 8));
@@ -140,7 +142,8 @@ std::optional<qint64> asf_length_ms(QByteArrayView bytes) {
         i += size;
     }
     i = header_size;
-    if (preroll < 0 || packet_size <= 0 || !is_guid(bytes, i, kDataObject))
+    if (preroll < 0 || packet_size <= 0 || !is_guid(bytes, i, kDataObject) ||
+        i + 50 > bytes.size())
         return std::nullopt;
     const quint64 packets = le(bytes, i + kObjectHeader + kGuid, 8);
     std::map<int, StreamTimes> streams;
