@@ -81,7 +81,15 @@ TEST_F(TrackSound, TheNextTrackSoundsRightAfterTheEndOfTheLast) {
         tracks.push_back(track);
     }
     ASSERT_EQ(tracks.size(), list.size());
-    EXPECT_EQ(next, sounds.size()) << "sound after the last track";
+    // A dropout in the last moments of the last track leaves a fragment that still ends within
+    // that track's length; anything the player sounded after the list ended would not.
+    while (next < sounds.size() &&
+           sounds[next].end_ms - tracks.back().start_ms <= list.back().truth_ms + 150)
+        tracks.back().end_ms = sounds[next++].end_ms;
+    std::string heard;
+    for (const SoundRecorder::Stretch& s : sounds)
+        heard += " " + std::to_string(s.start_ms) + "-" + std::to_string(s.end_ms);
+    EXPECT_EQ(next, sounds.size()) << "sound after the last track; heard (ms):" << heard;
     for (size_t i = 1; i < tracks.size(); ++i) {
         SCOPED_TRACE(files[qsizetype(i)].toStdString());
         const qint64 gap = tracks[i].start_ms - tracks[i - 1].end_ms;
