@@ -5,6 +5,7 @@
 #include "app/shell_commands.h"
 #include "app/updater_handover.h"
 #include "common/paths.h"
+#include "common/startup_trace.h"
 #include "common/text_util.h"
 #include "playlist/media_files.h"
 #include "playlist/seldir.h"
@@ -75,7 +76,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       track_view_(form1_, menus_),
       tracks_(media_, state_, transport_, form3_.store(), repeat_, track_view_), seek_view_(form1_),
       seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
-      info_(state_, form8_), karaoke_host_(media_, form4_, *menus_.tune, msgbox_),
+      info_(state_, form8_), karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
       karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()),
       face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
       speech_view_(form1_),
@@ -286,6 +287,7 @@ void Application::register_skin_commands() {
 void Application::register_intake_commands() {
     dispatcher_.set_action(CommandWord::CommandLineFiles, [this](const QString&) {
         intake_.take_paths(state_.command_line_files, true);
+        startup_mark("command-line files taken");
         return true;
     });
     dispatcher_.set_action(CommandWord::OpenFiles, [this](const QString&) {
@@ -459,9 +461,13 @@ bool Application::start() {
                                   screen_px.height() * tpp};
     settings_ =
         read_settings(program_path(QStringLiteral("config.ini")), env, state_, settings_host_);
+    startup_mark("settings read");
     reopen_last_file();
+    startup_mark("last file reopened");
     form4_.volume().start_up();
+    startup_mark("mixer opened");
     reload_playlist();
+    startup_mark("playlist reloaded");
 
     form8_.move(form1_.pos());
     place_lyrics_window();
@@ -471,10 +477,12 @@ bool Application::start() {
     state_.tray_icon_present = -1;
     icon_keeper_.start();
     info_.id3_read(state_.current_file);
+    startup_mark("loading window and tray icon shown");
 
     QApplication::processEvents();
     QThread::msleep(1);
     loader_.chrtou();
+    startup_mark("skin loaded");
 
     if (state_.started_with_files == 1)
         mailbox_.post(QStringLiteral("32"));
@@ -561,6 +569,7 @@ void Application::after_skin_shown() {
         state_.play_state = kResumeMarker;
         transport_.play_release(Qt::LeftButton);
     }
+    startup_mark("main window shown");
     qCInfo(lcApp) << "main window shown";
 }
 

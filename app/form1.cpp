@@ -2,6 +2,7 @@
 
 #include "app/screen_units.h"
 #include "app/window_drag.h"
+#include "app/window_system.h"
 
 #include <QCloseEvent>
 #include <QDropEvent>
@@ -231,6 +232,8 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 void Form1::begin_drag(QMouseEvent* event) {
     state_.drag_anchor = drag_anchor(event->position().toPoint(), twips_per_pixel(screen()));
+    // Where the program may not move its own window, the compositor drags it.
+    start_system_move(this);
 }
 
 void Form1::continue_drag(QMouseEvent* event) {

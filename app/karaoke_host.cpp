@@ -1,6 +1,7 @@
 #include "app/karaoke_host.h"
 
 #include "app/msgbox.h"
+#include "common/player_state.h"
 #include "playback/media_ops.h"
 #include "system/form4.h"
 
@@ -9,8 +10,15 @@
 
 namespace qub {
 
+MainKaraokeHost::MainKaraokeHost(MediaOps& media, const PlayerState& state, TimeSource& time,
+                                 const Form4& options, const QAction& tune, msgboxF& msgbox)
+    : position_(time, {.read_position = [&media] { return media.media_position(); },
+                       .commands = [&media] { return media.commands_sent(); },
+                       .length = [&state] { return state.track_length; }}),
+      options_(options), tune_(tune), msgbox_(msgbox) {}
+
 qint64 MainKaraokeHost::position_ms() {
-    return media_.media_position();
+    return position_.position_ms();
 }
 
 bool MainKaraokeHost::karaoke_off() const {

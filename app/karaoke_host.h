@@ -1,6 +1,7 @@
 #pragma once
 
 #include "info/karaoke.h"
+#include "info/position_estimate.h"
 
 class QAction;
 
@@ -9,13 +10,15 @@ namespace qub {
 class Form4;
 class MediaOps;
 class msgboxF;
+struct PlayerState;
 
-// What the karaoke reads from the player: the media position, the karaoke options of the
-// options dialog, the topmost menu item, and the message box it hides.
+// What the karaoke reads from the player: the media position (estimated between device
+// readings), the karaoke options of the options dialog, the topmost menu item, and the message
+// box it hides.
 class MainKaraokeHost final : public KaraokeHost {
 public:
-    MainKaraokeHost(MediaOps& media, const Form4& options, const QAction& tune, msgboxF& msgbox)
-        : media_(media), options_(options), tune_(tune), msgbox_(msgbox) {}
+    MainKaraokeHost(MediaOps& media, const PlayerState& state, TimeSource& time,
+                    const Form4& options, const QAction& tune, msgboxF& msgbox);
 
     qint64 position_ms() override;
     bool karaoke_off() const override;
@@ -25,7 +28,7 @@ public:
     void hide_message_box() override;
 
 private:
-    MediaOps& media_;
+    PositionEstimate position_;
     const Form4& options_;
     const QAction& tune_;
     msgboxF& msgbox_;

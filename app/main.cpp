@@ -4,12 +4,18 @@
 #include "app/fonts.h"
 #include "app/qt_texts.h"
 #include "app/termination_signals.h"
+#include "app/window_system.h"
+#include "common/startup_trace.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
+    qub::choose_qt_platform(argc, argv);
     QApplication app(argc, argv);
+    qub::startup_mark("Qt started");
+    qub::trace_window_exposures(app);
+    qub::log_window_system_limits();
     QApplication::setApplicationName(QStringLiteral("QUBmp"));
     QApplication::setQuitOnLastWindowClosed(false);
     qub::install_font_substitutions();
@@ -18,6 +24,7 @@ int main(int argc, char** argv) {
     const qub::CommandLine command_line =
         qub::read_command_line(QApplication::arguments().mid(1), QDir::currentPath());
     qub::Application player(QApplication::applicationDirPath(), command_line);
+    qub::startup_mark("windows built");
     qub::on_termination_signal(&player, [&player] { player.shutdown(); });
     if (!player.start())
         return 0;

@@ -72,9 +72,14 @@ void MainFaceView::show_frame_file(const QString& path) {
         show(QPixmap());
         return;
     }
-    const QPixmap frame(path);
-    if (!frame.isNull())
-        show(frame);
+    auto kept = frames_.constFind(path);
+    if (kept == frames_.cend()) {
+        const QPixmap frame(path);
+        if (frame.isNull())
+            return; // not kept: a file that appears later still shows
+        kept = frames_.insert(path, frame);
+    }
+    show(*kept);
 }
 
 void MainSpeechView::show_speech(const QString& shown) {

@@ -6,6 +6,8 @@
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 
+#include <QHash>
+#include <QPixmap>
 #include <functional>
 
 namespace qub {
@@ -16,10 +18,12 @@ public:
     explicit MainFaceView(Form1& form1) : form1_(form1) {}
     void show_face_picture(int number) override;
     void show_frame_file(const QString& path) override;
+    void forget_frames() override { frames_.clear(); }
 
 private:
     void show(const QPixmap& picture);
     Form1& form1_;
+    QHash<QString, QPixmap> frames_; // decoded frames by file, for the skin's lifetime
 };
 
 // The speech area serihu.

@@ -1,5 +1,6 @@
 #include "playback/gst_engine.h"
 
+#include "common/startup_trace.h"
 #include "playback/aiff_source.h"
 #include "playback/asf_length.h"
 #include "playback/log.h"
@@ -48,6 +49,7 @@ bool gst_ready(QString* why) {
             return text;
         }
         gst_pb_utils_init();
+        startup_mark("GStreamer started");
         return QString();
     }();
     *why = failure;

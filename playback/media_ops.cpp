@@ -58,6 +58,8 @@ QRect full_screen_aspect_rect(QSize screen, QSize picture) {
 MediaOps::MediaOps(MediaDevice& device, PlayerState& state) : device_(device), state_(state) {}
 
 int MediaOps::send(const QString& command) {
+    if (!command.startsWith(u"status "))
+        ++commands_sent_;
     const DeviceReply reply = device_.send(command);
     state_.reply_buffer = reply.text;
     return int(reply.error);

@@ -43,6 +43,9 @@ public:
     int media_time_ms();
     qint64 media_length();   // numeric reply
     qint64 media_position(); // numeric reply
+    // How many commands other than status queries were sent: any of them may have moved the
+    // position.
+    quint64 commands_sent() const { return commands_sent_; }
     int media_play();
     int media_pause();
     int media_stop();
@@ -71,6 +74,7 @@ private:
 
     MediaDevice& device_;
     PlayerState& state_;
+    quint64 commands_sent_ = 0;
 };
 
 } // namespace qub

@@ -36,6 +36,7 @@ void FaceAnimator::reset() {
         s.frame_count = 0;
     set_anime(false);
     anime_tim_->stop();
+    view_.forget_frames();
 }
 
 int FaceAnimator::random_below(double n) {

@@ -18,9 +18,11 @@ public:
     virtual ~FaceView() = default;
     // Face picture n: 0 is the empty picture, 1 to the face picture count come from "#face=".
     virtual void show_face_picture(int number) = 0;
-    // A frame picture, read from its file on every call. An empty path shows an empty face; a
-    // file that cannot be read leaves the face as it is.
+    // A frame picture from its file. An empty path shows an empty face; a file that cannot be
+    // read leaves the face as it is. The view may keep decoded frames until forget_frames().
     virtual void show_frame_file(const QString& path) = 0;
+    // The skin's frames are about to be replaced: kept pictures are dropped.
+    virtual void forget_frames() {}
 };
 
 // How apply_face_value starts a new sequence.

@@ -74,6 +74,24 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
     EXPECT_EQ(state.skin_file_path, default_path());
 }
 
+// Animation frames are decoded once per skin: a frame file changed on disk shows only after the
+// skin loads again, and a frame that could not be read is tried again.
+TEST_F(SkinLoaderTest, AnimationFramesAreKeptUntilTheSkinLoadsAgain) {
+    loader.chrtou();
+    const QString frame = folder.filePath("skin/default/frame.png");
+    face_view.show_frame_file(frame);
+    EXPECT_EQ(form1.face()->size(), QSize(10, 10)) << "a missing frame keeps the face";
+    write_picture("skin/default/frame.png", QSize(12, 12));
+    face_view.show_frame_file(frame);
+    EXPECT_EQ(form1.face()->size(), QSize(12, 12));
+    write_picture("skin/default/frame.png", QSize(14, 14));
+    face_view.show_frame_file(frame);
+    EXPECT_EQ(form1.face()->size(), QSize(12, 12));
+    loader.chrtou();
+    face_view.show_frame_file(frame);
+    EXPECT_EQ(form1.face()->size(), QSize(14, 14));
+}
+
 TEST_F(SkinLoaderTest, ShapingOffKeepsTheFullRectangle) {
     state.main_shaping_off = 1;
     loader.chrtou();

@@ -46,9 +46,11 @@ QMap<QString, QByteArray> folder_contents(const QString& folder) {
     return contents;
 }
 
-RunningProgram::RunningProgram(const QString& program, const QStringList& arguments)
+RunningProgram::RunningProgram(const QString& program, const QStringList& arguments,
+                               const QProcessEnvironment& environment)
     : process_(std::make_unique<QProcess>()) {
     process_->setProcessChannelMode(QProcess::SeparateChannels);
+    process_->setProcessEnvironment(environment);
     process_->start(program, arguments);
     process_->waitForStarted(10000);
 }
