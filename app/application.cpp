@@ -462,22 +462,27 @@ bool Application::start() {
     settings_ =
         read_settings(program_path(QStringLiteral("config.ini")), env, state_, settings_host_);
     startup_mark("settings read");
-    reopen_last_file();
-    startup_mark("last file reopened");
     form4_.volume().start_up();
     startup_mark("mixer opened");
-    reload_playlist();
-    startup_mark("playlist reloaded");
 
+    // The loading window shows before the files load: loading them shows nothing, and the
+    // window is up sooner.
     form8_.move(form1_.pos());
     place_lyrics_window();
     form1_.hide();
     form2_.show();
+    QApplication::processEvents();
+    startup_mark("loading window shown");
+    device_.warm_up();
+    reopen_last_file();
+    startup_mark("last file reopened");
+    reload_playlist();
+    startup_mark("playlist reloaded");
     show_tray_icon();
     state_.tray_icon_present = -1;
     icon_keeper_.start();
     info_.id3_read(state_.current_file);
-    startup_mark("loading window and tray icon shown");
+    startup_mark("tray icon shown");
 
     QApplication::processEvents();
     QThread::msleep(1);

@@ -63,6 +63,8 @@ public:
 
     // Ends the program the orderly way; every way of closing comes here.
     void shutdown();
+    // The orderly end has run (it may come while start() still runs, before the event loop).
+    bool shut_down() const { return shutdown_.started(); }
 
     PlayerState& state() { return state_; }
     Form1& form1() { return form1_; }

@@ -26,7 +26,9 @@ int main(int argc, char** argv) {
     qub::Application player(QApplication::applicationDirPath(), command_line);
     qub::startup_mark("windows built");
     qub::on_termination_signal(&player, [&player] { player.shutdown(); });
-    if (!player.start())
+    // A request to end that came during the start has run its shutdown already; the event loop
+    // it asked to leave had not begun yet.
+    if (!player.start() || player.shut_down())
         return 0;
     return QApplication::exec();
 }

@@ -378,24 +378,30 @@ struct GstEngine::Item {
     }
 };
 
-// Loading a decoder's plugin the first time costs up to 0.7 s (the libav one most), which would
-// be silence between two tracks: the plugins of the common formats are loaded beforehand, on a
-// thread of their own.
-GstEngine::GstEngine(QObject* parent)
-    : QObject(parent), warm_up_([] {
-          QString why;
-          if (!gst_ready(&why))
-              return;
-          for (const char* name : {"playback", "typefindfunctions", "coreelements", "pulseaudio",
-                                   "audioconvert", "audioresample", "volume", "wavparse",
-                                   "audioparsers", "libav", "ogg", "vorbis", "asf", "mpg123"}) {
-              if (GstPlugin* plugin = gst_plugin_load_by_name(name))
-                  gst_object_unref(plugin);
-          }
-      }) {}
+GstEngine::GstEngine(QObject* parent) : QObject(parent) {}
 
 GstEngine::~GstEngine() {
-    warm_up_.join();
+    if (warm_up_.joinable())
+        warm_up_.join();
+}
+
+// Loading a decoder's plugin the first time costs up to 0.7 s (the libav one most), which would
+// be silence between two tracks: the plugins of the common formats are loaded beforehand, on a
+// thread of their own. The player asks for it once its first window is up.
+void GstEngine::warm_up() {
+    if (warm_up_.joinable())
+        return;
+    warm_up_ = std::thread([] {
+        QString why;
+        if (!gst_ready(&why))
+            return;
+        for (const char* name : {"playback", "typefindfunctions", "coreelements", "pulseaudio",
+                                 "audioconvert", "audioresample", "volume", "wavparse",
+                                 "audioparsers", "libav", "ogg", "vorbis", "asf", "mpg123"}) {
+            if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+                gst_object_unref(plugin);
+        }
+    });
 }
 
 bool GstEngine::fail(const QString& path, const QString& why) {
@@ -408,6 +414,7 @@ bool GstEngine::fail(const QString& path, const QString& why) {
 
 bool GstEngine::open(const QString& path) {
     close();
+    warm_up();
     QString why;
     if (!gst_ready(&why))
         return fail(path, u"GStreamer does not start: " + why);

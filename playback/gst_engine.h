@@ -34,6 +34,7 @@ public:
     bool seek(qint64 ms) override;
     bool show_on(VideoSurface* surface) override;
     bool set_destination(const QRect& rect) override;
+    void warm_up() override;
 
 private:
     struct Item;

@@ -49,6 +49,8 @@ public:
     void register_surface(quintptr handle, VideoSurface* surface);
 
     const MediaEngine& engine() const { return *engine_; }
+    // See MediaEngine::warm_up.
+    void warm_up() { engine_->warm_up(); }
 
 private:
     DeviceReply open(const QStringList& words);

@@ -18,6 +18,9 @@ public:
     enum class State { Closed, Open, Failed };
 
     virtual ~MediaEngine() = default;
+    // Loads beforehand, in the background, what opening the common formats needs; the first
+    // open does it too when nobody asked earlier.
+    virtual void warm_up() {}
 
     // Opens path and returns once the item stands ready at its start (true) or has failed (false).
     // Bounded: bad input fails within 3 seconds. Closes what was open first.
