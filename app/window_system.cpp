@@ -13,7 +13,8 @@ Q_LOGGING_CATEGORY(lcWindowSystem, "qub.windowsystem")
 
 QByteArray preferred_qt_platform(const QByteArray& qpa_platform, const QByteArray& wayland_display,
                                  const QByteArray& x_display, const QStringList& arguments) {
-    const bool chosen = !qpa_platform.isEmpty() || arguments.contains(QStringLiteral("-platform")) ||
+    const bool chosen = !qpa_platform.isEmpty() ||
+                        arguments.contains(QStringLiteral("-platform")) ||
                         arguments.contains(QStringLiteral("--platform"));
     if (chosen || wayland_display.isEmpty() || x_display.isEmpty())
         return {};
@@ -24,9 +25,8 @@ void choose_qt_platform(int argc, char** argv) {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    const QByteArray platform =
-        preferred_qt_platform(qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"),
-                              qgetenv("DISPLAY"), arguments);
+    const QByteArray platform = preferred_qt_platform(
+        qgetenv("QT_QPA_PLATFORM"), qgetenv("WAYLAND_DISPLAY"), qgetenv("DISPLAY"), arguments);
     if (!platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -24,8 +24,9 @@ const QElapsedTimer& load_clock() {
 [[maybe_unused]] const QElapsedTimer& started_at_load = load_clock();
 
 void mark(const QString& step) {
-    qCInfo(lcStartup).noquote() << QString::asprintf(
-        "%8.2f ms  ", double(load_clock().nsecsElapsed()) / 1e6) + step;
+    qCInfo(lcStartup).noquote() << QString::asprintf("%8.2f ms  ",
+                                                     double(load_clock().nsecsElapsed()) / 1e6) +
+                                       step;
 }
 
 class ExposureTrace final : public QObject {

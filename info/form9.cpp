@@ -194,8 +194,17 @@ void Form9::set_overlay_shown(bool shown) {
     box_->set_overlay_shown(shown);
 }
 
+// The karaoke measures the same few texts again and again while a line is sung; shaping them
+// each time would cost more than the rest of its step.
 int Form9::text_width(const QString& text) const {
-    return QFontMetrics(lyrics_font_).horizontalAdvance(text);
+    constexpr qsizetype kKeptWidths = 512;
+    if (const auto kept = widths_.constFind(text); kept != widths_.cend())
+        return *kept;
+    if (widths_.size() >= kKeptWidths)
+        widths_.clear();
+    const int width = QFontMetrics(lyrics_font_).horizontalAdvance(text);
+    widths_.insert(text, width);
+    return width;
 }
 
 void Form9::set_title(const QString& text) {

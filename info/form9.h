@@ -2,6 +2,7 @@
 
 #include "info/karaoke.h"
 
+#include <QHash>
 #include <QPixmap>
 #include <QWidget>
 #include <array>
@@ -92,6 +93,7 @@ private:
     QLabel* artist_shadow_ = nullptr;// Label5
     std::array<QPixmap, 2> backgrounds_; // Picture4(0), Picture4(1)
     QFont lyrics_font_;
+    mutable QHash<QString, int> widths_; // text widths in the lyrics font, as measured
     bool tall_ = false;
     struct RowDrawing {
         QString text;

@@ -16,8 +16,8 @@ class PositionEstimate {
 public:
     struct Device {
         std::function<qint64()> read_position; // asks the device
-        std::function<quint64()> commands;      // how many position-moving commands were sent
-        std::function<qint64()> length;         // the track length, where the position stops
+        std::function<quint64()> commands;     // how many position-moving commands were sent
+        std::function<qint64()> length;        // the track length, where the position stops
     };
 
     PositionEstimate(TimeSource& time, Device device);

@@ -29,8 +29,8 @@ public:
                                  QStringLiteral("--idle-time=0"), QStringLiteral("--log=") + log_};
         if (xwayland)
             arguments << QStringLiteral("--xwayland");
-        program_ = std::make_unique<DesktopProgram>(
-            QStringLiteral("weston"), arguments, [this, xwayland] {
+        program_ =
+            std::make_unique<DesktopProgram>(QStringLiteral("weston"), arguments, [this, xwayland] {
                 return QFile::exists(runtime_dir() + u'/' + socket_) &&
                        (!xwayland || !x_display().isEmpty());
             });
@@ -105,20 +105,19 @@ TEST(WaylandSession, WithXWaylandThePlayerChoosesXAndShowsItsWindowThere) {
     const Weston weston(true);
     ASSERT_TRUE(weston.ready()) << weston.log().toStdString();
     const QString x_display = weston.x_display();
-    const QString log =
-        play_and_quit(session_environment(weston, x_display), [&](qint64 pid) {
-            // The player's own window, mapped on XWayland's display.
-            QProcess search;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("DISPLAY"), x_display);
-            search.setProcessEnvironment(env);
-            search.start(QStringLiteral("xdotool"), {QStringLiteral("search"),
-                                                     QStringLiteral("--onlyvisible"),
-                                                     QStringLiteral("--pid"), QString::number(pid)});
-            ASSERT_TRUE(search.waitForFinished(10000));
-            EXPECT_FALSE(search.readAllStandardOutput().trimmed().isEmpty())
-                << "no window of the player on " << x_display.toStdString();
-        });
+    const QString log = play_and_quit(session_environment(weston, x_display), [&](qint64 pid) {
+        // The player's own window, mapped on XWayland's display.
+        QProcess search;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("DISPLAY"), x_display);
+        search.setProcessEnvironment(env);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                      QStringLiteral("--pid"), QString::number(pid)});
+        ASSERT_TRUE(search.waitForFinished(10000));
+        EXPECT_FALSE(search.readAllStandardOutput().trimmed().isEmpty())
+            << "no window of the player on " << x_display.toStdString();
+    });
     EXPECT_FALSE(log.contains(QStringLiteral("Wayland without XWayland"))) << log.toStdString();
 }
 

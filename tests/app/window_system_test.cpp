@@ -19,14 +19,18 @@ TEST(PreferredQtPlatform, XcbOnlyWhenWaylandAlsoOffersXAndTheUserChoseNothing) {
         {"Wayland only", "", "wayland-0", "", {}, ""},
         {"X only", "", "", ":0", {}, ""},
         {"platform chosen in the environment", "wayland", "wayland-0", ":0", {}, ""},
-        {"platform chosen on the command line", "", "wayland-0", ":0", {"-platform", "wayland"},
+        {"platform chosen on the command line",
+         "",
+         "wayland-0",
+         ":0",
+         {"-platform", "wayland"},
          ""},
     };
     for (const PlatformCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qub::preferred_qt_platform(c.qpa_platform, c.wayland_display, c.x_display,
-                                             c.arguments),
-                  c.expected);
+        EXPECT_EQ(
+            qub::preferred_qt_platform(c.qpa_platform, c.wayland_display, c.x_display, c.arguments),
+            c.expected);
     }
 }
 

@@ -45,7 +45,7 @@ TEST_F(PositionEstimateTest, MovesWithTheClockBetweenReadingsOnceThePositionIsSe
         EXPECT_EQ(estimate.position_ms(), 1030 + 30 * step);
     }
     EXPECT_EQ(device.reads, 2);
-    play(60); // 510 ms after the last reading
+    play(60);             // 510 ms after the last reading
     device.position += 7; // the sound ran a little ahead of the clock
     EXPECT_EQ(estimate.position_ms(), 1030 + 510 + 7);
     EXPECT_EQ(device.reads, 3);
@@ -74,7 +74,7 @@ TEST_F(PositionEstimateTest, WaitsForTheSoundWhenTheClockRanAheadAndStopsAtTheEn
     estimate.position_ms();
     play(30);
     estimate.position_ms();
-    time.advance(500); // the sound stalled for half a second
+    time.advance(500);                       // the sound stalled for half a second
     EXPECT_EQ(estimate.position_ms(), 1030); // read again: the stall is seen
     time.advance(30);
     EXPECT_EQ(estimate.position_ms(), 1030);

@@ -29,9 +29,9 @@ QMap<QString, QByteArray> folder_contents(const QString& folder);
 // A started program whose error output is collected, for waiting on its log lines.
 class RunningProgram {
 public:
-    RunningProgram(const QString& program, const QStringList& arguments,
-                   const QProcessEnvironment& environment =
-                       QProcessEnvironment::systemEnvironment());
+    RunningProgram(
+        const QString& program, const QStringList& arguments,
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
     ~RunningProgram();
     // Waits (bounded) until the collected error output contains text.
     bool wait_for_log(const QString& text, int timeout_ms = 20000);
