@@ -3,6 +3,7 @@
 #include "common/text_codec.h"
 #include "tests/support/skin_loader_rig.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFontInfo>
 #include <QScreen>
@@ -79,12 +80,19 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
 TEST_F(SkinLoaderTest, AnimationFramesAreKeptUntilTheSkinLoadsAgain) {
     loader.chrtou();
     const QString frame = folder.filePath("skin/default/frame.png");
+    const QSize resting = form1.face()->size();
     face_view.show_frame_file(frame);
-    EXPECT_EQ(form1.face()->size(), QSize(10, 10)) << "a missing frame keeps the face";
+    EXPECT_EQ(form1.face()->size(), resting) << "a missing frame keeps the face";
     write_picture("skin/default/frame.png", QSize(12, 12));
     face_view.show_frame_file(frame);
     EXPECT_EQ(form1.face()->size(), QSize(12, 12));
     write_picture("skin/default/frame.png", QSize(14, 14));
+    // Qt's own picture cache knows a file by its name and time to the second.
+    QFile changed(frame);
+    ASSERT_TRUE(changed.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(changed.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                    QFileDevice::FileModificationTime));
+    changed.close();
     face_view.show_frame_file(frame);
     EXPECT_EQ(form1.face()->size(), QSize(12, 12));
     loader.chrtou();

@@ -80,7 +80,10 @@ QString play_and_quit(const QProcessEnvironment& env,
     ProgramFolder folder;
     const QString song = folder.file(QStringLiteral("tone.wav"));
     EXPECT_TRUE(write_tone_wav(song, 4000, 0));
-    RunningProgram player(folder.player(), {song}, env);
+    // The recorder's sink, named in this process's environment once it exists.
+    QProcessEnvironment player_env = env;
+    player_env.insert(QStringLiteral("PULSE_SINK"), qEnvironmentVariable("PULSE_SINK"));
+    RunningProgram player(folder.player(), {song}, player_env);
     EXPECT_TRUE(player.wait_for_log(QStringLiteral("Form1Window exposed"), 30000))
         << player.log().toStdString();
     EXPECT_TRUE(wait_for([&] { return !recorder.sounds().empty(); }, 15000))
