@@ -24,6 +24,8 @@ packages=(
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
   trayer # a notification-area host, for the minimise tests
+  # tests: desktop integration (file types, desktop folder, media controls on a private bus)
+  xdg-utils shared-mime-info xdg-user-dirs dbus-daemon playerctl
   # tests: a local NTP server (started by the tests with -x, never touching the clock)
   chrony
   # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh

@@ -1,9 +1,14 @@
+#include "desktop_home.h"
 #include "fixture.h"
 #include "pulse_sink.h"
+#include "common/file_io.h"
 #include "system/form4.h"
+#include "system/options_tooltips.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -71,8 +76,8 @@ TEST_F(Form4Test, ControlsStartInTheirDesignedStates) {
         EXPECT_EQ(check(n)->isChecked(), n == 5 || n == 8 || n == 9) << n;
         EXPECT_EQ(form.checked(Form4::Check(n)), check(n)->isChecked());
     }
-    EXPECT_FALSE(check(10)->isEnabled());
-    EXPECT_FALSE(child<QPushButton>("Command4")->isEnabled());
+    EXPECT_TRUE(check(10)->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("Command4")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(child<QRadioButton>("Option1")->isEnabled());
     EXPECT_FALSE(child<QRadioButton>("Option2")->isEnabled());
@@ -144,6 +149,48 @@ TEST_F(Form4Test, OpeningDisablesThePlayerAndOkAppliesOnTopAndEnablesIt) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(host.applied, (std::vector<bool>{false, true}));
     EXPECT_EQ(host.enabled, (std::vector<bool>{false, true, false, true}));
+}
+
+// The launcher goes into the folder that xdg-user-dir names, and the box follows the file.
+TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
+    qub::test::DesktopHome home;
+    const QString desktop = home.path() + QStringLiteral("/デスク トップ");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(qub::write_file_atomic(home.config_home() + QStringLiteral("/user-dirs.dirs"),
+                                       "XDG_DESKTOP_DIR=\"$HOME/デスク トップ\"\n"));
+    state.program_folder = home.path() + QStringLiteral("/prog");
+    const QString launcher = desktop + QStringLiteral("/QUBmp.desktop");
+
+    check(10)->click();
+    const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
+    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\"\n")) << text;
+    EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
+    EXPECT_TRUE(text.contains(u"Path=" + state.program_folder + u"\n"));
+    EXPECT_TRUE(QFileInfo(launcher).isExecutable());
+
+    check(10)->click();
+    EXPECT_FALSE(QFileInfo::exists(launcher));
+
+    // Opening the dialog shows whether the launcher is there; a launcher found is written
+    // again as it should be.
+    ASSERT_TRUE(qub::write_file_atomic(launcher, "[Desktop Entry]\n"));
+    form.open_dialog();
+    EXPECT_TRUE(check(10)->isChecked());
+    EXPECT_TRUE(qub::read_file_bytes(launcher).value_or("").contains("Exec="));
+    form.ok();
+}
+
+TEST_F(Form4Test, ControlsCarryTheirBalloonTooltips) {
+    for (const qub::OptionsTooltip& tip : qub::kOptionsTooltips) {
+        const QString name = QString::fromUtf16(tip.control);
+        SCOPED_TRACE(name.toStdString());
+        const QString shown = child<QWidget>(name)->toolTip();
+        EXPECT_TRUE(shown.contains(QString::fromUtf16(tip.title)));
+        for (const QString& line : QString::fromUtf16(tip.text).split(QStringLiteral("\r\n")))
+            EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
+    }
+    EXPECT_EQ(qub::balloon_text("A<B", "x\r\ny"),
+              "<qt><p style=\"white-space:pre\"><b>ⓘ A&lt;B</b></p><p>x<br>y</p></qt>");
 }
 
 TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
