@@ -6,8 +6,10 @@
 #include "system/form11.h"
 #include "system/key_file.h"
 #include "system/xdg_associations.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -84,14 +86,14 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
     const QString entry = entry_text();
-    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\" %F\n")) << entry;
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry;
+    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\" %F\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.
     const QString package = QString::fromUtf8(
         read_file_bytes(home.data_home() + QStringLiteral("/mime/packages/qubmp-box0.xml"))
             .value_or(QByteArray()));
-    EXPECT_TRUE(package.contains(QStringLiteral("QUBmp WAVEファイル"))) << package;
-    EXPECT_TRUE(package.contains(QStringLiteral("<icon name=\"qubmp-wave\"/>"))) << package;
+    EXPECT_TRUE(package.contains(QStringLiteral("QUBmp WAVEファイル"))) << package.toStdString();
+    EXPECT_TRUE(package.contains(QStringLiteral("<icon name=\"qubmp-wave\"/>"))) << package.toStdString();
     EXPECT_TRUE(QFileInfo(home.data_home() +
                           QStringLiteral("/icons/hicolor/64x64/mimetypes/qubmp-wave.png"))
                     .size() > 0);
@@ -103,9 +105,10 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
         home.config_home() + QStringLiteral("/mimeapps.list"),
         "# the user's own\n[Default Applications]\naudio/basic=other.desktop\n"
         "text/plain=editor.desktop\n"));
+    ASSERT_TRUE(QDir().mkpath(home.data_home() + QStringLiteral("/applications")));
     ASSERT_TRUE(write_file_atomic(
         home.data_home() + QStringLiteral("/applications/other.desktop"),
-        "[Desktop Entry]\nType=Application\nName=Other\nExec=other %F\n"));
+        "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"));
     const QByteArray before =
         read_file_bytes(home.config_home() + QStringLiteral("/mimeapps.list")).value();
 
@@ -116,7 +119,8 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
               "editor.desktop");
 
     apply({{kMacBox, false}});
-    EXPECT_EQ(default_for(QStringLiteral("audio/basic")), "other.desktop");
+    EXPECT_EQ(default_for(QStringLiteral("audio/basic")), "other.desktop")
+        << mimeapps().text().toStdString();
     EXPECT_NE(default_for(QStringLiteral("audio/x-aiff")), "qubmp.desktop");
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Default Applications"), "audio/x-aiff"));
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Added Associations"), "audio/basic"));

@@ -48,8 +48,12 @@ protected:
     static std::optional<QString> ask(const QStringList& args) {
         QProcess p;
         p.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=qubmp")} + args);
-        if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit ||
-            p.exitCode() != 0)
+        if (!p.waitForFinished(10000)) {
+            p.kill();
+            p.waitForFinished();
+            return std::nullopt;
+        }
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return std::nullopt;
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
