@@ -3,10 +3,10 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QLoggingCategory>
 #include <QUrl>
+#include <algorithm>
 
 namespace qub {
 
