@@ -7,12 +7,12 @@ namespace qub {
 
 // One extension that an association box registers.
 struct AssociatedExtension {
-    int box;                // 0..8 media boxes `Check1(i)`, 9..11 system boxes `Check2(i - 9)`
+    int box;                   // 0..8 media boxes `Check1(i)`, 9..11 system boxes `Check2(i - 9)`
     const char16_t* extension; // without its dot
     const char16_t* type_name;
-    int icon_index;         // the kind's icon in the program's icon set
+    int icon_index;            // the kind's icon in the program's icon set
     const char16_t* mime_type; // the freedesktop type the extension stands for
-    bool own_glob;          // the system's type database does not know the extension
+    bool own_glob;             // the system's type database does not know the extension
 };
 
 inline constexpr int kAssociationBoxes = 12;

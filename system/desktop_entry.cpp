@@ -1,6 +1,5 @@
 #include "system/desktop_entry.h"
 
-
 namespace qub {
 
 namespace {

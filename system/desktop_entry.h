@@ -10,7 +10,7 @@ namespace qub {
 struct DesktopEntry {
     QString name;
     QString comment;
-    QString program;       // the executable's full path
+    QString program;          // the executable's full path
     bool takes_files = false; // "%F" after the program
     QString working_folder;   // "" for none
     QString icon;             // a theme icon name or a full path; "" for none

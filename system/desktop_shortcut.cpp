@@ -21,9 +21,8 @@ void mark_trusted(const QString& path) {
     if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
     QProcess gio;
-    gio.start(QStringLiteral("gio"),
-              {QStringLiteral("set"), path, QStringLiteral("metadata::trusted"),
-               QStringLiteral("true")});
+    gio.start(QStringLiteral("gio"), {QStringLiteral("set"), path,
+                                      QStringLiteral("metadata::trusted"), QStringLiteral("true")});
     if (!gio.waitForFinished(kToolWaitMs) || gio.exitCode() != 0)
         qCInfo(lcShortcut) << "no trust mark for the launcher:" << gio.errorString();
 }
@@ -51,8 +50,8 @@ bool create_desktop_shortcut(const QString& desktop, const QString& program_fold
     entry.working_folder = program_folder;
     const QString path = shortcut_path(desktop, executable);
     if (!write_file_atomic(path, desktop_entry_text(entry)) ||
-        !QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner |
-                                         QFile::ExeGroup | QFile::ExeOther)) {
+        !QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup |
+                                         QFile::ExeOther)) {
         qCWarning(lcShortcut) << "cannot write the desktop launcher" << path;
         return false;
     }

@@ -14,8 +14,8 @@
 namespace qub {
 
 Form11::Form11(PlayerState& state, QWidget* options_dialog)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      state_(state), options_dialog_(options_dialog) {
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+      options_dialog_(options_dialog) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("関連付け"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -28,8 +28,9 @@ Form11::Form11(PlayerState& state, QWidget* options_dialog)
         const bool is_media = i < kMediaAssociationBoxes;
         auto* check = new QCheckBox(QString::fromUtf16(kAssociationCaptions[std::size_t(i)]),
                                     is_media ? media : own);
-        check->setObjectName(is_media ? QStringLiteral("Check1(%1)").arg(i)
-                                      : QStringLiteral("Check2(%1)").arg(i - kMediaAssociationBoxes));
+        check->setObjectName(is_media
+                                 ? QStringLiteral("Check1(%1)").arg(i)
+                                 : QStringLiteral("Check2(%1)").arg(i - kMediaAssociationBoxes));
         (is_media ? media_layout : own_layout)->addWidget(check);
         boxes_[std::size_t(i)] = check;
         connect(check, &QCheckBox::toggled, this, &Form11::box_clicked);

@@ -46,8 +46,8 @@ QGroupBox* choice_frame(QWidget* parent, const QString& title, const QString& na
     auto* frame = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(frame);
     for (int i = 0; i < 2; ++i) {
-        auto* option = named(new QRadioButton(captions[i], frame),
-                             QStringLiteral("%1(%2)").arg(name).arg(i));
+        auto* option =
+            named(new QRadioButton(captions[i], frame), QStringLiteral("%1(%2)").arg(name).arg(i));
         options[static_cast<std::size_t>(i)] = option;
         layout->addWidget(option);
         QObject::connect(option, &QRadioButton::clicked, frame, [chosen, i] { chosen(i); });
@@ -91,9 +91,9 @@ Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host
     auto* clock_and_shaping = new QVBoxLayout;
     clock_and_shaping->addLayout(server_row);
     clock_and_shaping->addWidget(build_clock());
-    auto* next_start = named(
-        new QGroupBox(QStringLiteral("この設定は次回起動時に適用されます。"), this),
-        QStringLiteral("Frame_next_start"));
+    auto* next_start =
+        named(new QGroupBox(QStringLiteral("この設定は次回起動時に適用されます。"), this),
+              QStringLiteral("Frame_next_start"));
     auto* next_layout = new QVBoxLayout(next_start);
     for (const auto& [box, caption] : {std::pair{Check6, u"メインフォームの透過機能無効"},
                                        std::pair{Check7, u"ムービーフォームの透過機能無効"}}) {
@@ -208,8 +208,8 @@ QWidget* Form4::build_volume() {
     slider1_->setPageStep(kMixerVolumeMax / 10);
     label3_ = named(new QLabel(QStringLiteral("0"), box), QStringLiteral("Label3"));
     label3_->setMinimumWidth(label3_->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-    auto* label5 = named(new QLabel(QStringLiteral("オーディオデバイス："), box),
-                         QStringLiteral("Label5"));
+    auto* label5 =
+        named(new QLabel(QStringLiteral("オーディオデバイス："), box), QStringLiteral("Label5"));
     command3_ = named(new QPushButton(box), QStringLiteral("Command3"));
     label6_ = named(new QLabel(QStringLiteral("現在選択されているオーディオデバイス："), box),
                     QStringLiteral("Label6"));
@@ -259,8 +259,7 @@ void Form4::open_dialog() {
     if (label2_.isEmpty())
         label2_ = desktop_folder();
     if (!label2_.isEmpty())
-        checks_[Check10 - 1]->setChecked(
-            QFileInfo::exists(shortcut_path(label2_, kExecutable)));
+        checks_[Check10 - 1]->setChecked(QFileInfo::exists(shortcut_path(label2_, kExecutable)));
     setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
     show();
     raise();

@@ -7,10 +7,10 @@ namespace qub {
 QString balloon_text(const QString& title, const QString& text) {
     QString body = text.toHtmlEscaped();
     body.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
-    const QString head = title.trimmed().isEmpty()
-                             ? QString()
-                             : u"<p style=\"white-space:pre\"><b>ⓘ " +
-                                   title.trimmed().toHtmlEscaped() + u"</b></p>";
+    const QString head =
+        title.trimmed().isEmpty()
+            ? QString()
+            : u"<p style=\"white-space:pre\"><b>ⓘ " + title.trimmed().toHtmlEscaped() + u"</b></p>";
     return QStringLiteral("<qt>") + head + QStringLiteral("<p>") + body +
            QStringLiteral("</p></qt>");
 }

@@ -22,8 +22,9 @@ PriorityMenu::PriorityMenu(QMenu* menu, QPushButton* button, std::function<bool(
 void PriorityMenu::choose(int index) {
     QAction* entry = entries_.at(index);
     if (!set_class_(kPriorityClasses[std::size_t(index)])) {
-        entry->setToolTip(QStringLiteral("「%1」への変更はシステムに拒否されました（権限がありません）。")
-                              .arg(entry->text()));
+        entry->setToolTip(
+            QStringLiteral("「%1」への変更はシステムに拒否されました（権限がありません）。")
+                .arg(entry->text()));
         entries_.at(chosen_)->setChecked(true);
         return;
     }

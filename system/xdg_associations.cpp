@@ -76,7 +76,8 @@ QByteArray package_xml(int box) {
     w.setAutoFormatting(true);
     w.writeStartDocument();
     w.writeStartElement(QStringLiteral("mime-info"));
-    w.writeDefaultNamespace(QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
+    w.writeDefaultNamespace(
+        QStringLiteral("http://www.freedesktop.org/standards/shared-mime-info"));
     for (const QString& type : types_of(box)) {
         const QList<AssociatedExtension> rows = rows_of(box);
         const auto first = std::find_if(rows.begin(), rows.end(), [&](const auto& row) {
@@ -231,7 +232,8 @@ void XdgAssociations::give_back_defaults(const QStringList& types) const {
                 apps.set(kDefaults, type, before);
         }
         remembered.remove(kRemembered, type);
-        const QString added = without_entry(apps.value(kAdded, type).value_or(QString()), entry_name());
+        const QString added =
+            without_entry(apps.value(kAdded, type).value_or(QString()), entry_name());
         if (added.isEmpty())
             apps.remove(kAdded, type);
         else

@@ -234,8 +234,8 @@ TEST(TrayClicks, RightClickShowsTransportItemsAndTrackItemsOnlyForSeveralEntries
         f.entries = entries;
         f.clicks.right_click(QPoint(10, 10));
         EXPECT_TRUE(f.menus.main->isVisible());
-        for (QAction* item : {f.menus.mci_pl, f.menus.mci_st, f.menus.open_submenu,
-                              f.menus.transport_separator})
+        for (QAction* item :
+             {f.menus.mci_pl, f.menus.mci_st, f.menus.open_submenu, f.menus.transport_separator})
             EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
         EXPECT_EQ(f.menus.next_track->isVisible(), entries > 1);
         EXPECT_EQ(f.menus.previous_track->isVisible(), entries > 1);
@@ -246,7 +246,7 @@ TEST(TrayClicks, RightClickShowsTransportItemsAndTrackItemsOnlyForSeveralEntries
 TEST(TrayClicks, LeftClickBringsBackAHiddenPlayerAndHidesAPlayerInFront) {
     // shown, in front, on top → hides
     const std::vector<std::tuple<bool, bool, bool, bool>> rows = {
-        {true, true, false, true},   {true, false, false, false}, {true, false, true, true},
+        {true, true, false, true},    {true, false, false, false}, {true, false, true, true},
         {false, false, false, false}, {false, true, true, false},
     };
     for (const auto& [shown, in_front, on_top, hides] : rows)

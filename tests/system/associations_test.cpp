@@ -30,8 +30,8 @@ protected:
     }
 
     QString default_for(const QString& type) const {
-        return run_tool(QStringLiteral("xdg-mime"), {QStringLiteral("query"),
-                                                     QStringLiteral("default"), type});
+        return run_tool(QStringLiteral("xdg-mime"),
+                        {QStringLiteral("query"), QStringLiteral("default"), type});
     }
     // The desktop's idea of a file's type, through its type database (gio).
     QString type_of(const QString& file) const {
@@ -86,14 +86,16 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
     const QString entry = entry_text();
-    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\" %F\n")) << entry.toStdString();
+    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\" %F\n"))
+        << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.
     const QString package = QString::fromUtf8(
         read_file_bytes(home.data_home() + QStringLiteral("/mime/packages/qubmp-box0.xml"))
             .value_or(QByteArray()));
     EXPECT_TRUE(package.contains(QStringLiteral("QUBmp WAVEファイル"))) << package.toStdString();
-    EXPECT_TRUE(package.contains(QStringLiteral("<icon name=\"qubmp-wave\"/>"))) << package.toStdString();
+    EXPECT_TRUE(package.contains(QStringLiteral("<icon name=\"qubmp-wave\"/>")))
+        << package.toStdString();
     EXPECT_TRUE(QFileInfo(home.data_home() +
                           QStringLiteral("/icons/hicolor/64x64/mimetypes/qubmp-wave.png"))
                     .size() > 0);
@@ -101,14 +103,13 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
 
 TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
     // Another player was the default for AU and SND; AIFF had none of the user's.
-    ASSERT_TRUE(write_file_atomic(
-        home.config_home() + QStringLiteral("/mimeapps.list"),
-        "# the user's own\n[Default Applications]\naudio/basic=other.desktop\n"
-        "text/plain=editor.desktop\n"));
+    ASSERT_TRUE(
+        write_file_atomic(home.config_home() + QStringLiteral("/mimeapps.list"),
+                          "# the user's own\n[Default Applications]\naudio/basic=other.desktop\n"
+                          "text/plain=editor.desktop\n"));
     ASSERT_TRUE(QDir().mkpath(home.data_home() + QStringLiteral("/applications")));
-    ASSERT_TRUE(write_file_atomic(
-        home.data_home() + QStringLiteral("/applications/other.desktop"),
-        "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"));
+    ASSERT_TRUE(write_file_atomic(home.data_home() + QStringLiteral("/applications/other.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"));
     const QByteArray before =
         read_file_bytes(home.config_home() + QStringLiteral("/mimeapps.list")).value();
 
@@ -124,7 +125,8 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
     EXPECT_NE(default_for(QStringLiteral("audio/x-aiff")), "qubmp.desktop");
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Default Applications"), "audio/x-aiff"));
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Added Associations"), "audio/basic"));
-    EXPECT_FALSE(QFileInfo::exists(home.data_home() + QStringLiteral("/mime/packages/qubmp-box7.xml")));
+    EXPECT_FALSE(
+        QFileInfo::exists(home.data_home() + QStringLiteral("/mime/packages/qubmp-box7.xml")));
     EXPECT_EQ(state.media_association_flags[kMacBox], 0);
     // WAVE stays, and the entry lists only what is still registered.
     EXPECT_EQ(default_for(QStringLiteral("audio/x-wav")), "qubmp.desktop");
@@ -134,7 +136,8 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
     apply({{kWaveBox, false}});
     EXPECT_EQ(read_file_bytes(home.config_home() + QStringLiteral("/mimeapps.list")).value(),
               before);
-    EXPECT_FALSE(QFileInfo::exists(home.data_home() + QStringLiteral("/applications/qubmp.desktop")));
+    EXPECT_FALSE(
+        QFileInfo::exists(home.data_home() + QStringLiteral("/applications/qubmp.desktop")));
 }
 
 // A default the user chose after ours is theirs: removing ours leaves it.
@@ -143,7 +146,8 @@ TEST_F(Associations, ADefaultChosenSinceIsLeftAlone) {
     KeyFile apps = mimeapps();
     apps.set(QStringLiteral("Default Applications"), QStringLiteral("audio/x-wav"),
              QStringLiteral("chosen.desktop"));
-    ASSERT_TRUE(write_file_atomic(home.config_home() + QStringLiteral("/mimeapps.list"), apps.text()));
+    ASSERT_TRUE(
+        write_file_atomic(home.config_home() + QStringLiteral("/mimeapps.list"), apps.text()));
     apply({{kWaveBox, false}});
     EXPECT_EQ(mimeapps().value(QStringLiteral("Default Applications"), "audio/x-wav"),
               "chosen.desktop");

@@ -1,7 +1,7 @@
+#include "common/file_io.h"
 #include "desktop_home.h"
 #include "fixture.h"
 #include "pulse_sink.h"
-#include "common/file_io.h"
 #include "system/form4.h"
 #include "system/options_tooltips.h"
 
@@ -34,7 +34,6 @@ struct RecordingHost : qub::Form4Host {
     std::vector<bool> applied;
     int resets = 0;
 };
-
 
 class Form4Test : public ::testing::Test {
 protected:
@@ -163,7 +162,8 @@ TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
 
     check(10)->click();
     const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
-    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\"\n")) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\"\n"))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
     EXPECT_TRUE(text.contains(u"Path=" + state.program_folder + u"\n"));
     EXPECT_TRUE(QFileInfo(launcher).isExecutable());
@@ -212,7 +212,8 @@ TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
     EXPECT_EQ(child<QLabel>("Label3")->text(), "25");
     EXPECT_EQ(child<QPushButton>("Command3")->text(),
               QStringLiteral("デバイス%1：First Card").arg(first_at));
-    EXPECT_EQ(child<QLabel>("Label6")->text(), "現在選択されているオーディオデバイス：　First Card");
+    EXPECT_EQ(child<QLabel>("Label6")->text(),
+              "現在選択されているオーディオデバイス：　First Card");
     // The test run's sinks: a name, its "(WDM)" twin and one without a name give one entry.
     QMenu* menu = child<QMenu>("pp3");
     QStringList shown;

@@ -123,8 +123,9 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
     // Next: the second file, its title and artist from its tag.
     ASSERT_TRUE(ask({QStringLiteral("next")}));
     const QString url = QUrl::fromLocalFile(second).toString();
-    ASSERT_TRUE(wait_for(
-        [&] { return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}) == url; }));
+    ASSERT_TRUE(wait_for([&] {
+        return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}) == url;
+    }));
     EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("title")}),
               QStringLiteral("春の歌"));
     EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("artist")}),
