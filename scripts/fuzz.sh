@@ -13,8 +13,9 @@ build=$root/build-fuzz
 store=${QUB_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/qubmp-fuzz}
 parallel=${QUB_FUZZ_JOBS:-2}
 
-CXX=clang++ QUB_NINJA_TARGETS=fuzz_targets "$root/scripts/build.sh" "$build" -DQUB_FUZZ=ON \
-  -DQUB_WERROR=ON -DCMAKE_CXX_COMPILER=clang++
+# Warnings are errors in the GCC builds; clang's own extra warnings do not stop the fuzzing.
+QUB_NINJA_TARGETS=fuzz_targets "$root/scripts/build.sh" "$build" -DQUB_FUZZ=ON -DQUB_WERROR=OFF \
+  -DCMAKE_CXX_COMPILER=clang++
 
 names=("$@")
 if ((${#names[@]} == 0)); then

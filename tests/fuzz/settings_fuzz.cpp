@@ -17,9 +17,12 @@ qub::Settings read(QByteArrayView bytes) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const qub::Settings first = read(qub::fuzz::input(data, size));
+    qub::Settings first = read(qub::fuzz::input(data, size));
     qub::Settings again = read(qub::encode_settings(first));
     again.current_file_name = first.current_file_name; // line 11 is written from line 10
+    // The repeat choice is read as any number and written as 0 or 1: both mean the same.
+    for (qub::Settings* s : {&first, &again})
+        s->value(qub::kRepeatChoiceLine) = s->value(qub::kRepeatChoiceLine) != 0;
     qub::fuzz::require(again == first, "saved settings read back differently");
     return 0;
 }
