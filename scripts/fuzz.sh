@@ -24,7 +24,9 @@ if ((${#names[@]} == 0)); then
   done
 fi
 mkdir -p "$store/findings" "$store/logs"
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+# A smaller quarantine than AddressSanitizer's 256 MiB, so that the memory limit measures the
+# reader and not the sanitizer.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
 
 # One target; prints its name, run count, speed and coverage when it ends.
 run_one() {
