@@ -143,9 +143,7 @@ void HttpFetch::on_closed() {
     }
     const qint64 length = reply_header_.header().content_length;
     if (length >= 0 && total_ != length) {
-        fail(QStringLiteral("the reply ended after %1 of %2 bytes")
-                 .arg(total_)
-                 .arg(length));
+        fail(QStringLiteral("the reply ended after %1 of %2 bytes").arg(total_).arg(length));
         return;
     }
     if (!file_.flush()) {

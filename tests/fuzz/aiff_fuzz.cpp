@@ -12,10 +12,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!stream)
         return 0;
     const qint64 whole = stream->size();
-    require(whole > 44 && whole <= 44 + static_cast<qint64>(size), "a WAVE image larger than its file");
+    require(whole > 44 && whole <= 44 + static_cast<qint64>(size),
+            "a WAVE image larger than its file");
     // The engine reads in blocks from anywhere: the start, across the header's end, the tail.
     require(stream->read(0, whole).size() == whole, "the whole image does not read");
-    require(stream->read(40, 7).size() == std::min<qint64>(7, whole - 40), "a read across the header");
+    require(stream->read(40, 7).size() == std::min<qint64>(7, whole - 40),
+            "a read across the header");
     require(stream->read(whole - 3, 10).size() == 3, "a read past the end");
     require(stream->read(whole, 10).isEmpty(), "a read at the end");
     return 0;

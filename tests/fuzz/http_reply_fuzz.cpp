@@ -18,7 +18,8 @@ Outcome read(QByteArrayView reply, qsizetype block) {
     Outcome outcome;
     qsizetype at = 0;
     do {
-        outcome.step = reader.take(reply.sliced(at, std::min(block, reply.size() - at)).toByteArray());
+        outcome.step =
+            reader.take(reply.sliced(at, std::min(block, reply.size() - at)).toByteArray());
         at += block;
     } while (outcome.step == upd::ReplyHeaderReader::Step::More && at < reply.size());
     outcome.status = reader.header().status;

@@ -13,8 +13,9 @@ const QString& list_folder() {
         const QString lists = qub::fuzz::scratch_folder() + QStringLiteral("lists/");
         QDir().mkpath(lists + QStringLiteral("sub"));
         QDir().mkpath(qub::fuzz::scratch_folder() + QStringLiteral("cwd"));
-        for (const QString& name : {QStringLiteral("lists/a.mp3"), QStringLiteral("lists/sub/b.mp3"),
-                                    QStringLiteral("lists/曲.mp3"), QStringLiteral("cwd/d.mp3")})
+        for (const QString& name :
+             {QStringLiteral("lists/a.mp3"), QStringLiteral("lists/sub/b.mp3"),
+              QStringLiteral("lists/曲.mp3"), QStringLiteral("cwd/d.mp3")})
             qub::fuzz::scratch_file({}, name);
         return lists;
     }();
@@ -25,8 +26,8 @@ const QString& list_folder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString lists = list_folder();
-    const QString path = qub::fuzz::scratch_file(qub::fuzz::input(data, size),
-                                                 QStringLiteral("lists/in.m3u"));
+    const QString path =
+        qub::fuzz::scratch_file(qub::fuzz::input(data, size), QStringLiteral("lists/in.m3u"));
     for (const qub::ListReadMode mode : {qub::ListReadMode::Load, qub::ListReadMode::Append}) {
         const qub::ListReadResult result = qub::read_playlist_file(
             path, mode, qub::fuzz::scratch_folder() + QStringLiteral("cwd"));

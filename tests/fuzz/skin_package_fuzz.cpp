@@ -8,7 +8,8 @@
 using qub::fuzz::require;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString package = qub::fuzz::scratch_file(qub::fuzz::input(data, size), QStringLiteral("in.qzp"));
+    const QString package =
+        qub::fuzz::scratch_file(qub::fuzz::input(data, size), QStringLiteral("in.qzp"));
     if (const auto items = qub::archive_items(package)) {
         for (const qub::ArchiveItem& item : *items) {
             require(!item.name.isEmpty(), "an empty entry name");
@@ -21,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString report;
     qub::UnZip(qub::unzip_command_line(package, out.path() + u'/'), report);
     // Whatever the package holds lands under out/ or nowhere.
-    const QStringList beside = QDir(qub::fuzz::scratch_folder())
-                                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                              QDir::NoDotAndDotDot);
+    const QStringList beside =
+        QDir(qub::fuzz::scratch_folder())
+            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     require(beside.size() <= 2 && beside.contains(QStringLiteral("in.qzp")),
             "the extraction wrote beside its folder");
     out.removeRecursively();

@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(!utf8.hasError(), "taken for UTF-8 but not UTF-8");
     }
     for (const QString& text : {qub::decode_text(bytes), qub::decode_cp932(bytes)})
-        require(qub::decode_text(qub::encode_text(text)) == text, "written text reads back otherwise");
+        require(qub::decode_text(qub::encode_text(text)) == text,
+                "written text reads back otherwise");
     return 0;
 }

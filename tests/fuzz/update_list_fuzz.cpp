@@ -47,9 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     upd::signature_valid(list, signature, kPublicKey);
     const QString& root = program_root();
     for (const upd::ListEntry& entry : upd::parse_update_list(upd::decode_text(list))) {
-        qub::fuzz::require(entry.sha256.isEmpty() || entry.sha256.size() == 32, "a hash of 32 bytes");
+        qub::fuzz::require(entry.sha256.isEmpty() || entry.sha256.size() == 32,
+                           "a hash of 32 bytes");
         const QString path = upd::install_path(root, entry.name);
-        qub::fuzz::require(path.isEmpty() || (path.startsWith(root + u'/') && stays_inside(path, root)),
+        qub::fuzz::require(path.isEmpty() ||
+                               (path.startsWith(root + u'/') && stays_inside(path, root)),
                            "a listed name leads out of the program folder");
     }
     return 0;
