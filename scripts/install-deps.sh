@@ -11,6 +11,8 @@ packages=(
   libarchive-dev libpulse-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # run: media engine, decoders, MIDI soundfont, sound server, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-alsa
