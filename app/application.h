@@ -9,6 +9,7 @@
 #include "app/instance_lock.h"
 #include "app/karaoke_host.h"
 #include "app/main_input.h"
+#include "app/movie.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
 #include "app/popup_menus.h"
@@ -76,6 +77,7 @@ public:
     Form8& form8() { return form8_; }
     Form9& form9() { return form9_; }
     Karaoke& karaoke() { return karaoke_; }
+    Movie& movie() { return movie_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -97,6 +99,7 @@ private:
     void wire_transport();
     void wire_information();
     void wire_lyrics();
+    void wire_movie();
     void place_lyrics_window();
     void register_shutdown_steps();
     void load_at_start();
@@ -154,6 +157,7 @@ private:
     QSystemTrayIcon tray_icon_;
     QTimer icon_keeper_; // Timer2
     SkinLoader loader_;
+    Movie movie_;
 };
 
 } // namespace qub
