@@ -57,7 +57,7 @@ QString make_video(const QString& folder, const QString& name, QSize size, QRgb 
 QString run_tool(const QString& program, const QStringList& args) {
     QProcess tool;
     tool.start(program, args);
-    while (!tool.waitForFinished(10))
+    while (tool.state() != QProcess::NotRunning && !tool.waitForFinished(10))
         QApplication::processEvents();
     return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
 }
@@ -109,6 +109,8 @@ protected:
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(wait_for([&] { return player->form1().isVisible(); }));
+        // The main window keeps to the corner, away from the movie window in the middle.
+        player->form1().move(0, 0);
     }
 
     QString video(const QString& name, QSize size, QRgb colour, int seconds = 20) {
@@ -222,8 +224,8 @@ TEST_F(MovieX11, FullScreenKeepsTheAspectOrFillsAndEscapeLeavesIt) {
     ASSERT_EQ(screen_size, QSize(1280, 1024));
     const QString sound = folder.file(QStringLiteral("sound.wav"));
     ASSERT_TRUE(qub::test::write_silent_wav(sound, 20000));
-    play_list({video(QStringLiteral("portrait.avi"), {90, 160}, kRed),
-               video(QStringLiteral("landscape.avi"), {160, 90}, kGreen), sound});
+    play_list({video(QStringLiteral("portrait.avi"), {90, 160}, kRed, 60),
+               video(QStringLiteral("landscape.avi"), {160, 90}, kGreen, 60), sound});
     ASSERT_TRUE(wait_for_window(kMovieCaption, {154, 224}).isValid());
 
     // Escape in the movie window: full screen, the portrait picture 1024 high and 576 wide,
