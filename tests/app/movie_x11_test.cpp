@@ -347,7 +347,7 @@ TEST_F(MovieX11, APlaylistOfVideosShowsEachInAWindowOfItsSize) {
     const Entry entries[] = {{{320, 240}, kRed}, {{160, 120}, kBlue}, {{200, 100}, kGreen}};
     QStringList paths;
     for (const Entry& e : entries)
-        paths << video(QStringLiteral("v%1.avi").arg(paths.size()), e.picture, e.colour, 4);
+        paths << video(QStringLiteral("v%1.avi").arg(paths.size()), e.picture, e.colour, 8);
     play_list(paths);
     for (const Entry& e : entries) {
         const QSize window = e.picture + QSize(64, 64);
