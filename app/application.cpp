@@ -96,7 +96,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
            .end_program = [this] { shutdown(); },
            .repeat_picture_index = [this] { return repeat_.picture(); },
            .after_shown = [this] { after_skin_shown(); },
-           .seek_bar_placed = [this] { seek_bar_.reset(); }}),
+           .seek_bar_placed = [this] { seek_bar_.reset(); },
+           .refresh_movie_window = [this] { movie_.skin_loaded(); }}),
       tray_clicks_(tray_icon_,
                    {.state = state_,
                     .form1 = form1_,
@@ -113,7 +114,11 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                             .seek_bar = seek_bar_,
                             .come_forward = [this] { come_forward(); },
                             .shutdown = [this] { shutdown(); }}),
-      media_controls_(media_controls_host_) {
+      media_controls_(media_controls_host_),
+      movie_(state_, device_, media_, skin_tables_, form1_, menus_,
+             {.post = [this](const QString& word) { mailbox_.post(word); },
+              .keep_aspect = [this] { return form4_.checked(Form4::Check5); },
+              .hide_message_box = [this] { msgbox_.hide(); }}) {
     state_.program_folder = program_folder;
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
@@ -129,6 +134,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     wire_transport();
     wire_information();
     wire_lyrics();
+    wire_movie();
     register_commands();
     register_shutdown_steps();
     connect(menus_.options, &QAction::triggered, this, [this] { form4_.open_dialog(); });
@@ -236,6 +242,27 @@ void Application::wire_lyrics() {
     if (auto* smoothing = form4_.findChild<QCheckBox*>(QStringLiteral("Check9")))
         connect(smoothing, &QCheckBox::toggled, this,
                 [this](bool on) { karaoke_.smoothing_changed(on); });
+}
+
+// Pictures go to the movie window or full screen; "8" and "9" switch between them.
+void Application::wire_movie() {
+    Transport::Hooks& hooks = transport_.hooks;
+    hooks.movie_setup = [this](QSize picture, bool full_screen_step) {
+        movie_.setup(picture, full_screen_step);
+    };
+    hooks.no_picture = [this] { movie_.no_picture(); };
+    hooks.hide_movie_window = [this] { movie_.hide_movie_window(); };
+    hooks.movie_window_shown = [this] { return state_.movie_window_flag != 0; };
+    dispatcher_.set_action(CommandWord::FullScreen, [this](const QString&) {
+        movie_.full_screen_on();
+        return true;
+    });
+    dispatcher_.set_action(CommandWord::LeaveFullScreen, [this](const QString&) {
+        movie_.full_screen_off();
+        return true;
+    });
+    input_.add_topmost_window(&movie_.form5(), [this] { return state_.movie_window_flag == 0; });
+    input_.add_topmost_window(&movie_.form7(), [this] { return state_.full_screen_flag != 1; });
 }
 
 // Above the main window by 870 twips (58 pixels), kept on the screen.

@@ -10,6 +10,7 @@
 #include "app/karaoke_host.h"
 #include "app/main_input.h"
 #include "app/media_controls_host.h"
+#include "app/movie.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
 #include "app/popup_menus.h"
@@ -81,6 +82,7 @@ public:
     Form8& form8() { return form8_; }
     Form9& form9() { return form9_; }
     Karaoke& karaoke() { return karaoke_; }
+    Movie& movie() { return movie_; }
 
     // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
     // cancelled. Tests put a scripted one in.
@@ -102,6 +104,7 @@ private:
     void wire_transport();
     void wire_information();
     void wire_lyrics();
+    void wire_movie();
     void place_lyrics_window();
     void register_shutdown_steps();
     void load_at_start();
@@ -163,6 +166,7 @@ private:
     SkinLoader loader_;
     MainMediaControlsHost media_controls_host_;
     MediaControls media_controls_;
+    Movie movie_;
 };
 
 } // namespace qub

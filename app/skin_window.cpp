@@ -257,6 +257,11 @@ void MainSkinWindow::let_events_run() {
     QApplication::processEvents();
 }
 
+void MainSkinWindow::refresh_movie_window() {
+    if (hooks_.refresh_movie_window)
+        hooks_.refresh_movie_window();
+}
+
 void MainSkinWindow::shape_and_show() {
     let_events_run();
     // The window is exactly the background picture; the mask colour is cut out of it unless

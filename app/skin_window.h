@@ -50,6 +50,8 @@ public:
         std::function<void()> after_shown;
         // "#seekbar=" placed the bar: its scale is set for the track length.
         std::function<void()> seek_bar_placed;
+        // A movie window in use takes the new frame.
+        std::function<void()> refresh_movie_window;
     };
 
     MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks);
@@ -77,6 +79,7 @@ public:
     void set_load_failed() override;
     void show_message(const QString& text, int style, const QString& title) override;
     void let_events_run() override;
+    void refresh_movie_window() override;
     void shape_and_show() override; // toumei
     void end_program() override;
 

@@ -188,8 +188,11 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                 return true;
             },
             [this](const MovieFrameDirective& d) {
-                for (size_t i = 0; i < d.pictures.size(); ++i)
-                    tables_.movie_frames[i] = d.pictures[i].path;
+                for (size_t i = 0; i < d.pictures.size(); ++i) {
+                    tables_.movie_frames[i] = QImage(d.pictures[i].path);
+                    if (tables_.movie_frames[i].isNull())
+                        return false;
+                }
                 return true;
             },
             [this](const IconDirective& d) { return window_.set_window_icon(d.icon.path); },
@@ -260,6 +263,7 @@ void SkinLoader::load_error() {
 
 void SkinLoader::finish() {
     window_.let_events_run();
+    window_.refresh_movie_window();
     window_.set_number_text(state_.time_flag != 0
                                 ? QStringLiteral("0:00")
                                 : QStringLiteral("0:00/") + time_text(state_.track_length));

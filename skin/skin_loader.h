@@ -4,6 +4,7 @@
 #include "skin/skin_file.h"
 
 #include <QColor>
+#include <QImage>
 #include <QString>
 #include <array>
 #include <vector>
@@ -16,7 +17,7 @@ class TouchAreas;
 // What a skin leaves behind besides the controls, the face, the touch areas and the player
 // state's skin fields.
 struct SkinTables {
-    std::array<QString, 9> movie_frames; // fm5p: full paths; empty = the built-in piece
+    std::array<QImage, 9> movie_frames; // fm5p: the skin's pieces; a null one = the built-in piece
 };
 
 // What the loader needs of the windows: the main window's controls, the loading window's log,
@@ -56,6 +57,8 @@ public:
 
     virtual void show_message(const QString& text, int style, const QString& title) = 0;
     virtual void let_events_run() = 0;
+    // Before the shaping: a movie window in use takes the new skin's frame.
+    virtual void refresh_movie_window() = 0;
     // The window shaping that ends every successful load: size, shape, show.
     virtual void shape_and_show() = 0;
     // A load error: the main window closes, which ends the program.

@@ -170,19 +170,44 @@ TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow
 }
 
 TEST_F(SkinLoaderTest, AMissingPictureIsALoadErrorThatEndsTheProgramOnTheDefaultSkin) {
+    for (const char* directive : {"#face=2,back.png,nope.png",
+                                   "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,nope.png"}) {
+        SCOPED_TRACE(directive);
+        messages.clear();
+        ends = 0;
+        write_skin("skin/other/other.qsf",
+                   QStringLiteral("#qubskin\r\n#form=back.png\r\n%1\r\n").arg(directive));
+        write_picture("skin/other/b.png", QSize(8, 8));
+        state.skin_file_path = folder.filePath("skin/other/other.qsf");
+        state.skin_file_name = "other.qsf";
+        loader.chrtou();
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0],
+                  QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
+                                 "このソフトを再起動してもこのエラーが出る場合、再インストールしてく"
+                                 "ださい。|48|エラー"));
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(shown, 0);
+        EXPECT_EQ(state.skin_file_path, default_path());
+    }
+}
+
+TEST_F(SkinLoaderTest, MovieFramePiecesComeFromTheSkinOrAreTheBuiltInOnes) {
+    write_picture("skin/other/b.png", QSize(8, 8));
+    write_picture("skin/other/o.png", QSize(50, 20));
     write_skin("skin/other/other.qsf",
-               "#qubskin\r\n#form=back.png\r\n#face=2,back.png,nope.png\r\n");
+               "#qubskin\r\n#form=back.png\r\n"
+               "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,o.png\r\n");
     state.skin_file_path = folder.filePath("skin/other/other.qsf");
     state.skin_file_name = "other.qsf";
     loader.chrtou();
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0],
-              QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
-                             "このソフトを再起動してもこのエラーが出る場合、再インストールしてく"
-                             "ださい。|48|エラー"));
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(shown, 0);
-    EXPECT_EQ(state.skin_file_path, default_path());
+    EXPECT_EQ(tables.movie_frames[0].size(), QSize(8, 8));
+    EXPECT_EQ(tables.movie_frames[8].size(), QSize(50, 20));
+    // The next skin names none: every piece is the built-in one again.
+    state.skin_file_path = default_path();
+    loader.chrtou();
+    for (const QImage& piece : tables.movie_frames)
+        EXPECT_TRUE(piece.isNull());
 }
 
 TEST_F(SkinLoaderTest, ButtonPicturesAndTheSeekBarFollowWhatTheSkinSays) {

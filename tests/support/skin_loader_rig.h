@@ -41,7 +41,8 @@ struct SkinLoaderRig {
          .end_program = [this] { ++ends; },
          .repeat_picture_index = {},
          .after_shown = [this] { ++shown; },
-         .seek_bar_placed = {}}};
+         .seek_bar_placed = {},
+         .refresh_movie_window = {}}};
     SkinLoader loader{state, tables, face, touch, window};
 };
 

@@ -1,0 +1,247 @@
+#include "app/movie.h"
+
+#include "app/window_shape.h"
+#include "common/paths.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QScreen>
+
+namespace qub {
+
+namespace {
+
+// Puts the window on top of the others or not, keeping its size, place and visibility.
+// Changing the flag unmaps the window, so it is changed only when it differs.
+void set_topmost(QWidget& window, bool topmost) {
+    if (window.windowFlags().testFlag(Qt::WindowStaysOnTopHint) == topmost)
+        return;
+    const bool shown = window.isVisible();
+    const QRect place = window.geometry();
+    window.setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+    window.setGeometry(place);
+    if (shown)
+        window.show();
+}
+
+void show_topmost(QWidget& window, bool topmost) {
+    set_topmost(window, topmost);
+    window.show();
+    window.raise();
+}
+
+bool minimised_or_maximised(const QWidget& window) {
+    return (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) != 0;
+}
+
+} // namespace
+
+Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
+             Form1& form1, PopupMenus& menus, Needs needs)
+    : state_(state), media_(media), skin_(skin), form1_(form1), menus_(menus),
+      needs_(std::move(needs)) {
+    device.register_surface(kMovieHandle, form5_.picture_box());
+    device.register_surface(kFullScreenHandle, &form7_);
+    connect(&form5_, &Form5::escape_pressed, this,
+            [this] { needs_.post(QStringLiteral("8")); });
+    connect(&form5_, &Form5::menu_requested, this,
+            [this](const QPoint& at) { menus_.movie->popup(at); });
+    menus_.movie_minimise->setEnabled(true);
+    connect(menus_.movie_minimise, &QAction::triggered, &form5_, &QWidget::showMinimized);
+    connect(&form7_, &Form7::mouse_pressed, this, [this] {
+        if (state_.cursor_shown_flag == 0)
+            show_cursor();
+        else
+            hide_cursor();
+    });
+    connect(&form7_, &Form7::escape_pressed, this, &Movie::full_screen_escape);
+    connect(&form7_, &Form7::enter_pressed, this, &Movie::full_screen_enter);
+}
+
+// A cursor this program hid comes back when the player goes.
+Movie::~Movie() {
+    if (state_.cursor_shown_flag == 0)
+        QGuiApplication::restoreOverrideCursor();
+}
+
+const QImage& Movie::default_piece(int index) {
+    QImage& piece = defaults_[size_t(index)];
+    if (piece.isNull()) {
+        piece = QImage(program_file(state_.program_folder,
+                                    QStringLiteral("skin/default/mov%1.png").arg(index)));
+        // Without the program's own picture the band is plain, never missing.
+        if (piece.isNull()) {
+            piece = QImage(default_piece_size(MoviePiece(index)), QImage::Format_RGB32);
+            piece.fill(QColor(0x3B, 0x2A, 0x3A));
+        }
+    }
+    return piece;
+}
+
+MoviePieces Movie::pieces() {
+    MoviePieces out;
+    for (int i = 0; i < kMoviePieceCount; ++i) {
+        const QImage& skin_piece = skin_.movie_frames[size_t(i)];
+        out[size_t(i)] = skin_piece.isNull() ? default_piece(i) : skin_piece;
+    }
+    return out;
+}
+
+void Movie::show_movie_window() {
+    show_topmost(form5_, menus_.tune->isChecked());
+}
+
+QSize Movie::screen_size() const {
+    const QScreen* screen = form1_.screen();
+    return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+void Movie::setup(QSize picture, bool full_screen_step) {
+    form5_.setWindowState(Qt::WindowNoState);
+    show_movie_window();
+    const MovieLayout layout =
+        movie_layout(picture, pieces()[size_t(MoviePiece::Ornament)].width());
+    form5_.resize(layout.window);
+    if (state_.movie_window_flag == 0) {
+        const QSize screen = screen_size();
+        form5_.move((screen.width() - layout.window.width()) / 2,
+                    (screen.height() - layout.window.height()) / 2);
+    }
+    form5_.picture_box()->setGeometry(layout.picture);
+    QApplication::processEvents();
+    fm5pic();
+    state_.movie_window_flag = 1;
+    if (full_screen_step && state_.full_screen_flag == 1) {
+        show_full_screen();
+        place_full_screen_picture();
+    } else {
+        attach_picture_box();
+    }
+}
+
+// The picture fills the picture box: a destination left from full screen would not fit it.
+void Movie::attach_picture_box() {
+    media_.media_attach(kMovieHandle);
+    const QSize box = form5_.picture_box()->size();
+    media_.media_fill(box.width(), box.height());
+}
+
+void Movie::no_picture() {
+    hide_movie_window();
+    state_.movie_window_flag = 0;
+    form7_.hide();
+    state_.full_screen_flag = 0;
+    if (state_.cursor_shown_flag == 0)
+        show_cursor();
+}
+
+void Movie::hide_movie_window() {
+    form5_.hide();
+}
+
+void Movie::fm5pic() {
+    const QString scratch = program_file(state_.program_folder, QStringLiteral("mvwin.dat"));
+    QFile::remove(scratch);
+    form5_.set_frame({});
+    const QImage frame = compose_movie_frame(pieces(), form5_.size());
+    // The frame goes through its scratch file; when the folder cannot take it, it is shown as
+    // drawn.
+    QImage shown;
+    if (!frame.save(scratch, "BMP") || !shown.load(scratch, "BMP"))
+        shown = frame;
+    form5_.hide();
+    QApplication::processEvents();
+    const bool shaped = state_.movie_shaping_off == 0;
+    if (shaped)
+        form5_.setMask(shape_region(shown));
+    else
+        form5_.clearMask();
+    form5_.set_frame(QPixmap::fromImage(shaped ? with_mask_transparent(shown) : shown));
+    if (state_.full_screen_flag == 0)
+        show_movie_window();
+}
+
+void Movie::show_full_screen() {
+    media_.media_attach(kFullScreenHandle);
+    form7_.setGeometry(QRect(QPoint(), screen_size()));
+    show_topmost(form7_, true);
+    form7_.activateWindow();
+    state_.full_screen_flag = 1;
+}
+
+void Movie::place_full_screen_picture() {
+    const QSize screen = screen_size();
+    if (needs_.keep_aspect())
+        media_.media_place_aspect(screen, form5_.picture_box()->size());
+    else
+        media_.media_fill(screen.width(), screen.height());
+}
+
+void Movie::full_screen_on() {
+    show_full_screen();
+    if (state_.cursor_shown_flag == 1)
+        hide_cursor();
+    show_topmost(form7_, true);
+    needs_.hide_message_box();
+    form5_.hide();
+    place_full_screen_picture();
+}
+
+void Movie::full_screen_off() {
+    attach_picture_box();
+    form7_.hide();
+    needs_.hide_message_box();
+    state_.full_screen_flag = 0;
+    show_movie_window();
+}
+
+void Movie::skin_loaded() {
+    if (state_.movie_window_flag == 0)
+        return;
+    form5_.setWindowState(Qt::WindowNoState);
+    show_movie_window();
+    const MovieLayout layout = widened_for_ornament(
+        {form5_.size(), form5_.picture_box()->geometry()},
+        pieces()[size_t(MoviePiece::Ornament)].width());
+    form5_.resize(layout.window);
+    form5_.picture_box()->setGeometry(layout.picture);
+    fm5pic();
+}
+
+void Movie::show_cursor() {
+    QGuiApplication::restoreOverrideCursor();
+    state_.cursor_shown_flag = 1;
+}
+
+void Movie::hide_cursor() {
+    QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    state_.cursor_shown_flag = 0;
+}
+
+void Movie::full_screen_escape() {
+    QApplication::processEvents();
+    if (state_.cursor_shown_flag == 0)
+        show_cursor();
+    needs_.post(QStringLiteral("9"));
+    if (!menus_.tune->isChecked()) {
+        set_topmost(form1_, false);
+        if (minimised_or_maximised(form1_))
+            form1_.showMinimized();
+    }
+}
+
+// The main window comes up above the video, which keeps playing under it.
+void Movie::full_screen_enter() {
+    if (state_.cursor_shown_flag == 0)
+        show_cursor();
+    if (minimised_or_maximised(form1_))
+        form1_.setWindowState(Qt::WindowNoState);
+    form1_.show();
+    show_topmost(form7_, true);
+    show_topmost(form1_, true);
+    form1_.activateWindow();
+}
+
+} // namespace qub

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/form1.h"
+#include "app/popup_menus.h"
+#include "common/player_state.h"
+#include "playback/media_device.h"
+#include "playback/media_ops.h"
+#include "playback/movie_frame.h"
+#include "playback/movie_windows.h"
+#include "skin/skin_loader.h"
+
+#include <QObject>
+#include <functional>
+
+namespace qub {
+
+// The movie window Form5 and the full-screen window Form7: the movie set-up after a load with a
+// picture, the no-picture path, the frame drawing fm5pic, full screen on ("8") and off ("9"), the
+// mouse cursor hidden in full screen, and the input of both windows. The video reaches them
+// through the media operations, under the handles kMovieHandle and kFullScreenHandle.
+class Movie : public QObject {
+    Q_OBJECT
+public:
+    static constexpr quintptr kMovieHandle = 5;
+    static constexpr quintptr kFullScreenHandle = 7;
+
+    struct Needs {
+        std::function<void(const QString& word)> post; // the command mailbox
+        std::function<bool()> keep_aspect;              // "縦横比を保つ"
+        std::function<void()> hide_message_box;
+    };
+
+    Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
+          Form1& form1, PopupMenus& menus, Needs needs);
+    ~Movie() override;
+
+    // A load with a picture of `picture` pixels; the full-screen step returns to full screen
+    // when the full-screen flag is set, else the movie window takes the picture.
+    void setup(QSize picture, bool full_screen_step);
+    // A load without a picture: both windows go away and the cursor shows again.
+    void no_picture();
+    void hide_movie_window();
+    // fm5pic: the frame drawn for the window's size, saved to mvwin.dat and shown from there, and
+    // the window cut along the mask colour unless movie shaping is off.
+    void fm5pic();
+    void full_screen_on();  // "8"
+    void full_screen_off(); // "9"
+    // A skin was loaded: a movie window in use shows again, widened for the new ornament, and
+    // gets its frame drawn with the new pieces.
+    void skin_loaded();
+
+    Form5& form5() { return form5_; }
+    Form7& form7() { return form7_; }
+
+private:
+    MoviePieces pieces();
+    const QImage& default_piece(int index);
+    void show_movie_window();
+    void attach_picture_box();
+    void show_full_screen();
+    void place_full_screen_picture();
+    QSize screen_size() const;
+    void show_cursor();
+    void hide_cursor();
+    void full_screen_escape();
+    void full_screen_enter();
+
+    PlayerState& state_;
+    MediaOps& media_;
+    const SkinTables& skin_;
+    Form1& form1_;
+    PopupMenus& menus_;
+    Needs needs_;
+    Form5 form5_;
+    Form7 form7_;
+    MoviePieces defaults_; // fm5pd, read at first use
+};
+
+} // namespace qub

@@ -1,0 +1,118 @@
+#include "playback/movie_windows.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace qub {
+
+namespace {
+
+void make_black(QWidget& window) {
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+}
+
+// The full-screen pointer: a small coral dot with a dark plum ring, easy to find on any video.
+QCursor full_screen_pointer() {
+    QPixmap dot(15, 15);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x3B, 0x2A, 0x3A), 2));
+    painter.setBrush(QColor(0xFF, 0x7A, 0x6B));
+    painter.drawEllipse(QRectF(1.5, 1.5, 12, 12));
+    painter.end();
+    return QCursor(dot, 7, 7);
+}
+
+} // namespace
+
+Form5::Form5()
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
+      picture_box_(new VideoSurface(this)) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(QStringLiteral("Q,U,B, mp MovieWindow"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    make_black(*this);
+    picture_box_->setObjectName(QStringLiteral("Picture1"));
+    picture_box_->setFocusPolicy(Qt::NoFocus);
+    picture_box_->installEventFilter(this);
+    move(0, 0);
+}
+
+void Form5::set_frame(const QPixmap& frame) {
+    frame_ = frame;
+    update();
+}
+
+void Form5::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+    painter.drawPixmap(0, 0, frame_);
+}
+
+void Form5::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        drag_anchor_ = event->position().toPoint();
+    else if (event->button() == Qt::RightButton)
+        Q_EMIT menu_requested(event->globalPosition().toPoint());
+}
+
+void Form5::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton)
+        move(pos() + event->position().toPoint() - drag_anchor_);
+}
+
+void Form5::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape)
+        Q_EMIT escape_pressed();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// The picture box opens the menu on a right press and swallows every other press, so that it
+// does not drag the window.
+bool Form5::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == picture_box_ && (event->type() == QEvent::MouseButtonPress ||
+                                    event->type() == QEvent::MouseMove ||
+                                    event->type() == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton)
+            Q_EMIT menu_requested(mouse->globalPosition().toPoint());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+Form7::Form7() : VideoSurface(nullptr) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setObjectName(QStringLiteral("Form7"));
+    setWindowTitle(QStringLiteral("Q,U,B, mp MovieFullScreen"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(full_screen_pointer());
+}
+
+void Form7::mousePressEvent(QMouseEvent*) {
+    Q_EMIT mouse_pressed();
+}
+
+void Form7::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        Q_EMIT escape_pressed();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        Q_EMIT enter_pressed();
+        break;
+    default:
+        VideoSurface::keyPressEvent(event);
+    }
+}
+
+} // namespace qub
