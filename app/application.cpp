@@ -94,8 +94,11 @@ Application::Application(const QString& program_folder, const CommandLine& comma
            .repeat_picture_index = [this] { return repeat_.picture(); },
            .after_shown = [this] { after_skin_shown(); },
            .seek_bar_placed = [this] { seek_bar_.reset(); }}),
-      loader_(state_, skin_tables_, face_, touch_, skin_window_) {
+      loader_(state_, skin_tables_, face_, touch_, skin_window_),
+      character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
+                  real_time_source()}) {
     state_.program_folder = program_folder;
+    character_.load_settings();
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/character_host.h"
 #include "app/command_line.h"
 #include "app/command_mailbox.h"
 #include "app/dispatcher.h"
@@ -154,6 +155,7 @@ private:
     QSystemTrayIcon tray_icon_;
     QTimer icon_keeper_; // Timer2
     SkinLoader loader_;
+    CharacterHost character_;
 };
 
 } // namespace qub

@@ -49,6 +49,8 @@ public:
     void register_surface(quintptr handle, VideoSurface* surface);
 
     const MediaEngine& engine() const { return *engine_; }
+    // For what the command strings do not reach: the low band and the stream's own volume.
+    MediaEngine& engine() { return *engine_; }
 
 private:
     DeviceReply open(const QStringList& words);

@@ -17,6 +17,8 @@ class TouchAreas;
 // state's skin fields.
 struct SkinTables {
     std::array<QString, 9> movie_frames; // fm5p: full paths; empty = the built-in piece
+    QString beat_face;                   // "#beat="; empty: the face ignores the beat
+    QString good_night_text;             // "#goodnight"; empty: the built-in line
 };
 
 // What the loader needs of the windows: the main window's controls, the loading window's log,
