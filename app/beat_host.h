@@ -3,8 +3,8 @@
 #include "playback/beat_finder.h"
 #include "playback/media_engine.h"
 
+#include <deque>
 #include <memory>
-#include <optional>
 
 namespace qub {
 
@@ -38,7 +38,7 @@ private:
     const SkinTables& skin_;
     std::unique_ptr<Timer> due_;
     BeatFinder finder_;
-    std::optional<qint64> pending_; // stream time of the beat not yet heard
+    std::deque<qint64> pending_; // stream times of the beats found but not yet heard
     bool enabled_ = false;
     bool hearing_ = false; // the last window came while playing
 };

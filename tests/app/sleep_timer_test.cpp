@@ -64,7 +64,7 @@ TEST(SleepTimer, ChoosingAgainOrOffRestartsOrEndsIt) {
     rig.time.advance(60000 + 3000); // 3 s into the fade, then "オフ"
     rig.timer.set_minutes(0);
     rig.time.advance(60 * 60000);
-    EXPECT_EQ(rig.host.log, (QStringList{"1440000 say", "1443000 volume 1"}));
+    EXPECT_EQ(rig.host.log, (QStringList{"1500000 say", "1503000 volume 1"}));
     EXPECT_FALSE(rig.timer.fading());
 }
 

@@ -110,13 +110,13 @@ TEST(BeatFinder, TempoCarriesTheBeatsThroughAShortGap) {
     // 90 bpm; the clicks between 6 s and 8 s are missing.
     const Track track = click_track(90, 12000, 6000, 8000);
     const Heard heard = listen(track);
-    std::vector<qint64> in_gap;
-    for (qint64 beat : heard.beats) {
+    for (qint64 beat : heard.beats)
         EXPECT_LE(distance_to_nearest(beat, track.clicks), 50) << "beat at " << beat;
-        if (beat >= 6000 && beat < 8000)
-            in_gap.push_back(beat);
+    // The clicks that the gap left out still get their beats.
+    for (const qint64 missing : {6000, 6667, 7333}) {
+        EXPECT_LE(distance_to_nearest(missing, heard.beats), 50)
+            << "no beat for " << missing << " in " << ::testing::PrintToString(heard.beats);
     }
-    EXPECT_EQ(in_gap.size(), 3u); // 6000, 6667, 7333 on the grid
     const std::size_t gap_end_window = 8000 / kWindowMs - 1;
     EXPECT_NEAR(heard.tempo[gap_end_window], 90, 3);
     EXPECT_NEAR(heard.tempo.back(), 90, 3);
