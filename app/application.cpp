@@ -118,8 +118,11 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       movie_(state_, device_, media_, skin_tables_, form1_, menus_,
              {.post = [this](const QString& word) { mailbox_.post(word); },
               .keep_aspect = [this] { return form4_.checked(Form4::Check5); },
-              .hide_message_box = [this] { msgbox_.hide(); }}) {
+              .hide_message_box = [this] { msgbox_.hide(); }}),
+      character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
+                  real_time_source()}) {
     state_.program_folder = program_folder;
+    character_.load_settings();
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);

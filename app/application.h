@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/character_host.h"
 #include "app/command_line.h"
 #include "app/command_mailbox.h"
 #include "app/dispatcher.h"
@@ -167,6 +168,7 @@ private:
     MainMediaControlsHost media_controls_host_;
     MediaControls media_controls_;
     Movie movie_;
+    CharacterHost character_;
 };
 
 } // namespace qub

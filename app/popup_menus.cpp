@@ -15,7 +15,7 @@ QMenu* make_menu(QWidget* owner, const char16_t* title, const char16_t* name) {
 }
 
 // Items of which exactly one carries the check mark.
-void make_choice(QMenu* menu, std::initializer_list<QAction*> items, QAction* checked) {
+void make_choice(QMenu* menu, const QList<QAction*>& items, QAction* checked) {
     auto* group = new QActionGroup(menu);
     for (QAction* item : items) {
         item->setCheckable(true);
@@ -66,6 +66,9 @@ PopupMenus::PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
     QMenu* skin = submenu(main, u"スキンオプション(&S)", u"skin_options");
     skin_change = posting(skin, u"スキンの変更", u"1");
     skin_install = posting(skin, u"スキンのインストール", u"7");
+    follow_beat = own(skin, u"リズムに乗る", u"follow_beat");
+    follow_beat->setCheckable(true);
+    follow_beat->setChecked(true);
     main->addSeparator();
     QMenu* tools = submenu(main, u"機能", u"functions");
     information = own(tools, u"MP3/MIDI 情報(&I)", u"information");
@@ -75,6 +78,17 @@ PopupMenus::PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
     tools->addSeparator();
     clock_adjust = posting(tools, u"時刻合わせ(&A)", u"128");
     network_update = own(tools, u"ネットワーク更新", u"network_update");
+    sleep_timer = submenu(tools, u"おやすみタイマー", u"sleep_timer");
+    for (std::size_t i = 0; i < kSleepMinutes.size(); ++i) {
+        const int minutes = kSleepMinutes[i];
+        const QString caption =
+            minutes > 0 ? QString::number(minutes) + u"分" : QStringLiteral("オフ");
+        sleep_choices[i] = sleep_timer->addAction(caption);
+        sleep_choices[i]->setObjectName(u"sleep_" + QString::number(minutes));
+        sleep_choices[i]->setEnabled(false); // enabled by the player once it connects the item
+    }
+    make_choice(sleep_timer, QList<QAction*>(sleep_choices.begin(), sleep_choices.end()),
+                sleep_choices.back());
     QMenu* repeat = submenu(main, u"リピート再生", u"repeat");
     repeat_off = own(repeat, u"通常再生", u"repeat_off");
     repeat_one = own(repeat, u"一曲のみ", u"repeat_one");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 
 class QAction;
@@ -29,12 +30,17 @@ struct PopupMenus {
     QAction* options = nullptr;
     QAction* skin_change = nullptr;
     QAction* skin_install = nullptr;
+    QAction* follow_beat = nullptr; // "リズムに乗る"
     QAction* information = nullptr; // "MP3/MIDI 情報(&I)"
     QAction* zip = nullptr;
     QAction* time_item = nullptr; // "時刻表示(&T)"
     QAction* date_item = nullptr; // "日付表示(&D)"
     QAction* clock_adjust = nullptr;
     QAction* network_update = nullptr;
+    // "おやすみタイマー": the minutes of each item ("オフ" is 0), in menu order.
+    static constexpr std::array kSleepMinutes = {15, 30, 60, 90, 0};
+    QMenu* sleep_timer = nullptr;
+    std::array<QAction*, kSleepMinutes.size()> sleep_choices{};
     QAction* repeat_off = nullptr; // "通常再生"
     QAction* repeat_one = nullptr; // "一曲のみ"
     QAction* repeat_all = nullptr; // "全曲再生"

@@ -15,6 +15,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <atomic>
+#include <cmath>
+#include <optional>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
@@ -33,6 +35,10 @@ constexpr int kPrerollWaitMs = 2500;
 constexpr qint64 kCorkedSilenceMs = 150;
 // Files up to this size are read through when their length is an estimate.
 constexpr qint64 kLengthScanLimit = 256ll << 20;
+
+// The low band the beat finding hears: below this cutoff, in windows of this length.
+constexpr int kLowBandCutoffHz = 150;
+constexpr guint64 kLowBandWindowNs = 20 * GST_MSECOND;
 
 // playbin flags: video and audio, no subtitles or visualisation; our video sink converts and
 // scales itself, so playbin adds no converter in front of it.
@@ -145,6 +151,40 @@ GstElement* make_audio_sink() {
     return GST_ELEMENT(gst_object_ref_sink(fake));
 }
 
+// The audio filter that measures the low band: a low-pass filter and a level meter whose
+// messages stay off until someone listens. nullptr when the plugins are missing.
+GstElement* make_low_band_meter() {
+    GError* parse_error = nullptr;
+    const QByteArray description =
+        "audioconvert ! audiocheblimit mode=low-pass poles=4 cutoff=" +
+        QByteArray::number(kLowBandCutoffHz) +
+        " ! level name=lowband post-messages=false interval=" +
+        QByteArray::number(kLowBandWindowNs);
+    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &parse_error);
+    if (!bin) {
+        qCWarning(lcPlayback) << "no beat finding:" << (parse_error ? parse_error->message : "")
+                              << "(Debian package gstreamer1.0-plugins-good)";
+        g_clear_error(&parse_error);
+    }
+    return bin;
+}
+
+// The mean power of a level message's channels, in decibels.
+std::optional<double> level_db(const GstStructure* level) {
+    const GValue* rms = gst_structure_get_value(level, "rms");
+    if (!rms || !G_VALUE_HOLDS_BOXED(rms))
+        return std::nullopt;
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    const auto* channels = static_cast<const GValueArray*>(g_value_get_boxed(rms));
+    if (!channels || channels->n_values == 0)
+        return std::nullopt;
+    double power = 0;
+    for (guint i = 0; i < channels->n_values; ++i)
+        power += std::pow(10.0, g_value_get_double(&channels->values[i]) / 10.0);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    return 10.0 * std::log10(std::max(power / channels->n_values, 1e-30));
+}
+
 struct MappedFrame {
     GstSample* sample;
     GstVideoFrame frame;
@@ -205,6 +245,7 @@ struct GstEngine::Item {
     GstElement* pipeline = nullptr;
     GstBus* bus = nullptr;
     GstElement* video_caps = nullptr; // the capsfilter that sets the picture's size
+    GstElement* low_band = nullptr;   // the level meter of the audio filter
     GstElement* audio_sink = nullptr;
 
     std::unique_ptr<AiffWavStream> aiff;
@@ -441,6 +482,13 @@ bool GstEngine::open(const QString& path) {
                  nullptr);
 
     g_free(uri);
+    g_object_set(playbin, "volume", volume_, nullptr);
+    if (GstElement* meter = make_low_band_meter()) {
+        item.low_band = gst_bin_get_by_name(GST_BIN(meter), "lowband");
+        gst_object_unref(item.low_band); // the bin keeps it alive
+        g_object_set(item.low_band, "post-messages", low_band_listener_ != nullptr, nullptr);
+        g_object_set(playbin, "audio-filter", meter, nullptr);
+    }
     if (GstElement* video_sink = item.make_video_sink()) {
         item.watch_sink(video_sink, item.video_pad);
         g_object_set(playbin, "video-sink", video_sink, nullptr);
@@ -576,7 +624,9 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
             << "GStreamer warning:" << message_text(message, &gst_message_parse_warning);
         break;
     case GST_MESSAGE_ELEMENT:
-        if (gst_is_missing_plugin_message(message)) {
+        if (GST_MESSAGE_SRC(message) == GST_OBJECT(item.low_band)) {
+            report_low_band(message);
+        } else if (gst_is_missing_plugin_message(message)) {
             gchar* description = gst_missing_plugin_message_get_description(message);
             gchar* detail = gst_missing_plugin_message_get_installer_detail(message);
             QString package = package_for_missing_plugin(QString::fromUtf8(detail));
@@ -596,6 +646,30 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
     default:
         break;
     }
+}
+
+void GstEngine::report_low_band(GstMessage* message) {
+    const GstStructure* level = gst_message_get_structure(message);
+    GstClockTime start = GST_CLOCK_TIME_NONE;
+    GstClockTime duration = GST_CLOCK_TIME_NONE;
+    if (!low_band_listener_ || !gst_structure_get_clock_time(level, "stream-time", &start) ||
+        !gst_structure_get_clock_time(level, "duration", &duration) ||
+        !GST_CLOCK_TIME_IS_VALID(start) || !GST_CLOCK_TIME_IS_VALID(duration))
+        return;
+    if (const std::optional<double> db = level_db(level))
+        low_band_listener_->low_band(to_ms(gint64(start + duration / 2)), *db);
+}
+
+void GstEngine::listen_to_low_band(LowBandListener* listener) {
+    low_band_listener_ = listener;
+    if (item_ && item_->low_band)
+        g_object_set(item_->low_band, "post-messages", listener != nullptr, nullptr);
+}
+
+void GstEngine::set_volume(double volume) {
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (item_ && item_->pipeline)
+        g_object_set(item_->pipeline, "volume", volume_, nullptr);
 }
 
 void GstEngine::deliver_frame(quint64 generation) {

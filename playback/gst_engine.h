@@ -35,6 +35,8 @@ public:
     bool show_on(VideoSurface* surface) override;
     bool set_destination(const QRect& rect) override;
     void warm_up() override;
+    void listen_to_low_band(LowBandListener* listener) override;
+    void set_volume(double volume) override;
 
 private:
     struct Item;
@@ -45,12 +47,15 @@ private:
     void drain_bus(quint64 generation);
     void handle_message(Item& item, GstMessage* message);
     void deliver_frame(quint64 generation);
+    void report_low_band(GstMessage* message);
 
     std::thread warm_up_;
     std::unique_ptr<Item> item_;
     quint64 generation_ = 0;
     State state_ = State::Closed;
     QString failure_;
+    LowBandListener* low_band_listener_ = nullptr;
+    double volume_ = 1.0;
 };
 
 } // namespace qub

@@ -52,6 +52,9 @@ public:
     // See MediaEngine::warm_up.
     void warm_up() { engine_->warm_up(); }
 
+    // For what the command strings do not reach: the low band and the stream's own volume.
+    MediaEngine& engine() { return *engine_; }
+
 private:
     DeviceReply open(const QStringList& words);
     DeviceReply command(const QStringList& words);

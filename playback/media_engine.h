@@ -8,6 +8,15 @@ namespace qub {
 
 class VideoSurface;
 
+// Hears the low band of the sound that plays, window by window, on the UI thread.
+class LowBandListener {
+public:
+    virtual ~LowBandListener() = default;
+    // window_ms: the middle of a short window in stream milliseconds; level_db: the window's
+    // mean power in decibels (0 dB is full scale; silence is far below -100).
+    virtual void low_band(qint64 window_ms, double level_db) = 0;
+};
+
 // What the command-string device drives: at most one item at a time. Every call comes from the UI
 // thread; an engine keeps its own threads to itself.
 class MediaEngine {
@@ -47,6 +56,13 @@ public:
     // The surface that shows the picture (nullptr: none), and the picture's rectangle in it.
     virtual bool show_on(VideoSurface* surface) = 0;
     virtual bool set_destination(const QRect& rect) = 0;
+
+    // These two hold for the open item and every item opened after it, and need none open.
+    // The low band of the sound goes to listener while the item plays; nullptr stops the
+    // measuring's reports (the engine does not own the listener).
+    virtual void listen_to_low_band(LowBandListener* listener) = 0;
+    // The stream's own loudness, 0 (silent) to 1 (as recorded); the device mixer stays as it is.
+    virtual void set_volume(double volume) = 0;
 };
 
 } // namespace qub

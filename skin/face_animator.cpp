@@ -37,6 +37,7 @@ void FaceAnimator::reset() {
     set_anime(false);
     anime_tim_->stop();
     view_.forget_frames();
+    event_face_running_ = false;
 }
 
 int FaceAnimator::random_below(double n) {
@@ -88,6 +89,7 @@ void FaceAnimator::frame_tick() {
     view_.show_frame_file(f <= s.frames.size() ? s.frames[f - 1] : QString());
     if (f < s.frame_count)
         return;
+    event_face_running_ = false;
     if (s.pause_rule.startsWith(kRandomPause))
         s.pause = random_below(number_rule(QStringView(s.pause_rule).sliced(3)));
     frame_counter_ = 0;
@@ -104,6 +106,9 @@ void FaceAnimator::pause_tick() {
     frame_counter_ = 0;
     anime_tim_->stop();
     set_anime(true);
+    const Sequence& s = sequence_at(animation_sequence_);
+    if (s.frame_count < 1 || s.interval <= 0)
+        event_face_running_ = false; // a sequence without frames ends at once
 }
 
 void FaceAnimator::switch_to(SwitchMode mode) {
@@ -128,6 +133,7 @@ void FaceAnimator::show_face(int number) {
 
 void FaceAnimator::apply_face_value(QStringView value, SwitchMode mode) {
     const FaceValue face = parse_face_value(value);
+    event_face_running_ = true;
     if (face.sequence) {
         if (*face.sequence < 0 || *face.sequence >= kSequenceCount)
             qCWarning(lcFace) << "face value" << value << "names a sequence outside 0 to 99";
@@ -141,6 +147,28 @@ void FaceAnimator::apply_face_value(QStringView value, SwitchMode mode) {
         set_anime(false);
         anime_tim_->stop();
     }
+}
+
+void FaceAnimator::apply_beat(QStringView value) {
+    if (event_face_running_ || (!anime_enabled_ && !anime_tim_->is_active()))
+        return;
+    const FaceValue face = parse_face_value(value);
+    if (face.picture)
+        show_face(*face.picture);
+    if (!face.sequence) {
+        if (face.picture) {
+            set_anime(false);
+            anime_tim_->stop();
+        }
+        return;
+    }
+    anime_tim_->stop();
+    animation_sequence_ = *face.sequence;
+    anime_interval_ = sequence_at(animation_sequence_).interval;
+    frame_counter_ = 0;
+    set_anime(true);
+    if (anime_interval_ > 0)
+        frame_tick(); // the first frame falls on the beat
 }
 
 } // namespace qub

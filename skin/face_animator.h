@@ -54,7 +54,15 @@ public:
     // Runs the animation sequence after its pause (an "#anime=" line after "#start_anime").
     void start();
 
+    // The face of an event, a touch or a clock announcement. It runs until its sequence has
+    // gone once through its frames; beats leave it alone until then.
     void apply_face_value(QStringView value, SwitchMode mode);
+    // A beat of the music with the skin's beat face. Like a switch-if-running it does nothing
+    // while the face stands still, and nothing while an event's face runs; otherwise the
+    // beat's picture shows and its sequence starts at once from its first frame (a beat cannot
+    // wait the 16 seconds of a switch), then pauses by its own rule until the next beat.
+    void apply_beat(QStringView value);
+    bool event_face_running() const { return event_face_running_; }
 
     int animation_sequence() const { return animation_sequence_; }
     qint64 frame_counter() const { return frame_counter_; }
@@ -93,6 +101,7 @@ private:
     qint64 frame_counter_ = 0;
     int animation_wait_ = kDefaultAnimationWait;
     int face_picture_count_ = 0;
+    bool event_face_running_ = false;
 };
 
 } // namespace qub

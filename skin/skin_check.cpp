@@ -192,6 +192,15 @@ SkinCheck Checker::run() {
             face_value(event->line, event->face);
         } else if (const auto* clock = std::get_if<ClockDirective>(&d)) {
             face_value(clock->line, clock->face);
+        } else if (const auto* beat = std::get_if<BeatDirective>(&d)) {
+            face_value(beat->line, beat->face);
+            if (!parse_face_value(beat->face).sequence) {
+                problem(beat->line,
+                        u"beat face " + quoted(beat->face) +
+                            u" names no sequence: the face only moves to the beat while a "
+                            u"sequence runs, and a still picture stops it"_s,
+                        false);
+            }
         } else if (const auto* touch = std::get_if<TouchDirective>(&d)) {
             touch_lines(*touch);
             for (const TouchArea& area : touch->areas) {

@@ -154,6 +154,8 @@ private:
     void read_faceposition(const SkinField& field, const QString& glued);
     void read_buttonposition(const SkinField& field, const QString& glued);
     void read_version(const SkinField& field, const QString& glued);
+    void read_beat(const SkinField& field, const QString& glued);
+    void read_goodnight(const SkinField& field, const QString& glued);
 
     void read_window_button(const SkinField& field, const QString& glued, WindowButton button);
     void read_event(const SkinField& field, SkinEvent event);
@@ -200,6 +202,8 @@ const SkinParser::Directive SkinParser::kDirectives[] = {
     {u"#pause", false, &event<SkinEvent::Pause>},
     {u"#stop", false, &event<SkinEvent::Stop>},
     {u"#version", false, &call<&SkinParser::read_version>},
+    {u"#beat=", false, &call<&SkinParser::read_beat>},
+    {u"#goodnight", false, &call<&SkinParser::read_goodnight>},
 };
 
 const SkinParser::Directive* SkinParser::match(const QString& field) const {
@@ -498,6 +502,14 @@ void SkinParser::read_clock(const SkinField& field, ClockAnnouncement which) {
 
 void SkinParser::read_version(const SkinField& field, const QString&) {
     out_.directives.push_back(VersionTextDirective{field.line, section(kSectionEnd)});
+}
+
+void SkinParser::read_beat(const SkinField& field, const QString& glued) {
+    out_.directives.push_back(BeatDirective{field.line, glued});
+}
+
+void SkinParser::read_goodnight(const SkinField& field, const QString&) {
+    out_.directives.push_back(GoodNightDirective{field.line, section(kSectionEnd)});
 }
 
 } // namespace

@@ -222,13 +222,24 @@ struct VersionTextDirective { // "#version"
     QString text;
 };
 
+struct BeatDirective { // "#beat=": the face value applied on each beat of the music
+    int line = 0;
+    QString face;
+};
+
+struct GoodNightDirective { // "#goodnight": the line said when the sleep timer runs out
+    int line = 0;
+    QString text;
+};
+
 using SkinDirective =
     std::variant<SystemDirective, FormDirective, FontDirective, AnimeWaitDirective, RepeatDirective,
                  SeekbarDirective, TimeFlagDirective, UnderstickDirective, TouchDirective,
                  AdjustDirective, WindowButtonDirective, StartAnimeDirective, AnimeDirective,
                  MovieFrameDirective, IconDirective, FaceDirective, ButtonImageDirective,
                  TextDirective, NumberDirective, FacePositionDirective, ButtonPositionDirective,
-                 EventDirective, ClockDirective, VersionTextDirective>;
+                 EventDirective, ClockDirective, VersionTextDirective, BeatDirective,
+                 GoodNightDirective>;
 
 int directive_line(const SkinDirective& directive);
 

@@ -48,7 +48,7 @@ void SkinLoader::reset() {
     face_.reset();
     touch_.clear();
     state_.adjust_texts = {};
-    tables_.movie_frames = {};
+    tables_ = {};
     state_.stick_to_bottom_flag = 0;
     state_.stick_to_bottom_mark = 0;
 }
@@ -245,6 +245,14 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
             },
             [this](const VersionTextDirective& d) {
                 state_.skin_version_text = d.text;
+                return true;
+            },
+            [this](const BeatDirective& d) {
+                tables_.beat_face = d.face;
+                return true;
+            },
+            [this](const GoodNightDirective& d) {
+                tables_.good_night_text = d.text;
                 return true;
             },
         },

@@ -18,6 +18,8 @@ class TouchAreas;
 // state's skin fields.
 struct SkinTables {
     std::array<QImage, 9> movie_frames; // fm5p: the skin's pieces; a null one = the built-in piece
+    QString beat_face;                   // "#beat="; empty: the face ignores the beat
+    QString good_night_text;             // "#goodnight"; empty: the built-in line
 };
 
 // What the loader needs of the windows: the main window's controls, the loading window's log,

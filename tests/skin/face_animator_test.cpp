@@ -179,3 +179,50 @@ TEST(FaceValue, Forms) {
 }
 
 } // namespace
+
+namespace {
+
+// Beats come every 500 ms from 500 on; the play event's face and a touch each hold them off
+// until their sequence has run through its frames once.
+TEST_F(FaceAnimatorTest, BeatsWaitForAnEventOrTouchFaceToRunOut) {
+    load(1, {sequence(1, 2, 100, "3"), sequence(7, 2, 50, "60")});
+    animator.set_animation_wait(2);
+    time.advance(100);
+    face.take();
+    animator.apply_face_value(u"a1", qub::SwitchMode::Restart); // play at 100
+    const auto beats_until = [this](qint64 end) {
+        while (time.now_ms() + 500 - time.now_ms() % 500 <= end) {
+            time.advance(500 - time.now_ms() % 500);
+            animator.apply_beat(u"a7");
+        }
+    };
+    beats_until(2500);
+    time.advance(500); // 3000: a touch
+    animator.apply_face_value(u"2a1", qub::SwitchMode::IfRunning);
+    beats_until(20500);
+    time.advance(100);
+    EXPECT_EQ(face.take(), (QStringList{// the play face's run, beats held off
+                                        "2200 s1f1", "2300 s1f2",
+                                        // beats
+                                        "2500 s7f1", "2550 s7f2",
+                                        // the touch at 3000: its picture, 16 s, its run
+                                        "3000 face2", "19100 s1f1", "19200 s1f2",
+                                        // beats again
+                                        "19500 s7f1", "19550 s7f2", "20000 s7f1", "20050 s7f2",
+                                        "20500 s7f1", "20550 s7f2"}));
+}
+
+TEST_F(FaceAnimatorTest, BeatsLeaveAStillFaceAlone) {
+    load(1, {sequence(1, 2, 100, "0"), sequence(7, 2, 50, "60")});
+    time.advance(1000);
+    animator.apply_face_value(u"3", qub::SwitchMode::Restart); // stops on face picture 3
+    time.advance(1000);
+    face.take();
+    animator.apply_beat(u"4a7");
+    time.advance(1000);
+    EXPECT_TRUE(face.take().isEmpty());
+    EXPECT_FALSE(animator.frame_timer_enabled());
+    EXPECT_FALSE(animator.pause_timer_running());
+}
+
+} // namespace

@@ -57,6 +57,10 @@ TEST(SkinCheck, FindsEachKindOfProblemWhereItStands) {
         {"#face=1,ok.bmp\r\n#stop\r\n2a5\r\n#/", {"3:W", "3:W"}, V::Loads},
         {"#touch,1,a,0,0,5,5,0\r\n01:x,0\r\n03:y,0\r\n%/", {"2:W"}, V::Loads},
         {"#anime=1,0,100,0", {"2:W"}, V::Loads},
+        // The beat face: a sequence that is defined, never a still picture.
+        {"#anime=5,1,60,60,ok.bmp\r\n#beat=a5", {}, V::Loads},
+        {"#anime=5,1,60,60,ok.bmp\r\n#beat=a6", {"3:W"}, V::Loads},
+        {"#face=1,ok.bmp\r\n#beat=1", {"3:W"}, V::Loads},
     };
     for (const auto& c : cases) {
         const qub::SkinCheck result = check(c.skin);

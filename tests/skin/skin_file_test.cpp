@@ -199,6 +199,15 @@ TEST(SkinFile, SectionTextsFollowFieldRules) {
     }
 }
 
+TEST(SkinFile, BeatFaceAndGoodNightLine) {
+    const qub::ParsedSkin skin = parse("#beat=12a5\r\n#goodnight\r\n\r\nおやすみ\r\nまたね\r\n#/");
+    EXPECT_TRUE(skin.notes.empty());
+    const auto beat = only<qub::BeatDirective>(skin);
+    EXPECT_EQ(beat.face, QStringLiteral("12a5"));
+    EXPECT_EQ(beat.line, 2);
+    EXPECT_EQ(only<qub::GoodNightDirective>(skin).text, QStringLiteral("おやすみ\r\nまたね"));
+}
+
 TEST(SkinFile, ClockSectionsHaveTwoHalves) {
     const qub::ParsedSkin skin = parse("#time\r\n4\r\nIt is\r\nnow\r\n%\r\no'clock\r\n#/\r\n"
                                        "#date,a3,Today,%,is it,#/");

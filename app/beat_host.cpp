@@ -1,0 +1,68 @@
+#include "app/beat_host.h"
+
+#include "common/player_state.h"
+#include "common/time_source.h"
+#include "skin/face_animator.h"
+#include "skin/skin_loader.h"
+
+#include <optional>
+
+namespace qub {
+
+namespace {
+constexpr qint64 kOnTimeMs = 5; // a beat this close is shown now
+} // namespace
+
+BeatHost::BeatHost(MediaEngine& engine, FaceAnimator& face, const PlayerState& state,
+                   const SkinTables& skin, TimeSource& time)
+    : engine_(engine), face_(face), state_(state), skin_(skin), due_(time.make_timer()) {
+    due_->set_callback([this] { beat_due(); });
+}
+
+BeatHost::~BeatHost() {
+    if (enabled_)
+        engine_.listen_to_low_band(nullptr);
+}
+
+void BeatHost::set_enabled(bool on) {
+    enabled_ = on;
+    engine_.listen_to_low_band(on ? this : nullptr);
+    finder_.reset();
+    pending_.clear();
+    due_->stop();
+}
+
+void BeatHost::low_band(qint64 window_ms, double level_db) {
+    const bool playing = state_.play_state == kPlayPlaying;
+    if (!playing || !hearing_) {
+        finder_.reset(); // what came before a pause or stop is not this music's tempo
+        pending_.clear();
+    }
+    hearing_ = playing;
+
+    if (!playing || skin_.beat_face.isEmpty())
+        return;
+    if (const std::optional<qint64> beat = finder_.feed(window_ms, level_db)) {
+        pending_.push_back(*beat);
+        // The engine is in the middle of its messages: the position is asked afterwards.
+        if (!due_->is_active())
+            due_->start_once(0);
+    }
+}
+
+void BeatHost::beat_due() {
+    if (pending_.empty() || state_.play_state != kPlayPlaying)
+        return;
+    const qint64 heard = engine_.position_ms() + kOnTimeMs;
+    bool due = false;
+    while (!pending_.empty() && pending_.front() <= heard) {
+        pending_.pop_front();
+        due = true;
+    }
+    if (!pending_.empty())
+        due_->start_once(int(pending_.front() - heard + kOnTimeMs));
+    if (due && state_.speech_busy == 0)
+        face_.apply_beat(skin_.beat_face);
+}
+
+} // namespace qub
