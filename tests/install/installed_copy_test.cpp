@@ -115,7 +115,7 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
             opened_in = dialog->directory().absolutePath();
             sidebar = dialog->sidebarUrls();
             dialog->selectFile(installed);
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         watch.start(20);
         player.mailbox().post("1");

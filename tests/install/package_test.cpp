@@ -16,13 +16,13 @@ namespace {
 
 using qub::test::RunningProgram;
 
-struct Run {
+struct Finished {
     int exit_code = -1;
     QString output;
 };
 
 // Runs a program to its end (bounded) with its output and error output together.
-Run run(const QString& program, const QStringList& arguments, int timeout_ms = 60000) {
+Finished run(const QString& program, const QStringList& arguments, int timeout_ms = 60000) {
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(program, arguments);
@@ -48,13 +48,13 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
     ASSERT_FALSE(build.isEmpty());
     QTemporaryDir work;
     const QString out = work.filePath("out");
-    const Run pack = run("cpack", {"-G", "DEB", "-B", out, "--config", build + "/CPackConfig.cmake"},
+    const Finished pack = run("cpack", {"-G", "DEB", "-B", out, "--config", build + "/CPackConfig.cmake"},
                          300000);
     ASSERT_EQ(pack.exit_code, 0) << pack.output.toStdString();
     const QStringList debs = files_in(out, "qubmp_*.deb");
     ASSERT_EQ(debs.size(), 1) << pack.output.toStdString();
 
-    const Run info = run("dpkg-deb", {"--field", debs[0], "Depends"});
+    const Finished info = run("dpkg-deb", {"--field", debs[0], "Depends"});
     ASSERT_EQ(info.exit_code, 0) << info.output.toStdString();
     for (const char* package :
          {"libqt6widgets6", "libgstreamer1.0-0", "libarchive13", "libpulse0", "libsodium23",
@@ -63,16 +63,16 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
         EXPECT_TRUE(info.output.contains(package)) << package << " in " << info.output.toStdString();
 
     const QString root = work.filePath("root");
-    const Run unpack = run("dpkg-deb", {"-x", debs[0], root});
+    const Finished unpack = run("dpkg-deb", {"-x", debs[0], root});
     ASSERT_EQ(unpack.exit_code, 0) << unpack.output.toStdString();
     const QString share = root + "/usr/share";
     const QStringList desktop = files_in(share + "/applications", "*.desktop");
     const QStringList metainfo = files_in(share + "/metainfo", "*.metainfo.xml");
     ASSERT_EQ(desktop.size(), 1);
     ASSERT_EQ(metainfo.size(), 1);
-    const Run entry = run("desktop-file-validate", desktop);
+    const Finished entry = run("desktop-file-validate", desktop);
     EXPECT_EQ(entry.exit_code, 0) << entry.output.toStdString();
-    const Run appstream = run("appstreamcli", {"validate", "--no-net", metainfo[0]});
+    const Finished appstream = run("appstreamcli", {"validate", "--no-net", metainfo[0]});
     EXPECT_EQ(appstream.exit_code, 0) << appstream.output.toStdString();
     EXPECT_EQ(files_in(share + "/mime/packages", "*.xml").size(), 1);
     for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128",
