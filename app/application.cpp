@@ -58,7 +58,8 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
           [this](const QString& text, int style,
                  const QString& title) { return message_box(text, style, title); },
           menus_.priority, time_server_names()),
-      settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_),
+      form11_(state_, &form4_),
+      settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
       media_(device_, state_), transport_view_(form1_),
       transport_(media_, state_, transport_view_, real_time_source()),
       intake_(state_, form3_.store(),
@@ -98,7 +99,23 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
            .repeat_picture_index = [this] { return repeat_.picture(); },
            .after_shown = [this] { after_skin_shown(); },
            .seek_bar_placed = [this] { seek_bar_.reset(); }}),
-      loader_(state_, skin_tables_, face_, touch_, skin_window_) {
+      tray_clicks_(tray_icon_,
+                   {.state = state_,
+                    .form1 = form1_,
+                    .menus = menus_,
+                    .input = input_,
+                    .busy = [this] { return form4_.isVisible() || msgbox_.isVisible(); },
+                    .applied_entries = [this] { return int(form3_.store().applied().size()); }}),
+      loader_(state_, skin_tables_, face_, touch_, skin_window_),
+      media_controls_host_({.mailbox = mailbox_,
+                            .state = state_,
+                            .transport = transport_,
+                            .info = info_,
+                            .media = media_,
+                            .seek_bar = seek_bar_,
+                            .come_forward = [this] { come_forward(); },
+                            .shutdown = [this] { shutdown(); }}),
+      media_controls_(media_controls_host_) {
     state_.places = places;
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
@@ -117,6 +134,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
     register_commands();
     register_shutdown_steps();
     connect(menus_.options, &QAction::triggered, this, [this] { form4_.open_dialog(); });
+    connect(&form4_, &Form4::associations_requested, &form11_, &Form11::open_dialog);
     menus_.options->setEnabled(true);
     input_.add_topmost_window(&form3_, [] { return false; });
     tray_icon_.setToolTip(QStringLiteral("Q,U,B, DovazIzadur"));
@@ -493,6 +511,7 @@ bool Application::start() {
 
     if (state_.started_with_files == 1)
         mailbox_.post(QStringLiteral("32"));
+    media_controls_.register_on_session_bus();
     return true;
 }
 

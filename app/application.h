@@ -9,6 +9,7 @@
 #include "app/instance_lock.h"
 #include "app/karaoke_host.h"
 #include "app/main_input.h"
+#include "app/media_controls_host.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
 #include "app/popup_menus.h"
@@ -17,6 +18,7 @@
 #include "app/shutdown.h"
 #include "app/skin_window.h"
 #include "app/transport_view.h"
+#include "app/tray_clicks.h"
 #include "common/player_state.h"
 #include "info/form8.h"
 #include "info/form9.h"
@@ -36,6 +38,7 @@
 #include "skin/touch_areas.h"
 #include "system/dialog_hooks.h"
 #include "system/form10.h"
+#include "system/form11.h"
 #include "system/form4.h"
 #include "system/mixer.h"
 #include "time/clock_sync.h"
@@ -127,6 +130,7 @@ private:
     MainOptionsHost options_host_;
     Mixer mixer_;
     Form4 form4_;
+    Form11 form11_;
     OpenDialogFn open_dialog_;
     OpenFilesDialogFn open_files_dialog_;
     MainSettingsHost settings_host_;
@@ -156,8 +160,11 @@ private:
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;
+    TrayClicks tray_clicks_;
     QTimer icon_keeper_; // Timer2
     SkinLoader loader_;
+    MainMediaControlsHost media_controls_host_;
+    MediaControls media_controls_;
 };
 
 } // namespace qub

@@ -124,6 +124,11 @@ void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) 
     menus_.main->popup(global_pos);
 }
 
+void MainInput::popup_tray_menu(const QPoint& global_pos, int applied_entries) {
+    menus_.prepare_tray_menu(applied_entries);
+    popup_main(global_pos, false);
+}
+
 void MainInput::minimise() {
     if (state_.resize_guard != 0)
         return;

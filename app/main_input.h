@@ -38,6 +38,9 @@ public:
     void hide_to_tray();
     // "元に戻す(&M)": shows the main window again where it was.
     void restore_from_tray();
+    // The right button on the notification-area icon: the main menu at global_pos, prepared
+    // for the applied list's number of entries.
+    void popup_tray_menu(const QPoint& global_pos, int applied_entries);
     // Whether the desktop has a notification area; the desktop's answer unless a test sets one.
     void set_tray_check(std::function<bool()> available) { tray_available_ = std::move(available); }
     // "常に手前に表示(&F)" chosen: the item's check says what the windows become.

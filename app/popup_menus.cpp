@@ -114,6 +114,12 @@ void PopupMenus::set_transport_items_visible(bool visible) {
         item->setVisible(visible);
 }
 
+void PopupMenus::prepare_tray_menu(int applied_entries) {
+    set_transport_items_visible(true);
+    next_track->setVisible(applied_entries > 1);
+    previous_track->setVisible(applied_entries > 1);
+}
+
 void PopupMenus::refresh_enabled() {
     for (QMenu* menu : {main, movie, lyrics, open, priority}) {
         for (QAction* item : menu->findChildren<QAction*>()) {

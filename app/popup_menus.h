@@ -60,6 +60,9 @@ struct PopupMenus {
 
     // The six transport items of the main menu ("再生" … "開く" and the separator after them).
     void set_transport_items_visible(bool visible);
+    // The main menu as the notification-area icon pops it up: the transport items shown, "前の曲"
+    // and "次の曲" only when the applied list has more than one entry.
+    void prepare_tray_menu(int applied_entries);
     // Re-checks which posting items have an action (after a subsystem registered its words).
     void refresh_enabled();
     // The main window hidden in the notification area: "最小化(&M)" reads "元に戻す(&M)" and

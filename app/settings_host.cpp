@@ -24,9 +24,13 @@ constexpr std::pair<int, Form4::Check> kOptionBoxes[] = {
 
 MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
                                    PopupMenus& menus, MainInput& input, RepeatControls& repeat,
-                                   Form4& form4)
+                                   Form4& form4, Form11& form11)
     : state_(state), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input),
-      repeat_(repeat), form4_(form4) {}
+      repeat_(repeat), form4_(form4), form11_(form11) {}
+
+void MainSettingsHost::set_association_box(int index, int value) {
+    form11_.set_box(index, value != 0);
+}
 
 void MainSettingsHost::set_box(int line, int value) {
     for (const auto& [box_line, box] : kOptionBoxes) {

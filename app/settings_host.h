@@ -7,6 +7,7 @@
 #include "app/settings_apply.h"
 #include "playlist/form3.h"
 #include "playlist/repeat_controls.h"
+#include "system/form11.h"
 #include "system/form4.h"
 
 namespace qub {
@@ -16,7 +17,8 @@ namespace qub {
 class MainSettingsHost : public SettingsHost {
 public:
     MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
-                     PopupMenus& menus, MainInput& input, RepeatControls& repeat, Form4& form4);
+                     PopupMenus& menus, MainInput& input, RepeatControls& repeat, Form4& form4,
+                     Form11& form11);
 
     void set_box(int line, int value) override;
     void place_start_windows() override;
@@ -25,6 +27,7 @@ public:
     void show_repeat_box(bool set) override;
     void set_karaoke_speed(int value) override;
     void select_clock_choices(int hour_style, int weekday_language) override;
+    void set_association_box(int index, int value) override;
     void place_windows(const Settings& settings) override;
     void store_values(Settings& settings) const override;
 
@@ -39,6 +42,7 @@ private:
     MainInput& input_;
     RepeatControls& repeat_;
     Form4& form4_;
+    Form11& form11_;
 };
 
 } // namespace qub

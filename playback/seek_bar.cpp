@@ -90,6 +90,13 @@ void SeekBar::bar_press(Qt::MouseButton button, double x) {
     rewind_release(Qt::LeftButton);
 }
 
+void SeekBar::seek_to(qint64 position) {
+    if (!playing_or_paused(state_.play_state))
+        return;
+    ops_.media_seek(position);
+    rewind_release(Qt::LeftButton);
+}
+
 void SeekBar::knob_press(Qt::MouseButton button, int x) {
     if (button != Qt::LeftButton)
         return;

@@ -63,6 +63,9 @@ public:
     void knob_press(Qt::MouseButton button, int x);
     void knob_move(Qt::MouseButtons buttons, int x);
     void knob_release(Qt::MouseButton button);
+    // A jump to the position p (ms) as a press on the bar at the pixel of p would make it,
+    // without the pixel's rounding: for the desktop's media controls.
+    void seek_to(qint64 position);
 
     // Winding: 1 s per tick of the wind timer for the first eight ticks of a press, then 2 s
     // per tick as fast as the timer runs, on into the next or previous track. Presses act

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds QUBmp into a build folder; the ready program folder is BUILD/dist.
 #   scripts/build.sh [BUILD_DIR] [extra cmake options...]
+# QUB_NINJA_TARGETS, when set, names the targets to build instead of all.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
@@ -13,4 +14,4 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
-ninja -C "$build"
+ninja -C "$build" ${QUB_NINJA_TARGETS:-}

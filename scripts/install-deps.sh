@@ -11,6 +11,8 @@ packages=(
   libarchive-dev libpulse-dev libsodium-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
+  # fuzzing: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
   # run: media engine, decoders, MIDI soundfont, sound server, fonts
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-pulseaudio gstreamer1.0-alsa
@@ -24,6 +26,8 @@ packages=(
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
   trayer # a notification-area host, for the minimise tests
+  # tests: desktop integration (file types, desktop folder, media controls on a private bus)
+  xdg-utils shared-mime-info xdg-user-dirs dbus-daemon playerctl
   # tests: a local NTP server (started by the tests with -x, never touching the clock)
   chrony
   # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh

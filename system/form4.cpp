@@ -1,11 +1,16 @@
 #include "system/form4.h"
 
+#include "system/desktop_shortcut.h"
+#include "system/options_tooltips.h"
+#include "system/priority_menu.h"
+#include "system/process_priority.h"
 #include "system/standard_message_box.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,6 +31,7 @@ constexpr int kKaraokeSpeedMin = 100;
 constexpr int kKaraokeSpeedMax = 200;
 constexpr int kKaraokeSpeedStart = 150;
 constexpr int kKaraokeSpeedPage = 10;
+const QString kExecutable = QStringLiteral("QUBmp");
 
 template <class W> W* named(W* widget, const QString& name) {
     widget->setObjectName(name);
@@ -40,8 +46,8 @@ QGroupBox* choice_frame(QWidget* parent, const QString& title, const QString& na
     auto* frame = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(frame);
     for (int i = 0; i < 2; ++i) {
-        auto* option = named(new QRadioButton(captions[i], frame),
-                             QStringLiteral("%1(%2)").arg(name).arg(i));
+        auto* option =
+            named(new QRadioButton(captions[i], frame), QStringLiteral("%1(%2)").arg(name).arg(i));
         options[static_cast<std::size_t>(i)] = option;
         layout->addWidget(option);
         QObject::connect(option, &QRadioButton::clicked, frame, [chosen, i] { chosen(i); });
@@ -69,10 +75,11 @@ Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host
         named(new QPushButton(QStringLiteral("位置を初期化"), this), QStringLiteral("Command2"));
     auto* command4 =
         named(new QPushButton(QStringLiteral("関連付け"), this), QStringLiteral("Command4"));
-    command4->setEnabled(false); // the association dialog is not part of this build yet
     auto* command5 =
         named(new QPushButton(QStringLiteral("優先度：通常"), this), QStringLiteral("Command5"));
     command5->setEnabled(priority_menu_ != nullptr);
+    if (priority_menu_)
+        new PriorityMenu(priority_menu_, command5, &set_priority_class);
 
     combo1_ = named(new QComboBox(this), QStringLiteral("Combo1"));
     combo1_->addItems(time_servers);
@@ -84,9 +91,9 @@ Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host
     auto* clock_and_shaping = new QVBoxLayout;
     clock_and_shaping->addLayout(server_row);
     clock_and_shaping->addWidget(build_clock());
-    auto* next_start = named(
-        new QGroupBox(QStringLiteral("この設定は次回起動時に適用されます。"), this),
-        QStringLiteral("Frame_next_start"));
+    auto* next_start =
+        named(new QGroupBox(QStringLiteral("この設定は次回起動時に適用されます。"), this),
+              QStringLiteral("Frame_next_start"));
     auto* next_layout = new QVBoxLayout(next_start);
     for (const auto& [box, caption] : {std::pair{Check6, u"メインフォームの透過機能無効"},
                                        std::pair{Check7, u"ムービーフォームの透過機能無効"}}) {
@@ -116,12 +123,14 @@ Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host
 
     connect(command1_, &QPushButton::clicked, this, &Form4::ok);
     connect(command2, &QPushButton::clicked, this, [this] { host_.reset_window_positions(); });
+    connect(command4, &QPushButton::clicked, this, &Form4::associations_requested);
     connect(command5, &QPushButton::clicked, this, [this] {
         command1_->setFocus();
         priority_menu_->popup(QCursor::pos());
     });
     connect(&repeat_, &RepeatControls::mode_applied, this, &Form4::show_repeat_mode);
     show_repeat_mode();
+    add_options_tooltips(this);
 }
 
 Form4::~Form4() = default;
@@ -153,7 +162,6 @@ QWidget* Form4::build_general() {
     add_check(Check8, u"無効な拡張子を認識しない （複数登録時）", true);
     add_check(Check9, u"スムージング", true);
     QCheckBox* check10 = add_check(Check10, u"デスクトップにショートカット作成", false);
-    check10->setEnabled(false); // the desktop shortcut is not part of this build yet
     add_check(Check11, u"カラオケ無効", false);
 
     karaoke_sk_ = named(new QScrollBar(Qt::Horizontal, frame), QStringLiteral("karaoke_sk"));
@@ -169,6 +177,7 @@ QWidget* Form4::build_general() {
     layout->addStretch(1);
 
     connect(check3, &QCheckBox::toggled, this, [this](bool on) { repeat_.set_repeat_on(on); });
+    connect(check10, &QCheckBox::toggled, this, &Form4::shortcut_clicked);
     connect(option1_, &QRadioButton::clicked, this, [this] { repeat_.select_one(); });
     connect(option2_, &QRadioButton::clicked, this, [this] { repeat_.select_all(); });
     return frame;
@@ -199,8 +208,8 @@ QWidget* Form4::build_volume() {
     slider1_->setPageStep(kMixerVolumeMax / 10);
     label3_ = named(new QLabel(QStringLiteral("0"), box), QStringLiteral("Label3"));
     label3_->setMinimumWidth(label3_->fontMetrics().horizontalAdvance(QStringLiteral("100")));
-    auto* label5 = named(new QLabel(QStringLiteral("オーディオデバイス："), box),
-                         QStringLiteral("Label5"));
+    auto* label5 =
+        named(new QLabel(QStringLiteral("オーディオデバイス："), box), QStringLiteral("Label5"));
     command3_ = named(new QPushButton(box), QStringLiteral("Command3"));
     label6_ = named(new QLabel(QStringLiteral("現在選択されているオーディオデバイス："), box),
                     QStringLiteral("Label6"));
@@ -246,10 +255,26 @@ void Form4::open_dialog() {
     host_.set_windows_enabled(false);
     const bool on_top = host_.always_on_top();
     checks_[Check1 - 1]->setChecked(on_top);
+    // The desktop folder is looked up once; while it is unknown the box stays as it was.
+    if (label2_.isEmpty())
+        label2_ = desktop_folder();
+    if (!label2_.isEmpty())
+        checks_[Check10 - 1]->setChecked(QFileInfo::exists(shortcut_path(label2_, kExecutable)));
     setWindowFlag(Qt::WindowStaysOnTopHint, on_top);
     show();
     raise();
     activateWindow();
+}
+
+void Form4::shortcut_clicked(bool on) {
+    if (label2_.isEmpty())
+        label2_ = desktop_folder();
+    if (label2_.isEmpty())
+        return;
+    if (on)
+        create_desktop_shortcut(label2_, state_.places.program_folder(), kExecutable);
+    else
+        delete_desktop_shortcut(label2_, kExecutable);
 }
 
 void Form4::ok() {

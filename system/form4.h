@@ -81,6 +81,10 @@ public:
 
     VolumeControls& volume() { return volume_; }
 
+Q_SIGNALS:
+    // "関連付け".
+    void associations_requested();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -97,6 +101,8 @@ private:
     QWidget* build_volume();
     void show_repeat_mode();
     void pop_device_menu();
+    // "デスクトップにショートカット作成" changed: the launcher is made or deleted.
+    void shortcut_clicked(bool on);
 
     PlayerState& state_;
     RepeatControls& repeat_;
@@ -118,6 +124,7 @@ private:
     QMenu* pp3_ = nullptr;
     std::array<QAction*, kMixerDeviceLimit> dev_{};
     VolumeControls volume_;
+    QString label2_; // the desktop folder, once looked up
 };
 
 } // namespace qub

@@ -31,6 +31,30 @@ bool read_header_line(const QByteArray& line, bool first, ReplyHeader& header) {
     return true;
 }
 
+ReplyHeaderReader::Step ReplyHeaderReader::take(const QByteArray& block) {
+    pending_ += block;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype end = pending_.indexOf('\n', from);
+        if (end < 0) {
+            pending_.remove(0, from);
+            return pending_.size() <= kMaxHeaderBytes ? Step::More : Step::TooLarge;
+        }
+        QByteArrayView line(pending_.constData() + from, end - from);
+        from = end + 1;
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (line.isEmpty() && !first_line_) {
+            pending_.remove(0, from);
+            done_ = true;
+            return Step::Done;
+        }
+        if (!read_header_line(line.toByteArray(), first_line_, header_))
+            return Step::Bad;
+        first_line_ = false;
+    }
+}
+
 HttpFetch::HttpFetch(QString host, quint16 port, QByteArray target, QString file_path,
                      QObject* parent)
     : QObject(parent), host_(std::move(host)), port_(port), target_(std::move(target)),
@@ -76,41 +100,25 @@ void HttpFetch::on_connected() {
     timer_.start(idle_ms_);
 }
 
-bool HttpFetch::take_header() {
-    for (;;) {
-        const qsizetype end = header_bytes_.indexOf('\n');
-        if (end < 0) {
-            if (header_bytes_.size() <= kMaxHeaderBytes)
-                return true;
-            fail(QStringLiteral("the header is too large"));
-            return false;
-        }
-        QByteArray line = header_bytes_.left(end);
-        header_bytes_.remove(0, end + 1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (line.isEmpty() && !first_line_) {
-            header_done_ = true;
-            return true;
-        }
-        if (!read_header_line(line, first_line_, header_)) {
-            fail(QStringLiteral("not an HTTP/1.x reply"));
-            return false;
-        }
-        first_line_ = false;
-    }
-}
-
 void HttpFetch::on_ready_read() {
     if (done_)
         return;
     timer_.start(idle_ms_);
     QByteArray block = socket_.readAll();
-    if (!header_done_) {
-        header_bytes_ += block;
-        if (!take_header() || !header_done_)
+    if (!reply_header_.done()) {
+        switch (reply_header_.take(block)) {
+        case ReplyHeaderReader::Step::More:
             return;
-        block = std::exchange(header_bytes_, {});
+        case ReplyHeaderReader::Step::Bad:
+            fail(QStringLiteral("not an HTTP/1.x reply"));
+            return;
+        case ReplyHeaderReader::Step::TooLarge:
+            fail(QStringLiteral("the header is too large"));
+            return;
+        case ReplyHeaderReader::Step::Done:
+            block = reply_header_.take_body();
+            break;
+        }
     }
     if (block.isEmpty())
         return;
@@ -129,25 +137,24 @@ void HttpFetch::on_closed() {
         on_ready_read();
     if (done_)
         return;
-    if (!header_done_) {
+    if (!reply_header_.done()) {
         fail(QStringLiteral("the reply ended inside its header"));
         return;
     }
-    if (header_.content_length >= 0 && total_ != header_.content_length) {
-        fail(QStringLiteral("the reply ended after %1 of %2 bytes")
-                 .arg(total_)
-                 .arg(header_.content_length));
+    const qint64 length = reply_header_.header().content_length;
+    if (length >= 0 && total_ != length) {
+        fail(QStringLiteral("the reply ended after %1 of %2 bytes").arg(total_).arg(length));
         return;
     }
     if (!file_.flush()) {
         fail(file_.errorString());
         return;
     }
-    finish({.complete = true, .status = header_.status, .error = {}});
+    finish({.complete = true, .status = reply_header_.header().status, .error = {}});
 }
 
 void HttpFetch::fail(const QString& why) {
-    finish({.complete = false, .status = header_.status, .error = why});
+    finish({.complete = false, .status = reply_header_.header().status, .error = why});
 }
 
 void HttpFetch::finish(Result result) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTcpSocket>
 #include <QTimer>
+#include <utility>
 
 namespace upd {
 
@@ -19,6 +20,30 @@ struct ReplyHeader {
 // Reads one header line (without its line end) into header; the first line is the status line.
 // False when the line cannot belong to an HTTP/1.x reply.
 bool read_header_line(const QByteArray& line, bool first, ReplyHeader& header);
+
+// Collects the header of a reply from the blocks in which it arrives, line by line.
+class ReplyHeaderReader {
+public:
+    enum class Step {
+        More,     // the header goes on in the next block
+        Done,     // the header is whole; body() holds what followed it
+        Bad,      // a line cannot belong to an HTTP/1.x reply
+        TooLarge, // more than 64 KiB without a line end
+    };
+
+    // Takes the next block of the reply; not called again after Done, Bad or TooLarge.
+    Step take(const QByteArray& block);
+    bool done() const { return done_; }
+    const ReplyHeader& header() const { return header_; }
+    // The bytes after the header's empty line, handed over once.
+    QByteArray take_body() { return std::exchange(pending_, {}); }
+
+private:
+    QByteArray pending_;
+    bool first_line_ = true;
+    bool done_ = false;
+    ReplyHeader header_;
+};
 
 // One GET of a file over HTTP/1.0 on the event loop, its body stored block by block in a file.
 // The request is exactly "GET <target> HTTP/1.0", a Host line with the host name and an empty
@@ -52,7 +77,6 @@ private:
     void on_closed();
     void fail(const QString& why);
     void finish(Result result);
-    bool take_header();
 
     QString host_;
     quint16 port_;
@@ -62,10 +86,7 @@ private:
     QTimer timer_;
     int idle_ms_ = 30000;
     int connect_ms_ = 10000;
-    QByteArray header_bytes_;
-    bool header_done_ = false;
-    bool first_line_ = true;
-    ReplyHeader header_;
+    ReplyHeaderReader reply_header_;
     qint64 total_ = 0;
     bool done_ = false;
 };

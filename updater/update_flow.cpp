@@ -131,7 +131,7 @@ void UpdateFlow::fetch(const QString& name, const QString& file, Then then) {
         view_.set_status(status_);
     });
     connect(download, &HttpFetch::finished, this,
-            [this, download, name, then = std::move(then)](const HttpFetch::Result& result) {
+            [download, name, then = std::move(then)](const HttpFetch::Result& result) {
                 download->deleteLater();
                 if (!result.complete)
                     qCWarning(lcFlow) << name << result.error;

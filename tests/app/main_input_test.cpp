@@ -2,6 +2,7 @@
 #include "app/form2.h"
 #include "app/main_input.h"
 #include "app/popup_menus.h"
+#include "app/tray_clicks.h"
 
 #include <QAction>
 #include <QApplication>
@@ -207,3 +208,73 @@ TEST(MainInput, TopmostToggleKeepsPlaceAndKeepsHiddenWindowsHidden) {
 } // namespace
 
 #include "main_input_test.moc"
+
+namespace tray {
+
+struct TrayFixture : MainWindowFixture {
+    QSystemTrayIcon icon; // never shown: the test run's desktop has no notification area
+    bool busy = false;
+    int entries = 1;
+    qub::TrayClicks clicks{icon,
+                           {.state = state,
+                            .form1 = form1,
+                            .menus = menus,
+                            .input = input,
+                            .busy = [this] { return busy; },
+                            .applied_entries = [this] { return entries; }}};
+};
+
+// The icon's right button: the transport items come back; the track items only with more than
+// one entry to move between.
+TEST(TrayClicks, RightClickShowsTransportItemsAndTrackItemsOnlyForSeveralEntries) {
+    TrayFixture f;
+    f.menus.set_transport_items_visible(false);
+    for (const int entries : {1, 2}) {
+        SCOPED_TRACE(entries);
+        f.entries = entries;
+        f.clicks.right_click(QPoint(10, 10));
+        EXPECT_TRUE(f.menus.main->isVisible());
+        for (QAction* item :
+             {f.menus.mci_pl, f.menus.mci_st, f.menus.open_submenu, f.menus.transport_separator})
+            EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+        EXPECT_EQ(f.menus.next_track->isVisible(), entries > 1);
+        EXPECT_EQ(f.menus.previous_track->isVisible(), entries > 1);
+        f.menus.main->hide();
+    }
+}
+
+TEST(TrayClicks, LeftClickBringsBackAHiddenPlayerAndHidesAPlayerInFront) {
+    // shown, in front, on top → hides
+    const std::vector<std::tuple<bool, bool, bool, bool>> rows = {
+        {true, true, false, true},    {true, false, false, false}, {true, false, true, true},
+        {false, false, false, false}, {false, true, true, false},
+    };
+    for (const auto& [shown, in_front, on_top, hides] : rows)
+        EXPECT_EQ(qub::tray_click_hides(shown, in_front, on_top), hides)
+            << shown << in_front << on_top;
+
+    TrayFixture f;
+    f.menus.tune->setChecked(true); // on top: in front whatever had the focus last
+    f.clicks.left_click();
+    EXPECT_FALSE(f.form1.isVisible());
+    EXPECT_EQ(f.menus.minimise->text(), "元に戻す(&M)");
+    f.clicks.left_click();
+    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_EQ(f.menus.minimise->text(), "最小化(&M)");
+}
+
+TEST(TrayClicks, ClicksAreIgnoredWhileASkinLoadsOrADialogIsUp) {
+    TrayFixture f;
+    f.menus.tune->setChecked(true);
+    f.state.loading_flag = 1;
+    f.clicks.left_click();
+    f.clicks.right_click(QPoint(10, 10));
+    f.state.loading_flag = 0;
+    f.busy = true;
+    f.clicks.left_click();
+    f.clicks.right_click(QPoint(10, 10));
+    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_FALSE(f.menus.main->isVisible());
+}
+
+} // namespace tray

@@ -1,9 +1,14 @@
+#include "common/file_io.h"
+#include "desktop_home.h"
 #include "fixture.h"
 #include "pulse_sink.h"
 #include "system/form4.h"
+#include "system/options_tooltips.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -29,7 +34,6 @@ struct RecordingHost : qub::Form4Host {
     std::vector<bool> applied;
     int resets = 0;
 };
-
 
 class Form4Test : public ::testing::Test {
 protected:
@@ -71,8 +75,8 @@ TEST_F(Form4Test, ControlsStartInTheirDesignedStates) {
         EXPECT_EQ(check(n)->isChecked(), n == 5 || n == 8 || n == 9) << n;
         EXPECT_EQ(form.checked(Form4::Check(n)), check(n)->isChecked());
     }
-    EXPECT_FALSE(check(10)->isEnabled());
-    EXPECT_FALSE(child<QPushButton>("Command4")->isEnabled());
+    EXPECT_TRUE(check(10)->isEnabled());
+    EXPECT_TRUE(child<QPushButton>("Command4")->isEnabled());
     EXPECT_TRUE(child<QRadioButton>("Option1")->isChecked());
     EXPECT_FALSE(child<QRadioButton>("Option1")->isEnabled());
     EXPECT_FALSE(child<QRadioButton>("Option2")->isEnabled());
@@ -146,6 +150,49 @@ TEST_F(Form4Test, OpeningDisablesThePlayerAndOkAppliesOnTopAndEnablesIt) {
     EXPECT_EQ(host.enabled, (std::vector<bool>{false, true, false, true}));
 }
 
+// The launcher goes into the folder that xdg-user-dir names, and the box follows the file.
+TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
+    qub::test::DesktopHome home;
+    const QString desktop = home.path() + QStringLiteral("/デスク トップ");
+    ASSERT_TRUE(QDir().mkpath(desktop));
+    ASSERT_TRUE(qub::write_file_atomic(home.config_home() + QStringLiteral("/user-dirs.dirs"),
+                                       "XDG_DESKTOP_DIR=\"$HOME/デスク トップ\"\n"));
+    state.places = qub::FilePlaces(home.path() + QStringLiteral("/prog"));
+    const QString launcher = desktop + QStringLiteral("/QUBmp.desktop");
+
+    check(10)->click();
+    const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
+    EXPECT_TRUE(text.contains(u"Exec=\"" + state.places.program_folder() + u"/QUBmp\"\n"))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
+    EXPECT_TRUE(text.contains(u"Path=" + state.places.program_folder() + u"\n"));
+    EXPECT_TRUE(QFileInfo(launcher).isExecutable());
+
+    check(10)->click();
+    EXPECT_FALSE(QFileInfo::exists(launcher));
+
+    // Opening the dialog shows whether the launcher is there; a launcher found is written
+    // again as it should be.
+    ASSERT_TRUE(qub::write_file_atomic(launcher, "[Desktop Entry]\n"));
+    form.open_dialog();
+    EXPECT_TRUE(check(10)->isChecked());
+    EXPECT_TRUE(qub::read_file_bytes(launcher).value_or("").contains("Exec="));
+    form.ok();
+}
+
+TEST_F(Form4Test, ControlsCarryTheirBalloonTooltips) {
+    for (const qub::OptionsTooltip& tip : qub::kOptionsTooltips) {
+        const QString name = QString::fromUtf16(tip.control);
+        SCOPED_TRACE(name.toStdString());
+        const QString shown = child<QWidget>(name)->toolTip();
+        EXPECT_TRUE(shown.contains(QString::fromUtf16(tip.title)));
+        for (const QString& line : QString::fromUtf16(tip.text).split(QStringLiteral("\r\n")))
+            EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
+    }
+    EXPECT_EQ(qub::balloon_text("A<B", "x\r\ny"),
+              "<qt><p style=\"white-space:pre\"><b>ⓘ A&lt;B</b></p><p>x<br>y</p></qt>");
+}
+
 TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
     OwnSink first("First Card");
     OwnSink second("Second Card");
@@ -165,7 +212,8 @@ TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
     EXPECT_EQ(child<QLabel>("Label3")->text(), "25");
     EXPECT_EQ(child<QPushButton>("Command3")->text(),
               QStringLiteral("デバイス%1：First Card").arg(first_at));
-    EXPECT_EQ(child<QLabel>("Label6")->text(), "現在選択されているオーディオデバイス：　First Card");
+    EXPECT_EQ(child<QLabel>("Label6")->text(),
+              "現在選択されているオーディオデバイス：　First Card");
     // The test run's sinks: a name, its "(WDM)" twin and one without a name give one entry.
     QMenu* menu = child<QMenu>("pp3");
     QStringList shown;

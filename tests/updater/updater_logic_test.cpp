@@ -217,6 +217,31 @@ TEST(UpdaterHttp, StatusAndHeaderLines) {
     }
 }
 
+// The header arrives in blocks that break anywhere, a line end included; what follows the empty
+// line is the body, and a header without line ends stops at 64 KiB.
+TEST(ReplyHeader, ReadAcrossBlocks) {
+    using Step = upd::ReplyHeaderReader::Step;
+    const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\nServer: x\r\n\r\nhel\nlo";
+    for (qsizetype cut = 0; cut <= reply.size(); ++cut) {
+        upd::ReplyHeaderReader reader;
+        Step step = reader.take(reply.left(cut));
+        QByteArray body;
+        if (step == Step::More)
+            step = reader.take(reply.mid(cut));
+        else
+            body = reply.mid(cut);
+        ASSERT_EQ(step, Step::Done) << cut;
+        EXPECT_EQ(reader.take_body() + body, "hel\nlo") << cut;
+        EXPECT_EQ(reader.header().status, 200);
+        EXPECT_EQ(reader.header().content_length, 5);
+    }
+    upd::ReplyHeaderReader bad;
+    EXPECT_EQ(bad.take("HTTP/1.1 200 OK\nno colon\n\n"), Step::Bad);
+    upd::ReplyHeaderReader endless;
+    EXPECT_EQ(endless.take("HTTP/1.1 200 OK\n" + QByteArray(64 * 1024, 'x')), Step::More);
+    EXPECT_EQ(endless.take("x"), Step::TooLarge);
+}
+
 } // namespace
 
 namespace {

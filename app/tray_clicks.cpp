@@ -1,0 +1,51 @@
+#include "app/tray_clicks.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace qub {
+
+bool tray_click_hides(bool main_visible, bool main_in_front, bool always_on_top) {
+    return main_visible && (main_in_front || always_on_top);
+}
+
+TrayClicks::TrayClicks(QSystemTrayIcon& icon, Parts parts) : parts_(std::move(parts)) {
+    // The desktop tells which window is in front as far as our own windows go: focus leaving
+    // for another program leaves no focus window here.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        main_in_front_ = window && window == parts_.form1.windowHandle();
+    });
+    connect(&icon, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    left_click();
+                else if (reason == QSystemTrayIcon::Context)
+                    right_click(QCursor::pos());
+            });
+}
+
+bool TrayClicks::ignored() const {
+    return parts_.state.loading_flag != 0 || parts_.busy();
+}
+
+void TrayClicks::left_click() {
+    if (ignored())
+        return;
+    Form1& form1 = parts_.form1;
+    if (tray_click_hides(form1.isVisible(), main_in_front_, parts_.menus.tune->isChecked())) {
+        parts_.input.hide_to_tray();
+        return;
+    }
+    parts_.input.restore_from_tray();
+    form1.raise();
+    form1.activateWindow();
+}
+
+void TrayClicks::right_click(const QPoint& global_pos) {
+    if (ignored())
+        return;
+    parts_.input.popup_tray_menu(global_pos, parts_.applied_entries());
+}
+
+} // namespace qub

@@ -1,0 +1,58 @@
+#include "system/desktop_entry.h"
+
+namespace qub {
+
+namespace {
+
+// Escapes of a string value: backslash and line breaks.
+QString escaped_value(const QString& text) {
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+// One argument of Exec in double quotes, its reserved characters escaped; "%" doubled, since
+// a single one starts a field code.
+QString quoted_argument(const QString& argument) {
+    QString out = QStringLiteral("\"");
+    for (const QChar c : argument) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            out += u'\\';
+        out += c;
+        if (c == u'%')
+            out += u'%';
+    }
+    return out + u'"';
+}
+
+} // namespace
+
+QByteArray desktop_entry_text(const DesktopEntry& entry) {
+    QString exec = quoted_argument(entry.program);
+    if (entry.takes_files)
+        exec += QStringLiteral(" %F");
+    QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
+    text += u"Name=" + escaped_value(entry.name) + u'\n';
+    if (!entry.comment.isEmpty())
+        text += u"Comment=" + escaped_value(entry.comment) + u'\n';
+    text += u"Exec=" + escaped_value(exec) + u'\n';
+    if (!entry.working_folder.isEmpty())
+        text += u"Path=" + escaped_value(entry.working_folder) + u'\n';
+    if (!entry.icon.isEmpty())
+        text += u"Icon=" + escaped_value(entry.icon) + u'\n';
+    text += QStringLiteral("Terminal=false\nCategories=AudioVideo;Audio;Video;Player;\n");
+    if (!entry.mime_types.isEmpty())
+        text += u"MimeType=" + entry.mime_types.join(u';') + u";\n";
+    return text.toUtf8();
+}
+
+} // namespace qub

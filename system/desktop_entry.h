@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace qub {
+
+// A freedesktop application entry of the player, as written for file associations and for the
+// desktop launcher.
+struct DesktopEntry {
+    QString name;
+    QString comment;
+    QString program;          // the executable's full path
+    bool takes_files = false; // "%F" after the program
+    QString working_folder;   // "" for none
+    QString icon;             // a theme icon name or a full path; "" for none
+    QStringList mime_types;
+};
+
+// The entry's text. The program is quoted and escaped so that any path survives, and every
+// value is escaped as the format asks.
+QByteArray desktop_entry_text(const DesktopEntry& entry);
+
+} // namespace qub
