@@ -53,7 +53,9 @@ int main(int argc, char** argv) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
-    // A copy the user cannot write belongs to a package manager, which updates it.
+    // A copy the user cannot write belongs to a package manager, which updates it. The check
+    // stays quiet: the batch output is the updater's own messages alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("qub.places=false"));
     if (!qub::FilePlaces::decide(folder).portable()) {
         const QString text = qub::package_manager_update_text();
         if (batch) {

@@ -52,13 +52,11 @@ TEST(InstalledCopy, AReadOnlyProgramFolderKeepsSettingsAndSkinsInTheUsersFolders
     ASSERT_TRUE(qub::test::write_silent_wav(other_song, 1500));
     const auto before = folder_contents(folder.path());
 
-    { // A song and a skin package on the command line.
-        RunningProgram player = start_read_only(folder.path(), {song, sample_package()});
+    { // A song on the command line.
+        RunningProgram player = start_read_only(folder.path(), {song});
         ASSERT_TRUE(player.wait_for_log("cannot be written")) << player.log().toStdString();
         ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
         EXPECT_TRUE(player.log().contains(home.config_file("")));
-        ASSERT_TRUE(wait_for([&] { return QFileInfo::exists(home.skin_folder() + "/sample/sample.qsf"); }))
-            << player.log().toStdString();
         ASSERT_TRUE(end_player(player)) << player.log().toStdString();
     }
     QStringList settings = text_lines(home.config_file("config.ini"));
@@ -67,14 +65,17 @@ TEST(InstalledCopy, AReadOnlyProgramFolderKeepsSettingsAndSkinsInTheUsersFolders
     EXPECT_EQ(settings[0], folder.file("skin/default/default.qsf"));
 
     // The next start reads them: another current file, with a stale name that only a start which
-    // read line 10 writes afresh.
+    // read line 10 writes afresh. This start installs a skin package named on its command line.
     settings[9] = other_song;
     settings[10] = "stale.wav";
     ASSERT_TRUE(qub::write_file_atomic(home.config_file("config.ini"),
                                        qub::encode_text(settings.join("\r\n"))));
     {
-        RunningProgram player = start_read_only(folder.path(), {});
+        RunningProgram player = start_read_only(folder.path(), {sample_package()});
         ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
+        ASSERT_TRUE(wait_for([&] {
+            return QFileInfo::exists(home.skin_folder() + "/sample/sample.qsf");
+        })) << player.log().toStdString();
         ASSERT_TRUE(end_player(player)) << player.log().toStdString();
     }
     settings = text_lines(home.config_file("config.ini"));
