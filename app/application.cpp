@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
+#include <QUrl>
 
 namespace qub {
 
@@ -34,8 +35,11 @@ Q_LOGGING_CATEGORY(lcApp, "qub.app")
 } // namespace
 
 Application::Application(const QString& program_folder, const CommandLine& command_line)
-    : instance_lock_(program_folder), front_requests_([this] { come_forward(); }), form1_(state_),
-      mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(state_),
+    : Application(FilePlaces::decide(program_folder), command_line) {}
+
+Application::Application(const FilePlaces& places, const CommandLine& command_line)
+    : instance_lock_(places.program_folder()), front_requests_([this] { come_forward(); }),
+      form1_(state_), mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(state_),
       menus_(
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
@@ -52,8 +56,9 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_),
       form4_(
           state_, mixer_, repeat_, options_host_,
-          [this](const QString& text, int style,
-                 const QString& title) { return message_box(text, style, title); },
+          [this](const QString& text, int style, const QString& title) {
+              return message_box(text, style, title);
+          },
           menus_.priority, time_server_names()),
       form11_(state_, &form4_),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
@@ -64,7 +69,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
                .mdload = [this] { transport_.mdload(); },
                .install_skin_package =
                    [this](const QString& package) {
-                       kaitou(package, state_.program_folder,
+                       kaitou(package, state_.places,
                               [this](const QString& text, int style, const QString& title) {
                                   return message_box(text, style, title);
                               });
@@ -79,13 +84,11 @@ Application::Application(const QString& program_folder, const CommandLine& comma
       seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
       info_(state_, form8_),
       karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
-      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()),
-      face_view_(form1_), face_(real_time_source(), face_view_, system_random()),
-      speech_view_(form1_),
-      speech_(
-          state_, real_time_source(), speech_view_,
-          {.instant = [this] { return form4_.checked(Form4::Check4); },
-           .delete_scratch = [this] { QFile::remove(program_path(QStringLiteral("temp.dat"))); }}),
+      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()), face_view_(form1_),
+      face_(real_time_source(), face_view_, system_random()), speech_view_(form1_),
+      speech_(state_, real_time_source(), speech_view_,
+              {.instant = [this] { return form4_.checked(Form4::Check4); },
+               .delete_scratch = [this] { QFile::remove(user_path(QStringLiteral("temp.dat"))); }}),
       sntpClock_(real_time_source(), real_system_clock()),
       clock_sync_(sntpClock_, speech_, state_.adjust_texts),
       touch_(state_, system_random(), face_, speech_),
@@ -121,7 +124,7 @@ Application::Application(const QString& program_folder, const CommandLine& comma
               .hide_message_box = [this] { msgbox_.hide(); }}),
       character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
                   real_time_source()}) {
-    state_.program_folder = program_folder;
+    state_.places = places;
     character_.load_settings();
     state_.started_with_files = command_line.started_with_files;
     state_.command_line_files = command_line.files;
@@ -156,8 +159,8 @@ Application::Application(const QString& program_folder, const CommandLine& comma
 
 Application::~Application() = default;
 
-QString Application::program_path(const QString& name) const {
-    return program_file(state_.program_folder, name);
+QString Application::user_path(const QString& name) const {
+    return state_.places.user_file(name);
 }
 
 void Application::wire_transport() {
@@ -283,19 +286,30 @@ int Application::message_box(const QString& text, int style, const QString& titl
     return msgbox_.msgbox_show(text, style, title);
 }
 
-QString Application::open_file(const QString& filter, const QString& title, const QString& start) {
+QString Application::open_file(const QString& filter, const QString& title, const QString& start,
+                               const QStringList& sidebar) {
     if (open_dialog_)
         return open_dialog_(filter, title, start);
-    return QFileDialog::getOpenFileName(&form1_, title, start, dialog_filter(filter));
+    QFileDialog dialog(&form1_, title, start, dialog_filter(filter));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QList<QUrl> places = dialog.sidebarUrls();
+    for (const QString& folder : sidebar)
+        places.append(QUrl::fromLocalFile(folder));
+    dialog.setSidebarUrls(places);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 void Application::register_skin_commands() {
     // "1": another skin, picked in the skin folder, loaded while the loading window shows.
     dispatcher_.set_action(CommandWord::ChangeSkin, [this](const QString&) {
         mailbox_.set_word(QStringLiteral("0"));
-        const QString chosen = open_file(
-            QStringLiteral("専用スキンファイル（.qsf）|*.qsf"), QStringLiteral("スキンを開く"),
-            program_path(QStringLiteral("skin/スキンを選択してください。")));
+        const QString chosen = open_file(QStringLiteral("専用スキンファイル（.qsf）|*.qsf"),
+                                         QStringLiteral("スキンを開く"),
+                                         program_file(state_.places.skin_install_folder(),
+                                                      QStringLiteral("スキンを選択してください。")),
+                                         state_.places.skin_folders());
         if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
             return false;
         form1_.setWindowState(Qt::WindowNoState);
@@ -313,7 +327,7 @@ void Application::register_skin_commands() {
     dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
         install_skin_package([this](const QString& filter,
                                     const QString& title) { return open_file(filter, title); },
-                             state_.program_folder,
+                             state_.places,
                              [this](const QString& text, int style, const QString& title) {
                                  return message_box(text, style, title);
                              });
@@ -423,14 +437,13 @@ void Application::register_commands() {
     });
     dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
         return start_network_update(
-            state_.program_folder,
-            [](const QString& program) { QProcess::startDetached(program, {}); },
+            state_.places, [](const QString& program) { QProcess::startDetached(program, {}); },
             [this] { shutdown(); });
     });
     menus_.network_update->setEnabled(true);
     connect(menus_.network_update, &QAction::triggered, this, [this] {
         ask_network_update(
-            state_.program_folder,
+            state_.places,
             [this](const QString& text, int style, const QString& title) {
                 return message_box(text, style, title);
             },
@@ -454,14 +467,14 @@ void Application::register_shutdown_steps() {
         form9_.hide_window();
     });
     shutdown_.set_step(ShutdownStep::DeleteScratchFiles,
-                       [this] { delete_scratch_files(state_.program_folder); });
+                       [this] { delete_scratch_files(state_.places); });
     shutdown_.set_step(ShutdownStep::WriteSettings, [this] {
-        if (!save_settings(program_path(QStringLiteral("config.ini")), settings_, state_,
+        if (!save_settings(user_path(QStringLiteral("config.ini")), settings_, state_,
                            settings_host_))
             qCWarning(lcApp) << "config.ini could not be written";
     });
     shutdown_.set_step(ShutdownStep::WritePlaylist, [this] {
-        save_default_playlist(program_path(QStringLiteral("default.m3u")), form3_.store().applied(),
+        save_default_playlist(user_path(QStringLiteral("default.m3u")), form3_.store().applied(),
                               state_.playlist_last_index);
     });
     shutdown_.set_step(ShutdownStep::RestoreMixer, [this] { form4_.volume().restore_volumes(); });
@@ -492,9 +505,9 @@ bool Application::start() {
 
     state_.seek_drag_flag = 0;
     state_.repeat_index = 0;
-    state_.path_separator = path_separator(state_.program_folder);
+    state_.path_separator = path_separator(state_.places.program_folder());
 
-    install_new_updater(state_.program_folder);
+    install_new_updater(state_.places);
 
     state_.loading_flag = 1;
     state_.mixer_device_index = 0;
@@ -506,10 +519,9 @@ bool Application::start() {
     const QScreen* screen = form1_.screen();
     const double tpp = twips_per_pixel(screen);
     const QSize screen_px = screen ? screen->size() : QSize(1024, 768);
-    const SettingsEnvironment env{state_.program_folder, screen_px.width() * tpp,
+    const SettingsEnvironment env{state_.places.program_folder(), screen_px.width() * tpp,
                                   screen_px.height() * tpp};
-    settings_ =
-        read_settings(program_path(QStringLiteral("config.ini")), env, state_, settings_host_);
+    settings_ = read_settings(user_path(QStringLiteral("config.ini")), env, state_, settings_host_);
     startup_mark("settings read");
     form4_.volume().start_up();
     startup_mark("mixer opened");
@@ -570,7 +582,7 @@ void Application::reopen_last_file() {
 
 void Application::reload_playlist() {
     const std::optional<QStringList> entries =
-        read_default_playlist(program_path(QStringLiteral("default.m3u")));
+        read_default_playlist(user_path(QStringLiteral("default.m3u")));
     if (!entries)
         return;
     PlaylistStore& store = form3_.store();

@@ -58,7 +58,9 @@ namespace qub {
 class Application : public QObject {
     Q_OBJECT
 public:
+    // Decides where the program's files go (FilePlaces::decide) for the program folder.
     Application(const QString& program_folder, const CommandLine& command_line);
+    Application(const FilePlaces& places, const CommandLine& command_line);
     ~Application() override;
 
     // The start-up sequence of the main window. Returns false when the instance rule ends this
@@ -96,11 +98,13 @@ public:
     void set_open_files_dialog(OpenFilesDialogFn dialog) { open_files_dialog_ = std::move(dialog); }
 
 private:
-    QString program_path(const QString& name) const;
+    QString user_path(const QString& name) const;
     void register_commands();
     void register_skin_commands();
     void register_intake_commands();
-    QString open_file(const QString& filter, const QString& title, const QString& start = {});
+    // sidebar: folders offered beside the dialog's own places.
+    QString open_file(const QString& filter, const QString& title, const QString& start = {},
+                      const QStringList& sidebar = {});
     int message_box(const QString& text, int style, const QString& title);
     void wire_transport();
     void wire_information();

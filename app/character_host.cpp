@@ -36,7 +36,7 @@ CharacterHost::CharacterHost(const Parts& parts)
 
 void CharacterHost::load_settings() {
     settings_ = read_character_settings(
-        program_file(parts_.state.program_folder, QString::fromUtf16(kCharacterSettingsName)));
+        parts_.state.places.user_file(QString::fromUtf16(kCharacterSettingsName)));
     parts_.menus.follow_beat->setChecked(settings_.follow_beat);
     beat_.set_enabled(settings_.follow_beat);
     mark_last_sleep_choice();
@@ -52,8 +52,7 @@ void CharacterHost::mark_last_sleep_choice() {
 
 void CharacterHost::save_settings() {
     write_character_settings(
-        program_file(parts_.state.program_folder, QString::fromUtf16(kCharacterSettingsName)),
-        settings_);
+        parts_.state.places.user_file(QString::fromUtf16(kCharacterSettingsName)), settings_);
 }
 
 void CharacterHost::choose_sleep(int minutes) {

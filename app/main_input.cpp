@@ -3,7 +3,6 @@
 #include "app/key_input.h"
 #include "app/screen_units.h"
 #include "common/number_rule.h"
-#include "common/paths.h"
 
 #include <QAction>
 #include <QApplication>
@@ -201,7 +200,7 @@ void MainInput::set_topmost(bool on) {
 void MainInput::open_manual() {
     // The result is not looked at: a missing manual gives no message.
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(program_file(state_.program_folder, QStringLiteral("説明書.htm"))));
+        QUrl::fromLocalFile(state_.places.program_file(QStringLiteral("説明書.htm"))));
 }
 
 } // namespace qub

@@ -44,8 +44,7 @@ Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const Ski
       needs_(std::move(needs)) {
     device.register_surface(kMovieHandle, form5_.picture_box());
     device.register_surface(kFullScreenHandle, &form7_);
-    connect(&form5_, &Form5::escape_pressed, this,
-            [this] { needs_.post(QStringLiteral("8")); });
+    connect(&form5_, &Form5::escape_pressed, this, [this] { needs_.post(QStringLiteral("8")); });
     connect(&form5_, &Form5::menu_requested, this,
             [this](const QPoint& at) { menus_.movie->popup(at); });
     menus_.movie_minimise->setEnabled(true);
@@ -69,8 +68,8 @@ Movie::~Movie() {
 const QImage& Movie::default_piece(int index) {
     QImage& piece = defaults_[size_t(index)];
     if (piece.isNull()) {
-        piece = QImage(program_file(state_.program_folder,
-                                    QStringLiteral("skin/default/mov%1.png").arg(index)));
+        piece =
+            QImage(state_.places.program_file(QStringLiteral("skin/default/mov%1.png").arg(index)));
         // Without the program's own picture the band is plain, never missing.
         if (piece.isNull()) {
             piece = QImage(default_piece_size(MoviePiece(index)), QImage::Format_RGB32);
@@ -142,7 +141,7 @@ void Movie::hide_movie_window() {
 }
 
 void Movie::fm5pic() {
-    const QString scratch = program_file(state_.program_folder, QStringLiteral("mvwin.dat"));
+    const QString scratch = state_.places.user_file(QStringLiteral("mvwin.dat"));
     QFile::remove(scratch);
     form5_.set_frame({});
     const QImage frame = compose_movie_frame(pieces(), form5_.size());
@@ -202,9 +201,9 @@ void Movie::skin_loaded() {
         return;
     form5_.setWindowState(Qt::WindowNoState);
     show_movie_window();
-    const MovieLayout layout = widened_for_ornament(
-        {form5_.size(), form5_.picture_box()->geometry()},
-        pieces()[size_t(MoviePiece::Ornament)].width());
+    const MovieLayout layout =
+        widened_for_ornament({form5_.size(), form5_.picture_box()->geometry()},
+                             pieces()[size_t(MoviePiece::Ornament)].width());
     form5_.resize(layout.window);
     form5_.picture_box()->setGeometry(layout.picture);
     fm5pic();

@@ -1,7 +1,5 @@
 #include "app/shell_commands.h"
 
-#include "common/paths.h"
-
 #include <QFileInfo>
 
 namespace qub {
@@ -26,10 +24,15 @@ bool show_player_version(const MessageBoxFn& message_box) {
     return true;
 }
 
-void ask_network_update(const QString& program_folder, const MessageBoxFn& message_box,
+void ask_network_update(const FilePlaces& places, const MessageBoxFn& message_box,
                         const std::function<void()>& prepare,
                         const std::function<void(const QString& word)>& post) {
-    if (!QFileInfo(program_file(program_folder, QStringLiteral("update"))).isFile()) {
+    if (!places.portable()) {
+        message_box(package_manager_update_text(), kInformationStyle,
+                    QStringLiteral("ネットワーク更新"));
+        return;
+    }
+    if (!QFileInfo(places.program_file(QStringLiteral("update"))).isFile()) {
         message_box(QStringLiteral("アップデーターがありません。"), kExclamationStyle,
                     QStringLiteral("エラー"));
         return;
@@ -43,10 +46,10 @@ void ask_network_update(const QString& program_folder, const MessageBoxFn& messa
     post(QStringLiteral("256"));
 }
 
-bool start_network_update(const QString& program_folder,
+bool start_network_update(const FilePlaces& places,
                           const std::function<void(const QString& program)>& start_program,
                           const std::function<void()>& shutdown) {
-    const QString updater = program_file(program_folder, QStringLiteral("update"));
+    const QString updater = places.program_file(QStringLiteral("update"));
     if (QFileInfo(updater).isFile())
         start_program(updater);
     shutdown();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_places.h"
+
 #include <QString>
 #include <functional>
 
@@ -17,16 +19,17 @@ QString version_message();
 // Command word "4": the version box with the information icon. Never fails.
 bool show_player_version(const MessageBoxFn& message_box);
 
-// Menu item "ネットワーク更新": without an updater in the program folder it says so; otherwise
-// it asks whether the player may close, and when the user agrees it runs prepare (priority back
-// to normal, pending events, a short wait) and posts "256".
-void ask_network_update(const QString& program_folder, const MessageBoxFn& message_box,
+// Menu item "ネットワーク更新": an installed copy says that its package manager updates it;
+// without an updater in the program folder it says so; otherwise it asks whether the player may
+// close, and when the user agrees it runs prepare (priority back to normal, pending events, a
+// short wait) and posts "256".
+void ask_network_update(const FilePlaces& places, const MessageBoxFn& message_box,
                         const std::function<void()>& prepare,
                         const std::function<void(const QString& word)>& post);
 
 // Command word "256": starts the updater (program folder + path separator + "update") when it
 // exists, then closes the player through its shutdown. Never fails.
-bool start_network_update(const QString& program_folder,
+bool start_network_update(const FilePlaces& places,
                           const std::function<void(const QString& program)>& start_program,
                           const std::function<void()>& shutdown);
 

@@ -1,7 +1,5 @@
 #include "app/shutdown.h"
 
-#include "common/paths.h"
-
 #include <QFile>
 
 namespace qub {
@@ -20,9 +18,9 @@ void Shutdown::run() {
     }
 }
 
-void delete_scratch_files(const QString& program_folder) {
+void delete_scratch_files(const FilePlaces& places) {
     for (const char16_t* name : {u"mvwin.dat", u"temp.dat"})
-        QFile::remove(program_file(program_folder, QString::fromUtf16(name)));
+        QFile::remove(places.user_file(QString::fromUtf16(name)));
 }
 
 } // namespace qub

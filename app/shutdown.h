@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_places.h"
+
 #include <QString>
 #include <array>
 #include <functional>
@@ -44,7 +46,7 @@ private:
     bool started_ = false;
 };
 
-// Deletes the scratch files mvwin.dat and temp.dat from the program folder.
-void delete_scratch_files(const QString& program_folder);
+// Deletes the scratch files mvwin.dat and temp.dat from where places keeps them.
+void delete_scratch_files(const FilePlaces& places);
 
 } // namespace qub

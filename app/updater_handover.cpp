@@ -1,7 +1,5 @@
 #include "app/updater_handover.h"
 
-#include "common/paths.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
@@ -12,10 +10,10 @@ namespace {
 Q_LOGGING_CATEGORY(lcStart, "qub.app.start")
 }
 
-bool install_new_updater(const QString& program_folder) {
-    const QString delivered = program_file(program_folder, QStringLiteral("update.ex_"));
-    const QString updater = program_file(program_folder, QStringLiteral("update"));
-    if (!QFileInfo::exists(delivered))
+bool install_new_updater(const FilePlaces& places) {
+    const QString delivered = places.program_file(QStringLiteral("update.ex_"));
+    const QString updater = places.program_file(QStringLiteral("update"));
+    if (!places.portable() || !QFileInfo::exists(delivered))
         return false;
     if (QFileInfo::exists(updater) && !QFile::remove(updater)) {
         qCWarning(lcStart) << "cannot remove the old updater" << updater;

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
             ops.media_fill(surface->width(), surface->height());
         };
     }
-    state.program_folder = QCoreApplication::applicationDirPath();
+    state.places = qub::FilePlaces(QCoreApplication::applicationDirPath());
     state.current_file = args[1];
     state.speech_text = qub::file_name_part(args[1]);
     transport.mdload();

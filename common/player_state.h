@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/file_places.h"
+
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -38,7 +40,7 @@ inline constexpr int kEventStop = 3;
 // program compares against (-1 or 1 for true, 0 for false) as each comment says.
 struct PlayerState {
     // --- program-wide values ---
-    QString program_folder;
+    FilePlaces places; // the program folder and where the files the program writes go
     QString path_separator;         // "" at the file-system root, else "/"
     int started_with_files = 0;     // 1 when the command line named something
     QStringList command_line_files; // in order; their count is the list's size

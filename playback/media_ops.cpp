@@ -1,7 +1,6 @@
 #include "playback/media_ops.h"
 
 #include "common/number_rule.h"
-#include "common/paths.h"
 #include "common/player_state.h"
 #include "playback/media_device.h"
 
@@ -152,7 +151,7 @@ bool MediaOps::media_load(const QString& path, bool allow_retry) {
     if (!allow_retry)
         return false;
     // A stale copy must not stand in for a file that cannot be copied.
-    const QString scratch = program_file(state_.program_folder, QStringLiteral("temp.dat"));
+    const QString scratch = state_.places.user_file(QStringLiteral("temp.dat"));
     QFile::remove(scratch);
     QFile::copy(path, scratch);
     media_close();

@@ -1,6 +1,5 @@
 #include "playback/transport.h"
 
-#include "common/paths.h"
 #include "common/player_state.h"
 #include "common/text_util.h"
 #include "common/time_source.h"
@@ -101,7 +100,7 @@ bool Transport::close_and_load(bool allow_retry) {
     run(hooks.hide_message_box);
     run(hooks.hide_lyrics_window);
     if (allow_retry)
-        QFile::remove(program_file(state_.program_folder, QStringLiteral("temp.dat")));
+        QFile::remove(state_.places.user_file(QStringLiteral("temp.dat")));
     disable_play_timer();
     const bool loaded = ops_.media_load(state_.current_file, allow_retry);
     run(hooks.reset_seek_bar);

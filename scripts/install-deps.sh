@@ -34,6 +34,8 @@ packages=(
   chrony
   # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh
   nginx-light openssl
+  # tests of the installed files and the Debian package
+  desktop-file-utils appstream
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )

@@ -51,10 +51,10 @@ QStringList installed_skins(const QString& skin_folder, const std::vector<Archiv
 
 } // namespace
 
-void kaitou(const QString& package_path, const QString& program_folder,
+void kaitou(const QString& package_path, const FilePlaces& places,
             const MessageBoxFn& msgbox_show) {
     const QString failure = QStringLiteral("インストールに失敗しました。");
-    const QString skin_folder = program_file(program_folder, QStringLiteral("skin"));
+    const QString& skin_folder = places.skin_install_folder();
     const auto items = archive_items(package_path);
     if (!items) {
         msgbox_show(failure, kStyleExclamation, kTitle);
@@ -81,12 +81,12 @@ void kaitou(const QString& package_path, const QString& program_folder,
                    QStringLiteral("インストール完了。"), failure);
 }
 
-void install_skin_package(const OpenFileFn& open_dialog, const QString& program_folder,
+void install_skin_package(const OpenFileFn& open_dialog, const FilePlaces& places,
                           const MessageBoxFn& msgbox_show) {
     const QString package = open_dialog(QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
                                         QStringLiteral("スキンのインストール"));
     if (!package.isEmpty())
-        kaitou(package, program_folder, msgbox_show);
+        kaitou(package, places, msgbox_show);
 }
 
 } // namespace qub

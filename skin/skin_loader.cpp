@@ -1,6 +1,5 @@
 #include "skin/skin_loader.h"
 
-#include "common/paths.h"
 #include "common/text_util.h"
 #include "skin/face_animator.h"
 #include "skin/touch_areas.h"
@@ -34,8 +33,7 @@ SkinLoader::SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& fac
     : state_(state), tables_(tables), face_(face), touch_(touch), window_(window) {}
 
 QString SkinLoader::default_skin_path() const {
-    return state_.program_folder + path_separator(state_.program_folder) +
-           QStringLiteral("skin/default/default.qsf");
+    return state_.places.program_file(QStringLiteral("skin/default/default.qsf"));
 }
 
 void SkinLoader::reset() {

@@ -91,7 +91,7 @@ void Form11::open_dialog() {
 
 void Form11::apply() {
     XdgAssociations layer(user_xdg_folders(),
-                          program_file(state_.program_folder, QStringLiteral("QUBmp")));
+                          state_.places.program_file(QStringLiteral("QUBmp")));
     for (int i = 0; i < kAssociationBoxes; ++i) {
         if (box(i) == (flag(i) != 0))
             continue;

@@ -272,7 +272,7 @@ void Form4::shortcut_clicked(bool on) {
     if (label2_.isEmpty())
         return;
     if (on)
-        create_desktop_shortcut(label2_, state_.program_folder, kExecutable);
+        create_desktop_shortcut(label2_, state_.places.program_folder(), kExecutable);
     else
         delete_desktop_shortcut(label2_, kExecutable);
 }

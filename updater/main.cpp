@@ -1,3 +1,4 @@
+#include "common/file_places.h"
 #include "updater/batch_run.h"
 #include "updater/text_file.h"
 #include "updater/update_config.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QLockFile>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <cstring>
@@ -51,6 +53,18 @@ int main(int argc, char** argv) {
     else
         app = std::make_unique<QApplication>(argc, argv);
     const QString folder = QCoreApplication::applicationDirPath();
+    // A copy the user cannot write belongs to a package manager, which updates it. The check
+    // stays quiet: the batch output is the updater's own messages alone.
+    QLoggingCategory::setFilterRules(QStringLiteral("qub.places=false"));
+    if (!qub::FilePlaces::decide(folder).portable()) {
+        const QString text = qub::package_manager_update_text();
+        if (batch) {
+            std::fputs(qPrintable(text + u'\n'), stderr);
+            return 2;
+        }
+        QMessageBox::information(nullptr, QStringLiteral("ネットワーク更新"), text);
+        return 0;
+    }
     const auto lock = lock_instance(folder);
     if (!lock) {
         if (batch)

@@ -1,5 +1,6 @@
 #include "updater/update_flow.h"
 
+#include "common/file_places.h"
 #include "updater/text_file.h"
 
 #include <QCryptographicHash>
@@ -85,6 +86,12 @@ QString UpdateFlow::program_path(const QString& name) const {
     return folder_ + path_separator(folder_) + name;
 }
 
+// The updater runs only for a copy whose program folder the user may write (main.cpp), so the
+// version file is the portable copy's.
+QString UpdateFlow::version_file() const {
+    return qub::FilePlaces(folder_).user_file(QStringLiteral("version.txt"));
+}
+
 QString UpdateFlow::staged(const QString& name) const {
     return staging_->filePath(name);
 }
@@ -103,7 +110,7 @@ void UpdateFlow::start() {
     }
     status_ = kChecking;
     view_.set_status(status_);
-    if (const auto local = read_bytes(program_path(QStringLiteral("version.txt"))))
+    if (const auto local = read_bytes(version_file()))
         local_version_ = leading_number(decode_text(*local));
     staging_ = std::make_unique<QTemporaryDir>(program_path(QStringLiteral(".update-XXXXXX")));
     if (!staging_->isValid()) {
@@ -264,7 +271,7 @@ void UpdateFlow::install() {
         end(Outcome::PartlyUpdated);
         return;
     }
-    if (!replace_file(server_file, program_path(QStringLiteral("version.txt")))) {
+    if (!replace_file(server_file, version_file())) {
         abort(QStringLiteral("version.txt cannot be written"));
         return;
     }

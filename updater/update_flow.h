@@ -71,6 +71,7 @@ private:
     using Then = std::function<void(const HttpFetch::Result&)>;
 
     QString program_path(const QString& name) const;
+    QString version_file() const;
     QString staged(const QString& name) const;
     void fetch(const QString& name, const QString& file, Then then);
     void version_fetched(const HttpFetch::Result& result);

@@ -30,7 +30,7 @@ struct MainWindowFixture {
     qub::MainInput input{state, form1, form2, menus, [this] { ++shutdowns; }};
 
     MainWindowFixture() {
-        state.program_folder = QStringLiteral("/opt/qubmp");
+        state.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
         form1.resize(300, 280);
         form1.move(100, 120);
         form1.show();

@@ -41,7 +41,7 @@ TEST(ShellCommands, NetworkUpdateStartsTheUpdaterWhenPresentThenShutsDown) {
         }
         std::vector<QString> calls;
         const bool ok = qub::start_network_update(
-            dir.path(), [&calls](const QString& program) { calls.push_back(program); },
+            qub::FilePlaces(dir.path()), [&calls](const QString& program) { calls.push_back(program); },
             [&calls] { calls.push_back(QStringLiteral("shutdown")); });
         EXPECT_TRUE(ok);
         std::vector<QString> expected;
@@ -57,17 +57,25 @@ TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
     const Box missing{"アップデーターがありません。", 48, "エラー"};
     const Box question{"アップデートのためにいったん終了します。\r\nよろしいですか？", 36,
                        "ネットワーク更新"};
+    const Box package_manager{"このQUBmpはシステムにインストールされています。\r\n"
+                              "更新はパッケージマネージャーで行ってください。",
+                              64, "ネットワーク更新"};
     const struct {
         const char* what;
+        bool installed;
         bool updater_present;
         int answer;
         std::vector<Box> boxes;
         std::vector<QString> calls;
     } cases[] = {
-        {"no updater", false, 6, {missing}, {}},
-        {"the user says no", true, 7, {question}, {}},
-        {"the user says yes", true, 6, {question}, {"prepare", "post 256"}},
+        {"no updater", false, false, 6, {missing}, {}},
+        {"the user says no", false, true, 7, {question}, {}},
+        {"the user says yes", false, true, 6, {question}, {"prepare", "post 256"}},
+        {"an installed copy", true, true, 6, {package_manager}, {}},
     };
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
     for (const auto& c : cases) {
         QTemporaryDir dir;
         if (c.updater_present) {
@@ -77,7 +85,7 @@ TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
         std::vector<Box> boxes;
         std::vector<QString> calls;
         qub::ask_network_update(
-            dir.path(),
+            c.installed ? qub::FilePlaces::installed(dir.path()) : qub::FilePlaces(dir.path()),
             [&](const QString& text, int style, const QString& title) {
                 boxes.emplace_back(text, style, title);
                 return c.answer;

@@ -32,10 +32,10 @@ TEST(Shutdown, ScratchFilesAreDeletedAndNothingElse) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    qub::delete_scratch_files(dir.path());
+    qub::delete_scratch_files(qub::FilePlaces(dir.path()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files, QDir::Name),
               (QStringList{"config.ini", "default.m3u"}));
-    qub::delete_scratch_files(dir.path()); // already gone: nothing happens
+    qub::delete_scratch_files(qub::FilePlaces(dir.path())); // already gone: nothing happens
 }
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 class SkinLoaderTest : public ::testing::Test, protected qub::test::SkinLoaderRig {
 protected:
     void SetUp() override {
-        state.program_folder = folder.path();
+        state.places = qub::FilePlaces(folder.path());
         state.skin_file_path = default_path();
         state.skin_file_name = "default.qsf";
         write_picture("skin/default/back.png", QSize(60, 40));

@@ -32,7 +32,7 @@ protected:
         const QString dist = qEnvironmentVariable("QUB_DIST_DIR");
         for (const char* name : {"default", "sample"})
             copy_folder(dist + "/skin/" + name, folder.filePath(QStringLiteral("skin/") + name));
-        state.program_folder = folder.path();
+        state.places = qub::FilePlaces(folder.path());
     }
     void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 

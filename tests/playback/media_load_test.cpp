@@ -12,7 +12,7 @@ namespace {
 class MediaLoad : public ::testing::Test {
 protected:
     void SetUp() override {
-        player.state.program_folder = program.path();
+        player.state.places = qub::FilePlaces(program.path());
         player.ops.hide_lyrics_window = [this] { ++lyrics_hidden; };
     }
     QString scratch() const { return program.filePath(QStringLiteral("temp.dat")); }

@@ -12,7 +12,7 @@ void NavigationRig::SetUp() {
     entries = {player.add(u"tone.wav"_s, kShortMs), player.add(u"tone.ogg"_s, kShortMs),
                player.add(u"long.wav"_s, kLongMs)};
     ASSERT_FALSE(entries.contains(QString()));
-    state().program_folder = player.folder.path();
+    state().places = qub::FilePlaces(player.folder.path());
     use_test_skin(state(), transport, faces);
     Transport::Hooks& h = transport.hooks;
     h.kasik = [this] { lyrics_calls.append(u"kasik"_s); };

@@ -17,7 +17,7 @@ using Button = TransportView::Button;
 class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        state().program_folder = player.folder.path();
+        state().places = qub::FilePlaces(player.folder.path());
         use_test_skin(state(), transport, faces);
         Transport::Hooks& h = transport.hooks;
         h.kasik = [this] { ++calls["kasik"]; };

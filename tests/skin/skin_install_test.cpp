@@ -51,7 +51,7 @@ TEST_F(SkinInstallTest, APackageLandsInTheSkinFolderAndSaysSo) {
                     {{QStringLiteral("newskin/"), {}, test::ZipItem::Type::Folder},
                      {QStringLiteral("newskin/newskin.qsf"), "skin file"},
                      {QStringLiteral("newskin/face.bmp"), "BM picture"}});
-    kaitou(package(QStringLiteral("my skin.qzp")), program_, recorder());
+    kaitou(package(QStringLiteral("my skin.qzp")), FilePlaces(program_), recorder());
 
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
@@ -91,7 +91,7 @@ TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndWritesNothing) {
                                 QStringLiteral("dotted.qzp"), QStringLiteral("through link.qzp")}) {
         SCOPED_TRACE(name.toStdString());
         shown_.clear();
-        kaitou(package(name), program_, recorder());
+        kaitou(package(name), FilePlaces(program_), recorder());
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_EQ(shown_[0].text, QStringLiteral("インストールに失敗しました。"));
         EXPECT_EQ(shown_[0].style, 48);
@@ -123,7 +123,7 @@ TEST_F(SkinInstallTest, AnInstalledSkinIsReplacedOnlyAfterAYes) {
         QFile::remove(skin(QStringLiteral("old/extra.bmp")));
         shown_.clear();
         messages_.answer = c.answer;
-        kaitou(package(QStringLiteral("old.qzp")), program_, recorder());
+        kaitou(package(QStringLiteral("old.qzp")), FilePlaces(program_), recorder());
 
         ASSERT_EQ(shown_.size(), 1u + c.messages.size());
         EXPECT_EQ(shown_[0].text,
@@ -147,14 +147,14 @@ TEST_F(SkinInstallTest, TheInstallCommandAsksForAPackage) {
         asked << filter << title;
         return answer;
     };
-    install_skin_package(dialog, program_, recorder()); // cancelled
+    install_skin_package(dialog, FilePlaces(program_), recorder()); // cancelled
     EXPECT_EQ(asked, (QStringList{QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
                                   QStringLiteral("スキンのインストール")}));
     EXPECT_TRUE(shown_.empty());
     EXPECT_FALSE(QFile::exists(skin(QStringLiteral("p"))));
 
     answer = package(QStringLiteral("p.qzp"));
-    install_skin_package(dialog, program_, recorder());
+    install_skin_package(dialog, FilePlaces(program_), recorder());
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
     EXPECT_EQ(read(skin(QStringLiteral("p/p.qsf"))), "p");

@@ -26,7 +26,7 @@ constexpr int kSkinPackageBox = 10;
 class Associations : public ::testing::Test {
 protected:
     Associations() : form(state, nullptr) {
-        state.program_folder = home.path() + QStringLiteral("/player folder");
+        state.places = qub::FilePlaces(home.path() + QStringLiteral("/player folder"));
     }
 
     QString default_for(const QString& type) const {
@@ -86,7 +86,7 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
     const QString entry = entry_text();
-    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\" %F\n"))
+    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.places.program_folder() + u"/QUBmp\" %F\n"))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.

@@ -157,15 +157,15 @@ TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
     ASSERT_TRUE(QDir().mkpath(desktop));
     ASSERT_TRUE(qub::write_file_atomic(home.config_home() + QStringLiteral("/user-dirs.dirs"),
                                        "XDG_DESKTOP_DIR=\"$HOME/デスク トップ\"\n"));
-    state.program_folder = home.path() + QStringLiteral("/prog");
+    state.places = qub::FilePlaces(home.path() + QStringLiteral("/prog"));
     const QString launcher = desktop + QStringLiteral("/QUBmp.desktop");
 
     check(10)->click();
     const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
-    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program_folder + u"/QUBmp\"\n"))
+    EXPECT_TRUE(text.contains(u"Exec=\"" + state.places.program_folder() + u"/QUBmp\"\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
-    EXPECT_TRUE(text.contains(u"Path=" + state.program_folder + u"\n"));
+    EXPECT_TRUE(text.contains(u"Path=" + state.places.program_folder() + u"\n"));
     EXPECT_TRUE(QFileInfo(launcher).isExecutable());
 
     check(10)->click();
