@@ -16,13 +16,13 @@
 #include <QPointer>
 #include <atomic>
 #include <cmath>
-#include <optional>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
 #include <mutex>
+#include <optional>
 
 namespace qub {
 
@@ -36,8 +36,10 @@ constexpr qint64 kCorkedSilenceMs = 150;
 // Files up to this size are read through when their length is an estimate.
 constexpr qint64 kLengthScanLimit = 256ll << 20;
 
-// The low band the beat finding hears: below this cutoff, in windows of this length.
-constexpr int kLowBandCutoffHz = 150;
+// The low band the beat finding hears: the first bands of a spectrum of this many, in windows
+// of this length.
+constexpr int kSpectrumBands = 256;
+constexpr guint kLowBands = 2;
 constexpr guint64 kLowBandWindowNs = 20 * GST_MSECOND;
 
 // playbin flags: video and audio, no subtitles or visualisation; our video sink converts and
@@ -151,15 +153,14 @@ GstElement* make_audio_sink() {
     return GST_ELEMENT(gst_object_ref_sink(fake));
 }
 
-// The audio filter that measures the low band: a low-pass filter and a level meter whose
-// messages stay off until someone listens. nullptr when the plugins are missing.
+// The audio filter that measures the low band: a spectrum analyser, which passes the sound
+// through untouched, with its messages off until someone listens. Its first bands hold the bass
+// (about 0-170 Hz at 44.1 or 48 kHz). nullptr when the plugin is missing.
 GstElement* make_low_band_meter() {
     GError* parse_error = nullptr;
     const QByteArray description =
-        "audioconvert ! audiocheblimit mode=low-pass poles=4 cutoff=" +
-        QByteArray::number(kLowBandCutoffHz) +
-        " ! level name=lowband post-messages=false interval=" +
-        QByteArray::number(kLowBandWindowNs);
+        "spectrum name=lowband post-messages=false bands=" + QByteArray::number(kSpectrumBands) +
+        " threshold=-90 interval=" + QByteArray::number(kLowBandWindowNs);
     GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &parse_error);
     if (!bin) {
         qCWarning(lcPlayback) << "no beat finding:" << (parse_error ? parse_error->message : "")
@@ -169,20 +170,18 @@ GstElement* make_low_band_meter() {
     return bin;
 }
 
-// The mean power of a level message's channels, in decibels.
-std::optional<double> level_db(const GstStructure* level) {
-    const GValue* rms = gst_structure_get_value(level, "rms");
-    if (!rms || !G_VALUE_HOLDS_BOXED(rms))
+// The mean power of a spectrum message's low bands, in decibels.
+std::optional<double> low_band_db(const GstStructure* spectrum) {
+    const GValue* magnitude = gst_structure_get_value(spectrum, "magnitude");
+    if (!magnitude || !GST_VALUE_HOLDS_LIST(magnitude))
         return std::nullopt;
-    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-    const auto* channels = static_cast<const GValueArray*>(g_value_get_boxed(rms));
-    if (!channels || channels->n_values == 0)
+    const guint bands = std::min(gst_value_list_get_size(magnitude), kLowBands);
+    if (bands == 0)
         return std::nullopt;
     double power = 0;
-    for (guint i = 0; i < channels->n_values; ++i)
-        power += std::pow(10.0, g_value_get_double(&channels->values[i]) / 10.0);
-    G_GNUC_END_IGNORE_DEPRECATIONS
-    return 10.0 * std::log10(std::max(power / channels->n_values, 1e-30));
+    for (guint i = 0; i < bands; ++i)
+        power += std::pow(10.0, g_value_get_float(gst_value_list_get_value(magnitude, i)) / 10.0);
+    return 10.0 * std::log10(std::max(power / bands, 1e-30));
 }
 
 struct MappedFrame {
@@ -245,7 +244,7 @@ struct GstEngine::Item {
     GstElement* pipeline = nullptr;
     GstBus* bus = nullptr;
     GstElement* video_caps = nullptr; // the capsfilter that sets the picture's size
-    GstElement* low_band = nullptr;   // the level meter of the audio filter
+    GstElement* low_band = nullptr;   // the spectrum analyser of the audio filter
     GstElement* audio_sink = nullptr;
 
     std::unique_ptr<AiffWavStream> aiff;
@@ -649,14 +648,14 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
 }
 
 void GstEngine::report_low_band(GstMessage* message) {
-    const GstStructure* level = gst_message_get_structure(message);
+    const GstStructure* spectrum = gst_message_get_structure(message);
     GstClockTime start = GST_CLOCK_TIME_NONE;
     GstClockTime duration = GST_CLOCK_TIME_NONE;
-    if (!low_band_listener_ || !gst_structure_get_clock_time(level, "stream-time", &start) ||
-        !gst_structure_get_clock_time(level, "duration", &duration) ||
+    if (!low_band_listener_ || !gst_structure_get_clock_time(spectrum, "stream-time", &start) ||
+        !gst_structure_get_clock_time(spectrum, "duration", &duration) ||
         !GST_CLOCK_TIME_IS_VALID(start) || !GST_CLOCK_TIME_IS_VALID(duration))
         return;
-    if (const std::optional<double> db = level_db(level))
+    if (const std::optional<double> db = low_band_db(spectrum))
         low_band_listener_->low_band(to_ms(gint64(start + duration / 2)), *db);
 }
 
