@@ -6,11 +6,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
 shift || true
-# ccache, when present, keeps rebuilds of unchanged files cheap; paths are hashed relative to
-# the source folder so that separate checkouts share the cache.
+# ccache, when present, keeps rebuilds of unchanged files cheap. Each checkout hashes its own
+# absolute paths: a cache shared between checkouts was seen to hand one checkout an object
+# compiled against another checkout's headers.
 launcher=()
 if command -v ccache >/dev/null; then
-  export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" "$@" >/dev/null
