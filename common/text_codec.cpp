@@ -66,8 +66,11 @@ bool looks_like_utf8(QByteArrayView bytes) {
 }
 
 QString decode_text(QByteArrayView bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // One mark is dropped; a second one is the text's own U+FEFF.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes.sliced(3));
+    }
     if (looks_like_utf8(bytes))
         return QString::fromUtf8(bytes);
     return decode_cp932(bytes);
@@ -78,6 +81,10 @@ QByteArray encode_text(QStringView text) {
     QByteArray cp932 = encode_cp932(text);
     if (decode_cp932(cp932) == text && !looks_like_utf8(cp932))
         return cp932;
+    // Reading drops one leading byte-order mark, so a text that begins with U+FEFF gets one
+    // of its own in front.
+    if (text.startsWith(QChar(0xFEFF)))
+        return "\xEF\xBB\xBF" + text.toUtf8();
     return text.toUtf8();
 }
 

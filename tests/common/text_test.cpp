@@ -53,6 +53,9 @@ TEST(TextCodec, WritesCp932WhenItHoldsTheTextElseUtf8AndReadsEitherBack) {
         EXPECT_EQ(bytes == qub::encode_cp932(text), c.cp932) << c.text;
         EXPECT_EQ(qub::decode_text(bytes), text) << c.text;
     }
+    // Zero-width no-break spaces at the start are text, not byte-order marks.
+    const QString marked = QStringLiteral(u"\uFEFF\uFEFF\u00E9");
+    EXPECT_EQ(qub::decode_text(qub::encode_text(marked)), marked);
 }
 
 TEST(TextUtil, NulCutAndTimeText) {
