@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets (clang, build-fuzz/) and runs each from its seed folder
 # tests/fuzz/corpus/NAME for SECONDS (default 600), two at a time. Inputs that reach new paths
 # are kept outside the tree in $QUB_FUZZ_CORPUS/NAME (default ~/.cache/qubmp-fuzz); a crash, an
-# input taking over 2 s or a run over 256 MiB stops that target, leaves the input in
-# $QUB_FUZZ_CORPUS/findings and makes the script fail.
+# input taking over 2 s, one allocation of 256 MiB or more, or a process over 512 MiB stops that
+# target, leaves the input in $QUB_FUZZ_CORPUS/findings and makes the script fail.
 #   scripts/fuzz.sh [SECONDS] [NAME...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,16 +24,17 @@ if ((${#names[@]} == 0)); then
   done
 fi
 mkdir -p "$store/findings" "$store/logs"
-# A smaller quarantine than AddressSanitizer's 256 MiB, so that the memory limit measures the
-# reader and not the sanitizer.
-export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
+# A small quarantine, so that the process size measures the reader and not the sanitizer: with
+# 64 MiB of freed small blocks held back, a reader that keeps nothing grew past 256 MiB in half a
+# minute. A reader's own blow-up shows as one large allocation, which has a limit of its own.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1
 
 # One target; prints its name, run count, speed and coverage when it ends.
 run_one() {
   local name=$1 log=$store/logs/$1.log
   mkdir -p "$store/$name"
   local status=0
-  "$build/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=2 -rss_limit_mb=256 \
+  "$build/tests/fuzz/${name}_fuzz" -max_total_time="$seconds" -timeout=2 -malloc_limit_mb=256 -rss_limit_mb=512 \
     -print_final_stats=1 -artifact_prefix="$store/findings/$name-" \
     "$store/$name" "$root/tests/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
   local runs cov speed
