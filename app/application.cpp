@@ -53,7 +53,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
               .twips_per_pixel = [this] { return twips_per_pixel(form3_.screen()); }}),
       form10_(&form1_, [this](const QString& text, int style,
                               const QString& title) { return message_box(text, style, title); }),
-      repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_),
+      repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_, movie_),
       form4_(
           state_, mixer_, repeat_, options_host_,
           [this](const QString& text, int style, const QString& title) {

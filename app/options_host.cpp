@@ -13,9 +13,9 @@ QPoint reset_place(const QRect& screen, const QRect& work_area, const QSize& siz
     return {left, screen.y() + (screen.height() - size.height()) / 2};
 }
 
-MainOptionsHost::MainOptionsHost(PlayerState& state, Form1& form1, Form3& form3,
-                                 PopupMenus& menus, MainInput& input)
-    : state_(state), form1_(form1), form3_(form3), menus_(menus), input_(input) {}
+MainOptionsHost::MainOptionsHost(PlayerState& state, Form1& form1, Form3& form3, PopupMenus& menus,
+                                 MainInput& input, Movie& movie)
+    : state_(state), form1_(form1), form3_(form3), menus_(menus), input_(input), movie_(movie) {}
 
 void MainOptionsHost::set_windows_enabled(bool on) {
     form1_.setEnabled(on);
@@ -34,8 +34,8 @@ void MainOptionsHost::apply_always_on_top(bool on) {
 
 void MainOptionsHost::reset_window_positions() {
     const auto normal = [](const QWidget& window) {
-        return (window.windowState() & (Qt::WindowMinimized | Qt::WindowMaximized |
-                                        Qt::WindowFullScreen)) == 0;
+        return (window.windowState() &
+                (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) == 0;
     };
     const QScreen* screen = form1_.screen();
     if (!screen)
@@ -47,6 +47,8 @@ void MainOptionsHost::reset_window_positions() {
                                 state_.stick_to_bottom_mark != 0));
     if (normal(form3_))
         form3_.move(reset_place(whole, work, form3_.frameGeometry().size(), false));
+    if (normal(movie_.form5()))
+        movie_.form5().move(0, 0);
 }
 
 } // namespace qub

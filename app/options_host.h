@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/main_input.h"
+#include "app/movie.h"
 #include "app/popup_menus.h"
 #include "common/player_state.h"
 #include "playlist/form3.h"
@@ -21,8 +22,9 @@ QPoint reset_place(const QRect& screen, const QRect& work_area, const QSize& siz
 // The player's windows as the options dialog sees them.
 class MainOptionsHost : public Form4Host {
 public:
+    // `movie` is only kept here; it may be built after this host.
     MainOptionsHost(PlayerState& state, Form1& form1, Form3& form3, PopupMenus& menus,
-                    MainInput& input);
+                    MainInput& input, Movie& movie);
 
     void set_windows_enabled(bool on) override;
     bool always_on_top() const override;
@@ -35,6 +37,7 @@ private:
     Form3& form3_;
     PopupMenus& menus_;
     MainInput& input_;
+    Movie& movie_;
 };
 
 } // namespace qub

@@ -1,5 +1,6 @@
 #include "system/process_priority.h"
 
+#include <QDir>
 #include <QLoggingCategory>
 #include <cerrno>
 #include <cstring>
@@ -28,12 +29,25 @@ int nice_for_class(int priority_class) {
     }
 }
 
+// On Linux a nice value belongs to one thread, so every thread running now gets it; threads
+// started later take it from the thread that starts them. A thread that ended meanwhile is no
+// refusal.
 bool set_priority_class(int priority_class) {
-    if (setpriority(PRIO_PROCESS, 0, nice_for_class(priority_class)) == 0)
-        return true;
-    qCWarning(lcPriority) << "priority class" << priority_class
-                          << "refused:" << std::strerror(errno);
-    return false;
+    const int nice = nice_for_class(priority_class);
+    if (setpriority(PRIO_PROCESS, 0, nice) != 0) {
+        qCWarning(lcPriority) << "priority class" << priority_class
+                              << "refused:" << std::strerror(errno);
+        return false;
+    }
+    const QStringList threads =
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& thread : threads) {
+        const auto id = static_cast<id_t>(thread.toUInt());
+        if (id != 0 && setpriority(PRIO_PROCESS, id, nice) != 0 && errno != ESRCH)
+            qCWarning(lcPriority) << "thread" << id
+                                  << "keeps its priority:" << std::strerror(errno);
+    }
+    return true;
 }
 
 bool set_normal_priority() {

@@ -6,7 +6,7 @@ namespace qub {
 // normal 32, idle 64): -10, 0 and 19.
 int nice_for_class(int priority_class);
 
-// Gives the player's process the nice value of a priority class. Returns false when the system
+// Gives the player's process, all its threads, the nice value of a priority class. Returns false when the system
 // refuses: raising priority, and coming back from a lowered one, need CAP_SYS_NICE (or a
 // matching RLIMIT_NICE).
 bool set_priority_class(int priority_class);

@@ -2,6 +2,9 @@
 // of one colour made here with GStreamer's encoders, the windows found by the player's PID, and
 // what shows checked by pixels of a screenshot of the X server.
 #include "app/application.h"
+#include "app/settings_file.h"
+#include "app/window_shape.h"
+#include "common/file_io.h"
 #include "tests/support/desktop_program.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
@@ -11,13 +14,16 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
 #include <gtest/gtest.h>
 
 namespace {
 
+using qub::kMaskColour;
 using qub::test::wait_for;
 
 constexpr QRgb kDesk = qRgb(255, 255, 0);
@@ -74,9 +80,8 @@ QString shown_window(const QString& caption) {
 
 // Where the X server has the window, in screen pixels.
 QRect x_geometry(const QString& window) {
-    const QString shape = run_tool(QStringLiteral("xdotool"),
-                                   {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"),
-                                    window});
+    const QString shape = run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+                                                               QStringLiteral("--shell"), window});
     QRect r;
     for (const QString& line : shape.split(u'\n')) {
         const int value = line.section(u'=', 1).toInt();
@@ -106,12 +111,20 @@ protected:
         desk.setPalette(palette);
         desk.setGeometry(QGuiApplication::primaryScreen()->geometry());
         desk.show();
+        qub::Settings settings = qub::default_settings({folder.path(), 19200, 15360});
+        if (configure(settings)) {
+            ASSERT_TRUE(qub::write_file_atomic(folder.file(QStringLiteral("config.ini")),
+                                               qub::encode_settings(settings)));
+        }
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(wait_for([&] { return player->form1().isVisible(); }));
         // The main window keeps to the corner, away from the movie window in the middle.
         player->form1().move(0, 0);
     }
+
+    // Changes the settings the player starts with; true when it changed any.
+    virtual bool configure(qub::Settings&) { return false; }
 
     QString video(const QString& name, QSize size, QRgb colour, int seconds = 20) {
         const QString path = make_video(folder.path(), name, size, colour, seconds);
@@ -154,9 +167,12 @@ protected:
     void press_key_in(const QString& caption, const QString& key) {
         const QString id = shown_window(caption);
         ASSERT_FALSE(id.isEmpty()) << qPrintable(caption);
-        run_tool(QStringLiteral("xdotool"), {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        run_tool(QStringLiteral("xdotool"),
+                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
         run_tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
     }
+
+    void xdotool(const QStringList& args) { run_tool(QStringLiteral("xdotool"), args); }
 
     bool cursor_hidden() const {
         const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -168,9 +184,9 @@ protected:
     std::unique_ptr<qub::Application> player;
 };
 
-#define EXPECT_COLOUR(shot, at, colour)                                                         \
-    EXPECT_TRUE(near((shot).pixel(at), colour))                                                 \
-        << "at " << (at).x() << "," << (at).y() << ": " << hex((shot).pixel(at)) << ", not "    \
+#define EXPECT_COLOUR(shot, at, colour)                                                            \
+    EXPECT_TRUE(near((shot).pixel(at), colour))                                                    \
+        << "at " << (at).x() << "," << (at).y() << ": " << hex((shot).pixel(at)) << ", not "       \
         << hex(colour)
 
 TEST_F(MovieX11, AFramedWindowShowsThePictureWithTheDesktopThroughTheMaskColour) {
@@ -205,8 +221,7 @@ TEST_F(MovieX11, AFramedWindowShowsThePictureWithTheDesktopThroughTheMaskColour)
     EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("mvwin.dat"))));
 
     // A small picture: the window is as wide as the ornament + 64, the picture centred.
-    const int ornament =
-        QImage(folder.file(QStringLiteral("skin/default/mov8.png"))).width();
+    const int ornament = QImage(folder.file(QStringLiteral("skin/default/mov8.png"))).width();
     ASSERT_GT(ornament, 40);
     play_list({video(QStringLiteral("blue.avi"), {40, 30}, kBlue)});
     const QRect small = wait_for_window(kMovieCaption, {ornament + 64, 94});
@@ -333,8 +348,8 @@ TEST_F(MovieX11, ASkinChangeDuringAVideoRedrawsTheFrame) {
     const QImage shot = wait_for_colour(place.topLeft() + QPoint(182, 92), kRed);
     for (QPoint at : {QPoint(102, 32), QPoint(261, 151)})
         EXPECT_COLOUR(shot, place.topLeft() + at, kRed);
-    for (QPoint at : {QPoint(0, 0), QPoint(5, 90), QPoint(182, 10), QPoint(363, 183),
-                      QPoint(100, 170)})
+    for (QPoint at :
+         {QPoint(0, 0), QPoint(5, 90), QPoint(182, 10), QPoint(363, 183), QPoint(100, 170)})
         EXPECT_COLOUR(shot, place.topLeft() + at, kBlue);
     EXPECT_EQ(player->state().play_state, qub::kPlayPlaying);
 }
@@ -355,9 +370,136 @@ TEST_F(MovieX11, APlaylistOfVideosShowsEachInAWindowOfItsSize) {
         ASSERT_EQ(place.size(), window);
         const QImage shot = wait_for_colour(place.topLeft() + QPoint(32, 32), e.colour);
         EXPECT_COLOUR(shot, place.topLeft() + QPoint(32, 32), e.colour);
-        EXPECT_COLOUR(shot, place.topLeft() + QPoint(31 + e.picture.width(), 31 + e.picture.height()),
+        EXPECT_COLOUR(shot,
+                      place.topLeft() + QPoint(31 + e.picture.width(), 31 + e.picture.height()),
                       e.colour);
     }
+}
+
+// A point of the picture that the window shows (not cut out) and whose colour is far from
+// `avoid`; (-1, -1) when there is none.
+QPoint shown_pixel(const QImage& picture, const QRect& within, QRgb avoid) {
+    for (int y = within.top(); y <= within.bottom(); ++y)
+        for (int x = within.left(); x <= within.right(); ++x)
+            if (qAlpha(picture.pixel(x, y)) == 255 && !near(picture.pixel(x, y), avoid) &&
+                !near(picture.pixel(x, y), kMaskColour))
+                return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(MovieX11, TheFrameDragsTheWindowItsMenuMinimisesItAndResetBringsItToTheCorner) {
+    play_list({video(QStringLiteral("red.avi"), {320, 240}, kRed)});
+    const QRect place = wait_for_window(kMovieCaption, {384, 304});
+    ASSERT_EQ(place.size(), QSize(384, 304));
+    const QPoint grip =
+        shown_pixel(player->movie().form5().frame().toImage(), QRect(40, 0, 300, 30), kDesk);
+    ASSERT_GE(grip.x(), 0);
+    const auto drag = [&](QPoint from, QPoint by) {
+        const QPoint to = from + by;
+        xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y()),
+                 QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("mousemove"),
+                 QString::number(to.x()), QString::number(to.y()), QStringLiteral("mouseup"),
+                 QStringLiteral("1")});
+    };
+    const auto x_place = [&] { return x_geometry(shown_window(kMovieCaption)).topLeft(); };
+
+    // The picture does not drag the window; the frame does, by the pointer's displacement.
+    drag(place.topLeft() + QPoint(192, 152), {-70, -60});
+    drag(place.topLeft() + grip, {50, 40});
+    const QPoint moved = place.topLeft() + QPoint(50, 40);
+    EXPECT_TRUE(wait_for([&] { return x_place() == moved; }))
+        << x_place().x() << "," << x_place().y();
+
+    // A right press on the picture opens the window's menu; its "最小化(&M)" minimises it.
+    xdotool({QStringLiteral("mousemove"), QString::number(moved.x() + 192),
+             QString::number(moved.y() + 152), QStringLiteral("click"), QStringLiteral("3")});
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(wait_for([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    QStringList items;
+    for (QAction* action : menu->actions())
+        items << action->text();
+    EXPECT_EQ(items,
+              (QStringList{QStringLiteral("フルスクリーン(&F)"), QStringLiteral("最小化(&M)")}));
+    xdotool({QStringLiteral("key"), QStringLiteral("m")});
+    qub::Form5& form5 = player->movie().form5();
+    EXPECT_TRUE(wait_for([&] { return (form5.windowState() & Qt::WindowMinimized) != 0; }));
+
+    // "位置を初期化" leaves the minimised window where it is and puts a normal one at 0, 0.
+    player->menus().options->trigger();
+    QPushButton* reset = player->form4().findChild<QPushButton*>(QStringLiteral("Command2"));
+    ASSERT_NE(reset, nullptr);
+    reset->click();
+    EXPECT_EQ(form5.pos(), moved);
+    form5.setWindowState(Qt::WindowNoState);
+    form5.show();
+    reset->click();
+    EXPECT_EQ(form5.pos(), QPoint(0, 0));
+    EXPECT_TRUE(wait_for([&] { return x_place() == QPoint(0, 0); }));
+    player->form4().findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+}
+
+TEST_F(MovieX11, EnterInFullScreenBringsTheMainWindowAboveThePlayingVideo) {
+    play_list({video(QStringLiteral("green.avi"), {160, 90}, kGreen, 60)});
+    ASSERT_TRUE(wait_for_window(kMovieCaption, {224, 154}).isValid());
+    player->form4().set_checked(qub::Form4::Check5, false); // the picture fills the screen
+    player->mailbox().post(QStringLiteral("8"));
+    const QSize screen_size = QGuiApplication::primaryScreen()->geometry().size();
+    ASSERT_TRUE(wait_for_window(kFullCaption, screen_size).isValid());
+    ASSERT_TRUE(wait_for([&] { return cursor_hidden(); }));
+
+    // A point of the main window that is neither cut out nor green: covered by the video now.
+    const QImage main = player->form1().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRegion shape = player->form1().mask();
+    QPoint at(-1, -1);
+    for (const QRect& part : shape.isEmpty() ? QRegion(main.rect()) : shape) {
+        at = shown_pixel(main, part & main.rect(), kGreen);
+        if (at.x() >= 0 && !near(main.pixel(at), kBlack))
+            break;
+        at = {-1, -1};
+    }
+    ASSERT_GE(at.x(), 0);
+    const QPoint on_screen = player->form1().mapToGlobal(at);
+    EXPECT_COLOUR(wait_for_colour(on_screen, kGreen), on_screen, kGreen);
+
+    press_key_in(kFullCaption, QStringLiteral("Return"));
+    const QImage shot = wait_for_colour(on_screen, main.pixel(at));
+    EXPECT_COLOUR(shot, on_screen, main.pixel(at));
+    EXPECT_COLOUR(shot, QPoint(1200, 950), kGreen); // the video plays on around it
+    EXPECT_FALSE(cursor_hidden());
+    EXPECT_EQ(player->state().full_screen_flag, 1);
+    EXPECT_EQ(player->state().play_state, qub::kPlayPlaying);
+}
+
+// "ムービーフォームの透過機能無効" as read at start: the frame shows whole, mask colour included.
+class MovieX11Unshaped : public MovieX11 {
+protected:
+    bool configure(qub::Settings& settings) override {
+        settings.value(qub::kMovieShapingOffLine) = 1;
+        return true;
+    }
+};
+
+TEST_F(MovieX11Unshaped, TheFrameIsNotCutAlongTheMaskColour) {
+    play_list({video(QStringLiteral("red.avi"), {320, 240}, kRed)});
+    const QRect place = wait_for_window(kMovieCaption, {384, 304});
+    ASSERT_EQ(place.size(), QSize(384, 304));
+    const QImage shot = wait_for_colour(place.topLeft() + QPoint(192, 152), kRed);
+    const QImage frame = player->movie().form5().frame().toImage();
+    int mask_coloured = 0;
+    for (int y = 0; y < 304; y += 3) {
+        for (int x = 0; x < 384; x += 3) {
+            if (QRect(32, 32, 320, 240).contains(x, y))
+                continue;
+            mask_coloured += (frame.pixel(x, y) | 0xFF000000) == kMaskColour;
+            EXPECT_EQ(shot.pixel(place.topLeft() + QPoint(x, y)) & 0xFFFFFF,
+                      frame.pixel(x, y) & 0xFFFFFF)
+                << x << "," << y;
+        }
+    }
+    EXPECT_GT(mask_coloured, 10) << "the frame has mask-colour pixels that now show";
 }
 
 } // namespace

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -50,6 +52,28 @@ TEST(ProcessPriority, BackToNormalOrReportsTheRefusal) {
                   const bool done = qub::set_normal_priority();
                   const int now = nice_from_proc();
                   return done == (now == 0) && (done || now == 5) ? 0 : 11;
+              }),
+              0);
+}
+
+// Sound and video run in threads of their own, which must follow the player's priority too.
+TEST(ProcessPriority, EveryRunningThreadTakesTheClass) {
+    EXPECT_EQ(in_child([] {
+                  std::atomic<pid_t> worker{0};
+                  std::atomic<bool> done{false};
+                  std::thread thread([&] {
+                      worker = gettid();
+                      while (!done)
+                          std::this_thread::yield();
+                  });
+                  while (worker == 0)
+                      std::this_thread::yield();
+                  const bool set = qub::set_priority_class(64);
+                  errno = 0;
+                  const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(worker.load()));
+                  done = true;
+                  thread.join();
+                  return set && nice == 19 && nice_from_proc() == 19 ? 0 : 30;
               }),
               0);
 }
