@@ -179,13 +179,13 @@ void Form1::keyReleaseEvent(QKeyEvent* event) {
 
 void Form1::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        begin_drag(event);
+        begin_drag(this, event);
     else if (event->button() == Qt::RightButton)
         Q_EMIT context_menu_requested(event->globalPosition().toPoint());
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    continue_drag(event);
+    continue_drag(this, event);
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
@@ -195,13 +195,13 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);
             if (mouse->button() == Qt::LeftButton)
-                begin_drag(mouse);
+                begin_drag(static_cast<QWidget*>(watched), mouse);
             else if (mouse->button() == Qt::RightButton)
                 Q_EMIT context_menu_requested(mouse->globalPosition().toPoint());
             return true;
         }
         if (event->type() == QEvent::MouseMove) {
-            continue_drag(static_cast<QMouseEvent*>(event));
+            continue_drag(static_cast<QWidget*>(watched), static_cast<QMouseEvent*>(event));
             return true;
         }
     }
@@ -230,16 +230,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::begin_drag(QMouseEvent* event) {
-    state_.drag_anchor = drag_anchor(event->position().toPoint(), twips_per_pixel(screen()));
+// The pointer in the receiver's coordinates, counted from where this program last put the
+// window rather than from where the X server had it when the event left: a move still on its
+// way must not count twice.
+QPoint Form1::pointer_in(const QWidget* receiver, const QMouseEvent* event) const {
+    QPoint at = event->globalPosition().toPoint() - pos();
+    if (receiver != this)
+        at -= receiver->mapTo(this, QPoint());
+    return at;
+}
+
+void Form1::begin_drag(const QWidget* receiver, QMouseEvent* event) {
+    state_.drag_anchor = drag_anchor(pointer_in(receiver, event), twips_per_pixel(screen()));
     // Where the program may not move its own window, the compositor drags it.
     start_system_move(this);
 }
 
-void Form1::continue_drag(QMouseEvent* event) {
+void Form1::continue_drag(const QWidget* receiver, QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || windowState() != Qt::WindowNoState)
         return;
-    move(dragged_position(pos(), event->position().toPoint(), state_.drag_anchor,
+    move(dragged_position(pos(), pointer_in(receiver, event), state_.drag_anchor,
                           twips_per_pixel(screen()), state_.stick_to_bottom_flag != 0));
 }
 

@@ -96,8 +96,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void begin_drag(QMouseEvent* event);
-    void continue_drag(QMouseEvent* event);
+    QPoint pointer_in(const QWidget* receiver, const QMouseEvent* event) const;
+    void begin_drag(const QWidget* receiver, QMouseEvent* event);
+    void continue_drag(const QWidget* receiver, QMouseEvent* event);
 
     PlayerState& state_;
     std::array<ImageButton*, kButtonCount> buttons_{};

@@ -31,8 +31,7 @@ QCursor full_screen_pointer() {
 } // namespace
 
 Form5::Form5()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint),
-      picture_box_(new VideoSurface(this)) {
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), picture_box_(new VideoSurface(this)) {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Q,U,B, mp MovieWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -57,14 +56,14 @@ void Form5::paintEvent(QPaintEvent*) {
 
 void Form5::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
-        drag_anchor_ = event->position().toPoint();
+        drag_offset_ = event->globalPosition().toPoint() - pos();
     else if (event->button() == Qt::RightButton)
         Q_EMIT menu_requested(event->globalPosition().toPoint());
 }
 
 void Form5::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
-        move(pos() + event->position().toPoint() - drag_anchor_);
+        move(event->globalPosition().toPoint() - drag_offset_);
 }
 
 void Form5::keyPressEvent(QKeyEvent* event) {
@@ -77,9 +76,9 @@ void Form5::keyPressEvent(QKeyEvent* event) {
 // The picture box opens the menu on a right press and swallows every other press, so that it
 // does not drag the window.
 bool Form5::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == picture_box_ && (event->type() == QEvent::MouseButtonPress ||
-                                    event->type() == QEvent::MouseMove ||
-                                    event->type() == QEvent::MouseButtonRelease)) {
+    if (watched == picture_box_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
+         event->type() == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::RightButton)
             Q_EMIT menu_requested(mouse->globalPosition().toPoint());

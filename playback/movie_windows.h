@@ -35,7 +35,9 @@ protected:
 private:
     VideoSurface* picture_box_;
     QPixmap frame_;
-    QPoint drag_anchor_; // where the left button went down, in the window
+    // The pointer's place from the window's corner when the left button went down. Counted in
+    // screen coordinates, so that a move still on its way to the X server does not count twice.
+    QPoint drag_offset_;
 };
 
 // The full-screen window: borderless and black, the video painted in it, with its own mouse
