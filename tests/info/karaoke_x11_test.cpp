@@ -5,9 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QScreen>
 #include <gtest/gtest.h>
 
@@ -59,6 +59,19 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
     ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
     EXPECT_TRUE(form9.tall());
     EXPECT_EQ(form9.title_label()->text(), "Test song");
+    // The title strip shows the title in its own colour over its shadow.
+    ASSERT_TRUE(wait_until(
+        [&] {
+            const QImage strip = form9.title_strip()->grab().toImage();
+            int title = 0, shadow = 0;
+            for (int y = 0; y < strip.height(); ++y)
+                for (int x = 0; x < strip.width(); ++x) {
+                    title += strip.pixel(x, y) == qRgb(255, 192, 128);
+                    shadow += strip.pixel(x, y) == qRgb(232, 75, 0);
+                }
+            return title > 20 && shadow > 5;
+        },
+        5000));
 
     // Nothing is sung before the first tag; then the coloured part grows with the track.
     ASSERT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
@@ -68,9 +81,9 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
     const int later = sung_pixels(form9);
     EXPECT_GT(later, early);
     // By the end of the line all of it is green.
-    ASSERT_TRUE(wait_until([&] { return player.karaoke().sung_count() >=
-                                        player.karaoke().current_text().size(); },
-                           10000))
+    ASSERT_TRUE(wait_until(
+        [&] { return player.karaoke().sung_count() >= player.karaoke().current_text().size(); },
+        10000))
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
         << " state " << player.state().play_state;
     let_run(200);
@@ -83,10 +96,10 @@ TEST(KaraokeX11, AKarFileShowsItsWords) {
     using qub::test::at;
     using qub::test::meta;
     qub::test::ProgramFolder folder;
-    const QByteArray events =
-        at(0, meta(0x51, QByteArray("\x07\xA1\x20", 3))) + at(0, QByteArray("\x90\x3C\x60", 3)) +
-        at(480, meta(5, "\\Sing ")) + at(480, meta(5, "a ")) + at(480, meta(5, "song")) +
-        at(2400, QByteArray("\x80\x3C\x00", 3));
+    const QByteArray events = at(0, meta(0x51, QByteArray("\x07\xA1\x20", 3))) +
+                              at(0, QByteArray("\x90\x3C\x60", 3)) + at(480, meta(5, "\\Sing ")) +
+                              at(480, meta(5, "a ")) + at(480, meta(5, "song")) +
+                              at(2400, QByteArray("\x80\x3C\x00", 3));
     QFile kar(folder.file("song.kar"));
     ASSERT_TRUE(kar.open(QIODevice::WriteOnly));
     kar.write(qub::test::midi_file({events}));
