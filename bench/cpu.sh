@@ -2,7 +2,7 @@
 # cpu_percent uses the measuring window `window` (seconds) of the script that sources it.
 
 # CPU time (ns) of all threads of a process so far.
-cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { print s }'; }
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
 
 # Percent of one core that process $1 uses over the measuring window.
 cpu_percent() {
