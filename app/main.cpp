@@ -6,12 +6,14 @@
 #include "app/termination_signals.h"
 #include "app/window_system.h"
 #include "common/startup_trace.h"
+#include "system/session_bus.h"
 
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char** argv) {
     qub::choose_qt_platform(argc, argv);
+    qub::forgo_session_bus_autolaunch();
     QApplication app(argc, argv);
     qub::startup_mark("Qt started");
     qub::trace_window_exposures(app);

@@ -58,7 +58,7 @@ TEST(Instance, DeliveredUpdaterIsInstalledAtStart) {
               QByteArray("#!/bin/sh\nexit 0\n"));
     EXPECT_TRUE(QFileInfo(folder.file("update")).isExecutable());
     player.terminate();
-    EXPECT_TRUE(player.wait_for_exit());
+    EXPECT_TRUE(player.wait_for_exit()) << player.log().toStdString();
 }
 
 TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
