@@ -62,8 +62,22 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
           menus_.priority, time_server_names()),
       form11_(state_, &form4_),
       settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
-      media_(device_, state_), transport_view_(form1_),
-      transport_(media_, state_, transport_view_, real_time_source()),
+      player_ports_({.state = state_,
+                     .face = face_,
+                     .speech = speech_,
+                     .options = form4_,
+                     .message_box = msgbox_,
+                     .playlist = form3_,
+                     .info = info_,
+                     .karaoke = karaoke_,
+                     .lyrics_window = form9_,
+                     .movie = movie_}),
+      media_(device_, state_, player_ports_), transport_view_(form1_), track_view_(form1_, menus_),
+      seek_view_(form1_),
+      playback_(media_, state_, real_time_source(), {transport_view_, track_view_, seek_view_},
+                player_ports_.ports(), form3_.store(), repeat_),
+      transport_(playback_.transport()), tracks_(playback_.tracks()),
+      seek_bar_(playback_.seek_bar()),
       intake_(state_, form3_.store(),
               {.extension_filter_on = [this] { return form4_.checked(Form4::Check8); },
                .mdload = [this] { transport_.mdload(); },
@@ -79,9 +93,6 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                        form10_.open_zip_dialog(archive, std::move(closed));
                    },
                .turn_auto_play_on = [this] { form4_.set_checked(Form4::Check2, true); }}),
-      track_view_(form1_, menus_),
-      tracks_(media_, state_, transport_, form3_.store(), repeat_, track_view_), seek_view_(form1_),
-      seek_bar_(media_, state_, transport_, tracks_, seek_view_, real_time_source()),
       info_(state_, form8_),
       karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
       karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()), face_view_(form1_),
@@ -164,42 +175,20 @@ QString Application::user_path(const QString& name) const {
 }
 
 void Application::wire_transport() {
-    Transport::Hooks& hooks = transport_.hooks;
-    hooks.apply_face_value = [this](const QString& face, FaceMode mode) {
-        face_.apply_face_value(face, mode == FaceMode::Restart ? SwitchMode::Restart
-                                                               : SwitchMode::IfRunning);
+    // A picture button's press and release go to one part's pair of handlers.
+    const auto wire = [this](Button button, auto& part, auto press, auto release) {
+        input_.set_button_handlers(
+            button, [&part, press](Qt::MouseButton b) { (part.*press)(b); },
+            [&part, release](Qt::MouseButton b) { (part.*release)(b); });
     };
-    hooks.speak = [this](const QString& text) { speech_.speak(text); };
-    hooks.auto_play = [this] { return form4_.checked(Form4::Check2); };
-    hooks.hide_message_box = [this] { msgbox_.hide(); };
-    hooks.clear_playlist = [this] { form3_.store().enter_single_file_mode(); };
-    hooks.applied_entry = [this](int index) { return form3_.store().applied().value(index); };
-    hooks.highlight_playlist_row = [this] { form3_.highlight_current_row(); };
-
-    input_.set_button_handlers(
-        Button::playb, [this](Qt::MouseButton b) { transport_.play_press(b); },
-        [this](Qt::MouseButton b) { transport_.play_release(b); });
-    input_.set_button_handlers(
-        Button::pauseb, [this](Qt::MouseButton b) { transport_.pause_press(b); },
-        [this](Qt::MouseButton b) { transport_.pause_release(b); });
-    input_.set_button_handlers(
-        Button::stopb, [this](Qt::MouseButton b) { transport_.stop_press(b); },
-        [this](Qt::MouseButton b) { transport_.stop_release(b); });
-    input_.set_button_handlers(
-        Button::tugib, [this](Qt::MouseButton b) { tracks_.next_press(b); },
-        [this](Qt::MouseButton b) { tracks_.next_release(b); });
-    input_.set_button_handlers(
-        Button::maeb, [this](Qt::MouseButton b) { tracks_.previous_press(b); },
-        [this](Qt::MouseButton b) { tracks_.previous_release(b); });
-    input_.set_button_handlers(
-        Button::repb, [this](Qt::MouseButton b) { tracks_.repb_press(b); },
-        [this](Qt::MouseButton b) { tracks_.repb_release(b); });
-    input_.set_button_handlers(
-        Button::modosib, [this](Qt::MouseButton b) { seek_bar_.rewind_press(b); },
-        [this](Qt::MouseButton b) { seek_bar_.rewind_release(b); });
-    input_.set_button_handlers(
-        Button::susumib, [this](Qt::MouseButton b) { seek_bar_.fast_forward_press(b); },
-        [this](Qt::MouseButton b) { seek_bar_.fast_forward_release(b); });
+    wire(Button::playb, transport_, &Transport::play_press, &Transport::play_release);
+    wire(Button::pauseb, transport_, &Transport::pause_press, &Transport::pause_release);
+    wire(Button::stopb, transport_, &Transport::stop_press, &Transport::stop_release);
+    wire(Button::tugib, tracks_, &TrackChange::next_press, &TrackChange::next_release);
+    wire(Button::maeb, tracks_, &TrackChange::previous_press, &TrackChange::previous_release);
+    wire(Button::repb, tracks_, &TrackChange::repb_press, &TrackChange::repb_release);
+    wire(Button::modosib, seek_bar_, &SeekBar::rewind_press, &SeekBar::rewind_release);
+    wire(Button::susumib, seek_bar_, &SeekBar::fast_forward_press, &SeekBar::fast_forward_release);
     connect(&form1_, &Form1::seek_bar_pressed, this,
             [this](Qt::MouseButton b, double x) { seek_bar_.bar_press(b, x); });
     connect(&form1_, &Form1::seek_knob_pressed, this,
@@ -215,13 +204,8 @@ void Application::wire_transport() {
         mode->setEnabled(true);
 }
 
-// The tag readers feed the title rule; the menu item "MP3/MIDI 情報(&I)" is disabled exactly
-// while the information window is open.
+// The menu item "MP3/MIDI 情報(&I)" is disabled exactly while the information window is open.
 void Application::wire_information() {
-    Transport::Hooks& hooks = transport_.hooks;
-    hooks.id3_read = [this] { info_.id3_read(state_.current_file); };
-    hooks.midi_check = [](const QString& path) { return midi_check(path); };
-    hooks.midi_read = [this](const QString& path) { return info_.midi_read(path); };
     menus_.information->setEnabled(true);
     connect(menus_.information, &QAction::triggered, this, [this] {
         form8_.open_window(menus_.tune->isChecked());
@@ -232,13 +216,8 @@ void Application::wire_information() {
     input_.add_topmost_window(&form8_, [this] { return menus_.information->isEnabled(); });
 }
 
-// The lyrics load on every start of a track and after a jump back; the karaoke runs on its own
-// timer while they are active.
+// The lyrics window's menu, its place among the topmost windows and the smoothing option.
 void Application::wire_lyrics() {
-    transport_.hooks.kasik = [this] { karaoke_.kasik(); };
-    transport_.hooks.hide_lyrics_window = [this] { form9_.hide_window(); };
-    media_.hide_lyrics_window = [this] { form9_.hide_window(); };
-    seek_bar_.hooks.set_lyrics_resync_flag = [this] { karaoke_.set_resync_flag(); };
     menus_.lyrics_minimise->setEnabled(true);
     connect(menus_.lyrics_minimise, &QAction::triggered, &form9_, &QWidget::showMinimized);
     connect(&form9_, &Form9::menu_requested, this,
@@ -250,15 +229,8 @@ void Application::wire_lyrics() {
                 [this](bool on) { karaoke_.smoothing_changed(on); });
 }
 
-// Pictures go to the movie window or full screen; "8" and "9" switch between them.
+// "8" and "9" switch between the movie window and full screen.
 void Application::wire_movie() {
-    Transport::Hooks& hooks = transport_.hooks;
-    hooks.movie_setup = [this](QSize picture, bool full_screen_step) {
-        movie_.setup(picture, full_screen_step);
-    };
-    hooks.no_picture = [this] { movie_.no_picture(); };
-    hooks.hide_movie_window = [this] { movie_.hide_movie_window(); };
-    hooks.movie_window_shown = [this] { return state_.movie_window_flag != 0; };
     dispatcher_.set_action(CommandWord::FullScreen, [this](const QString&) {
         movie_.full_screen_on();
         return true;

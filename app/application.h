@@ -14,6 +14,7 @@
 #include "app/movie.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
+#include "app/player_ports_host.h"
 #include "app/popup_menus.h"
 #include "app/settings_file.h"
 #include "app/settings_host.h"
@@ -28,9 +29,7 @@
 #include "info/media_info.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
-#include "playback/seek_bar.h"
-#include "playback/track_change.h"
-#include "playback/transport.h"
+#include "playback/playback.h"
 #include "playlist/file_intake.h"
 #include "playlist/form3.h"
 #include "playlist/repeat_controls.h"
@@ -143,14 +142,16 @@ private:
     Settings settings_;
     Shutdown shutdown_;
     MediaDevice device_;
+    MainPlayerPorts player_ports_; // names parts built further down
     MediaOps media_;
     MainTransportView transport_view_;
-    Transport transport_;
-    FileIntake intake_;
     MainTrackView track_view_;
-    TrackChange tracks_;
     MainSeekView seek_view_;
-    SeekBar seek_bar_;
+    Playback playback_;
+    Transport& transport_;
+    TrackChange& tracks_;
+    SeekBar& seek_bar_;
+    FileIntake intake_;
     Form8 form8_;
     MediaInfo info_;
     Form9 form9_;

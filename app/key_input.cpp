@@ -11,7 +11,7 @@ std::optional<Button> key_button(int key, const PlayerState& state) {
     const bool loaded = state.play_state != kPlayStopped;
     switch (key) {
     case Qt::Key_Z:
-        if (state.play_state == kPlayPlaying || state.play_state == kPlayPaused)
+        if (playing_or_paused(state.play_state))
             return Button::pauseb;
         if (state.play_state == kPlayStopped)
             return Button::playb;

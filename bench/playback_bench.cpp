@@ -28,6 +28,42 @@ public:
     void show_seek_knob(bool) override {}
 };
 
+// The rest of the player, reduced to nothing but the movie window's fill of the surface.
+class QuietPlayer final : public qub::Announcer,
+                          public qub::LoadHost,
+                          public qub::PlaylistPort,
+                          public qub::TagPort,
+                          public qub::MovieWindowPort,
+                          public qub::SeekBarPort,
+                          public qub::TrackEnd {
+public:
+    qub::MediaOps* ops = nullptr;
+    qub::VideoSurface* surface = nullptr;
+
+    void apply_face_value(const QString&, qub::FaceMode) override {}
+    void speak(const QString&) override {}
+    bool auto_play() const override { return false; }
+    void hide_message_box() override {}
+    void enter_single_file_mode() override {}
+    void highlight_current_row() override {}
+    QString applied_entry(int) const override { return {}; }
+    void id3_read(const QString&) override {}
+    QString midi_check(const QString&) override { return {}; }
+    QString midi_read(const QString&) override { return {}; }
+    void setup(QSize, bool) override {
+        if (!surface)
+            return;
+        ops->media_attach(1);
+        ops->media_fill(surface->width(), surface->height());
+    }
+    void no_picture() override {}
+    void hide() override {}
+    bool shown() const override { return false; }
+    void reset() override {}
+    void move_knob(qint64) override {}
+    void end_of_track() override {}
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -45,9 +81,13 @@ int main(int argc, char** argv) {
 
     qub::MediaDevice device;
     qub::PlayerState state;
-    qub::MediaOps ops(device, state);
+    qub::NoLyrics lyrics;
+    qub::MediaOps ops(device, state, lyrics);
     NoView view;
-    qub::Transport transport(ops, state, view, qub::real_time_source());
+    QuietPlayer quiet;
+    quiet.ops = &ops;
+    qub::Transport transport(ops, state, view, qub::real_time_source(),
+                             {quiet, quiet, quiet, quiet, lyrics, quiet}, quiet, quiet);
     std::unique_ptr<qub::VideoSurface> surface;
     if (picture) {
         const QStringList size = args[3].split(u'x');
@@ -55,10 +95,7 @@ int main(int argc, char** argv) {
         surface->resize(size.value(0).toInt(), size.value(1).toInt());
         surface->show();
         device.register_surface(1, surface.get());
-        transport.hooks.movie_setup = [&](QSize, bool) {
-            ops.media_attach(1);
-            ops.media_fill(surface->width(), surface->height());
-        };
+        quiet.surface = surface.get();
     }
     state.places = qub::FilePlaces(QCoreApplication::applicationDirPath());
     state.current_file = args[1];

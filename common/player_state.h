@@ -29,6 +29,11 @@ inline constexpr int kPlayPlaying = 1;
 inline constexpr int kPlayPaused = 2;
 inline constexpr int kResumeMarker = 775; // a skin load during playback; consumed by play
 
+// A track is under way: the bar, the knob and the pause and stop buttons act.
+inline bool playing_or_paused(int play_state) {
+    return play_state == kPlayPlaying || play_state == kPlayPaused;
+}
+
 // Events whose face and text come from the skin ("#error", "#play", "#pause", "#stop").
 inline constexpr int kEventError = 0;
 inline constexpr int kEventPlay = 1;
@@ -40,7 +45,7 @@ inline constexpr int kEventStop = 3;
 // program compares against (-1 or 1 for true, 0 for false) as each comment says.
 struct PlayerState {
     // --- program-wide values ---
-    FilePlaces places; // the program folder and where the files the program writes go
+    FilePlaces places;              // the program folder and where the files the program writes go
     QString path_separator;         // "" at the file-system root, else "/"
     int started_with_files = 0;     // 1 when the command line named something
     QStringList command_line_files; // in order; their count is the list's size

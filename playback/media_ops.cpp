@@ -3,6 +3,7 @@
 #include "common/number_rule.h"
 #include "common/player_state.h"
 #include "playback/media_device.h"
+#include "playback/player_ports.h"
 
 #include <QFile>
 #include <array>
@@ -54,7 +55,8 @@ QRect full_screen_aspect_rect(QSize screen, QSize picture) {
                  int(nearest_int(k * ph)));
 }
 
-MediaOps::MediaOps(MediaDevice& device, PlayerState& state) : device_(device), state_(state) {}
+MediaOps::MediaOps(MediaDevice& device, PlayerState& state, LyricsPort& lyrics)
+    : device_(device), state_(state), lyrics_(lyrics) {}
 
 int MediaOps::send(const QString& command) {
     if (!command.startsWith(u"status "))
@@ -155,8 +157,7 @@ bool MediaOps::media_load(const QString& path, bool allow_retry) {
     QFile::remove(scratch);
     QFile::copy(path, scratch);
     media_close();
-    if (hide_lyrics_window)
-        hide_lyrics_window();
+    lyrics_.hide_window();
     return open_and_measure(scratch);
 }
 

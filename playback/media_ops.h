@@ -7,6 +7,7 @@
 
 namespace qub {
 
+class LyricsPort;
 class MediaDevice;
 struct PlayerState;
 
@@ -37,7 +38,8 @@ QRect full_screen_aspect_rect(QSize screen, QSize picture);
 // it yields the device's error number, which callers do not act on.
 class MediaOps {
 public:
-    MediaOps(MediaDevice& device, PlayerState& state);
+    // The lyrics window goes away before a load's retry.
+    MediaOps(MediaDevice& device, PlayerState& state, LyricsPort& lyrics);
 
     int media_open(const QString& path); // refuses a path with a double quotation mark
     int media_time_ms();
@@ -64,9 +66,6 @@ public:
     // there once (the current file keeps its own path).
     bool media_load(const QString& path, bool allow_retry);
 
-    // Run by media_load before its retry; hides the lyrics window once that exists.
-    std::function<void()> hide_lyrics_window;
-
 private:
     int send(const QString& command);
     qint64 numeric(const QString& command);
@@ -74,6 +73,7 @@ private:
 
     MediaDevice& device_;
     PlayerState& state_;
+    LyricsPort& lyrics_;
     quint64 commands_sent_ = 0;
 };
 

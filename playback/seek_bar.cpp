@@ -4,8 +4,8 @@
 #include "common/player_state.h"
 #include "common/time_source.h"
 #include "playback/media_ops.h"
+#include "playback/player_ports.h"
 #include "playback/track_change.h"
-#include "playback/transport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,10 +22,6 @@ constexpr qint64 kFastStepMs = 2000;
 // that is loaded then.
 constexpr qint64 kBeforeEndMs = 1000;
 
-bool playing_or_paused(int play_state) {
-    return play_state == kPlayPlaying || play_state == kPlayPaused;
-}
-
 } // namespace
 
 double seek_bar_scale_width(qint64 length, int bar_width, int knob_width) {
@@ -35,23 +31,14 @@ double seek_bar_scale_width(qint64 length, int bar_width, int knob_width) {
     return double(length) + knob_units + 16;
 }
 
-SeekBar::SeekBar(MediaOps& ops, PlayerState& state, Transport& transport, TrackChange& tracks,
+SeekBar::SeekBar(MediaOps& ops, PlayerState& state, LyricsPort& lyrics, TrackChange& tracks,
                  SeekBarView& view, TimeSource& time)
-    : ops_(ops), state_(state), transport_(transport), tracks_(tracks), view_(view),
+    : ops_(ops), state_(state), lyrics_(lyrics), tracks_(tracks), view_(view),
       wind_timer_(time.make_timer()) {
     wind_timer_->set_callback([this] { wind_tick(); });
-    Transport::Hooks& bar_hooks = transport_.hooks;
-    bar_hooks.reset_seek_bar = [this] { reset(); };
-    bar_hooks.seek_bar_to_start = [this] { reset(); }; // errl has set the length to 0: pixels
-    bar_hooks.move_seek_knob = [this](qint64 position) { move_knob(position); };
 }
 
-SeekBar::~SeekBar() {
-    Transport::Hooks& bar_hooks = transport_.hooks;
-    bar_hooks.reset_seek_bar = nullptr;
-    bar_hooks.seek_bar_to_start = nullptr;
-    bar_hooks.move_seek_knob = nullptr;
-}
+SeekBar::~SeekBar() = default;
 
 void SeekBar::set_scale() {
     scale_width_ = seek_bar_scale_width(state_.track_length, view_.bar_width(), view_.knob_width());
@@ -187,10 +174,9 @@ void SeekBar::rewind_release(Qt::MouseButton button) {
     if (!wind_release(WindButton::Rewind, button) || !playing_or_paused(state_.play_state) ||
         state_.lyrics_mark == 0)
         return;
-    if (hooks.set_lyrics_resync_flag)
-        hooks.set_lyrics_resync_flag();
-    if (transport_.hooks.kasik)
-        transport_.hooks.kasik();
+    // The lyrics start over at the new place.
+    lyrics_.set_resync_flag();
+    lyrics_.kasik();
 }
 
 } // namespace qub

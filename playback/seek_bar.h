@@ -1,17 +1,16 @@
 #pragma once
 
 #include <QtGlobal>
-#include <functional>
 #include <memory>
 #include <qnamespace.h>
 
 namespace qub {
 
+class LyricsPort;
 class MediaOps;
 class TimeSource;
 class Timer;
 class TrackChange;
-class Transport;
 struct PlayerState;
 
 // What the seek bar and the winding buttons show in the main window. Form1 implements it;
@@ -36,11 +35,10 @@ double seek_bar_scale_width(qint64 length, int bar_width, int knob_width);
 
 // The seek bar `Picture3` with its knob `Image2`, and winding with `modosib` and `susumib`.
 // Widget-free; the window forwards its mouse events here and the letter keys A and S run the
-// winding handlers as the left button. While it lives it answers the transport's seek bar hooks
-// (reset_seek_bar, seek_bar_to_start, move_seek_knob).
+// winding handlers as the left button.
 class SeekBar {
 public:
-    SeekBar(MediaOps& ops, PlayerState& state, Transport& transport, TrackChange& tracks,
+    SeekBar(MediaOps& ops, PlayerState& state, LyricsPort& lyrics, TrackChange& tracks,
             SeekBarView& view, TimeSource& time);
     ~SeekBar();
     SeekBar(const SeekBar&) = delete;
@@ -84,13 +82,6 @@ public:
     // would only queue seeks the device cannot show.
     static constexpr int kFastWindMs = 16;
 
-    struct Hooks {
-        // Sets the karaoke's resync flag; the loader kasik then runs again, so that the lyrics
-        // start over at the new place after a jump.
-        std::function<void()> set_lyrics_resync_flag;
-    };
-    Hooks hooks;
-
 private:
     void set_scale();
     double units_per_pixel() const;
@@ -99,7 +90,7 @@ private:
 
     MediaOps& ops_;
     PlayerState& state_;
-    Transport& transport_;
+    LyricsPort& lyrics_;
     TrackChange& tracks_;
     SeekBarView& view_;
     std::unique_ptr<Timer> wind_timer_;

@@ -16,11 +16,6 @@ namespace {
 
 using Button = TrackButtonsView::Button;
 
-void call(const std::function<void()>& hook) {
-    if (hook)
-        hook();
-}
-
 } // namespace
 
 TrackChange::TrackChange(MediaOps& ops, PlayerState& state, Transport& transport,
@@ -28,13 +23,10 @@ TrackChange::TrackChange(MediaOps& ops, PlayerState& state, Transport& transport
                          QObject* parent)
     : QObject(parent), ops_(ops), state_(state), transport_(transport), playlist_(playlist),
       repeat_(repeat), view_(view) {
-    transport_.hooks.end_of_track = [this] { end_of_track(); };
     connect(&repeat_, &RepeatControls::mode_applied, this, &TrackChange::show_repeat_mode);
 }
 
-TrackChange::~TrackChange() {
-    transport_.hooks.end_of_track = nullptr;
-}
+TrackChange::~TrackChange() = default;
 
 void TrackChange::next_press(Qt::MouseButton button) {
     press(Button::Next, button);
@@ -96,23 +88,23 @@ void TrackChange::start_loaded_track() {
     view.show_seek_knob(true);
     transport_.apply_face(TransportEvent::Play, FaceMode::Restart);
     transport_.show_picture_after_load();
-    call(transport_.hooks.highlight_playlist_row);
+    transport_.ports().playlist.highlight_current_row();
     state_.play_state = kPlayPlaying;
     state_.speech_position = 0;
     ops_.media_play();
     transport_.set_playing_menu(true);
-    call(transport_.hooks.kasik);
+    transport_.ports().lyrics.kasik();
     transport_.enable_play_timer();
     transport_.speak(state_.speech_text);
 }
 
 void TrackChange::restart_from_applied() {
-    const Transport::Hooks& hooks = transport_.hooks;
-    call(hooks.hide_message_box);
+    const PlayerPorts& ports = transport_.ports();
+    ports.host.hide_message_box();
     if (playlist_.editing_last_index() == -1) {
         ops_.media_close();
-        call(hooks.hide_lyrics_window);
-        call(hooks.hide_movie_window);
+        ports.lyrics.hide_window();
+        ports.movie.hide();
         state_.movie_window_flag = 0;
         transport_.disable_play_timer();
         transport_.view().set_speech_label({});
@@ -131,7 +123,7 @@ void TrackChange::restart_from_applied() {
     transport_.view().set_speech_label({});
     transport_.view().clear_face();
     state_.current_index = 0;
-    call(hooks.highlight_playlist_row);
+    ports.playlist.highlight_current_row();
     transport_.play_release(Qt::LeftButton);
 }
 
@@ -153,7 +145,7 @@ void TrackChange::end_of_track() {
     case EndOfTrack::Step::Restart:
         ops_.media_rewind();
         ops_.media_play();
-        call(transport_.hooks.kasik);
+        transport_.ports().lyrics.kasik();
         break;
     case EndOfTrack::Step::Advance:
         // One load attempt, and a leftover temp.dat stays.

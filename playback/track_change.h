@@ -30,9 +30,9 @@ public:
 
 // Moving from track to track: the next and previous buttons, the command words that ask for a
 // track, what the end of a track leads to under the repeat mode, and the repeat button.
-// Widget-free; the window forwards its events here. While it lives it answers the transport's
-// end_of_track hook, and it shows every mode the repeat controls apply, whoever applied it
-// (the button, the pop-up items, the options dialog, the settings file).
+// Widget-free; the window forwards its events here. The transport reports the end of a track
+// here, and it shows every mode the repeat controls apply, whoever applied it (the button, the
+// pop-up items, the options dialog, the settings file).
 class TrackChange final : public QObject {
     Q_OBJECT
 public:

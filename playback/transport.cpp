@@ -19,19 +19,12 @@ bool stopped_or_paused(int play_state) {
     return play_state == kPlayStopped || play_state == kPlayPaused;
 }
 
-bool playing_or_paused(int play_state) {
-    return play_state == kPlayPlaying || play_state == kPlayPaused;
-}
-
-template <typename... Args> void run(const std::function<void(Args...)>& hook, Args... args) {
-    if (hook)
-        hook(args...);
-}
-
 } // namespace
 
-Transport::Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time)
-    : ops_(ops), state_(state), view_(view), play_timer_(time.make_timer()) {
+Transport::Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time,
+                     const PlayerPorts& ports, SeekBarPort& seek_bar, TrackEnd& track_end)
+    : ops_(ops), state_(state), view_(view), ports_(ports), seek_bar_(seek_bar),
+      track_end_(track_end), play_timer_(time.make_timer()) {
     play_timer_->set_callback([this] { play_timer_tick(); });
 }
 
@@ -43,36 +36,16 @@ void Transport::write_load_display() {
 }
 
 void Transport::speak(const QString& text) {
-    if (hooks.speak) {
-        hooks.speak(text);
-        return;
-    }
-    state_.speech_text = text;
-    state_.speech_position = 0;
-    view_.set_speech_label(text);
+    ports_.announcer.speak(text);
 }
 
 void Transport::apply_face(TransportEvent e, FaceMode mode) {
-    if (hooks.apply_face_value)
-        hooks.apply_face_value(event(e).face, mode);
+    ports_.announcer.apply_face_value(event(e).face, mode);
 }
 
 EventLine Transport::event(TransportEvent e) const {
-    const auto index = [e] {
-        switch (e) {
-        case TransportEvent::Play:
-            return kEventPlay;
-        case TransportEvent::Pause:
-            return kEventPause;
-        case TransportEvent::Stop:
-            return kEventStop;
-        case TransportEvent::Error:
-            break;
-        }
-        return kEventError;
-    }();
-    return {state_.event_faces[static_cast<std::size_t>(index)],
-            state_.event_texts[static_cast<std::size_t>(index)]};
+    const auto index = static_cast<std::size_t>(e);
+    return {state_.event_faces[index], state_.event_texts[index]};
 }
 
 void Transport::set_playing_menu(bool playing) {
@@ -84,8 +57,8 @@ QString Transport::title() {
     const QStringList& tag = state_.tag_fields;
     if (tag.size() > 1 && (tag[0] == u"TAG" || tag[0] == u"tag"))
         return tag[1];
-    if (hooks.midi_check && hooks.midi_read && hooks.midi_check(state_.current_file) == u"MThd") {
-        state_.midi_title = hooks.midi_read(state_.current_file);
+    if (ports_.tags.midi_check(state_.current_file) == u"MThd") {
+        state_.midi_title = ports_.tags.midi_read(state_.current_file);
         return state_.midi_title;
     }
     return file_name_part(state_.current_file);
@@ -97,18 +70,18 @@ QString Transport::quoted_title_and_play_text() {
 
 bool Transport::close_and_load(bool allow_retry) {
     ops_.media_close();
-    run(hooks.hide_message_box);
-    run(hooks.hide_lyrics_window);
+    ports_.host.hide_message_box();
+    ports_.lyrics.hide_window();
     if (allow_retry)
         QFile::remove(state_.places.user_file(QStringLiteral("temp.dat")));
     disable_play_timer();
     const bool loaded = ops_.media_load(state_.current_file, allow_retry);
-    run(hooks.reset_seek_bar);
+    seek_bar_.reset();
     if (!loaded) {
         errl();
         return false;
     }
-    run(hooks.id3_read); // every loaded file's tag decides its title
+    ports_.tags.id3_read(state_.current_file); // every loaded file's tag decides its title
     return true;
 }
 
@@ -120,35 +93,35 @@ void Transport::mdload() {
     state_.current_index = 0;
     if (state_.playlist_mode == 0) {
         state_.playlist_last_index = 0;
-        run(hooks.clear_playlist);
+        ports_.playlist.enter_single_file_mode();
     }
     show_picture_after_load();
-    run(hooks.highlight_playlist_row);
+    ports_.playlist.highlight_current_row();
     state_.play_state = kPlayStopped;
     write_load_display();
     speak(state_.speech_text);
-    if (hooks.auto_play && hooks.auto_play())
+    if (ports_.host.auto_play())
         play_release(Qt::LeftButton);
 }
 
 void Transport::show_picture_after_load() {
     const SourceReading source = ops_.media_source();
     if (source.kind == Kind::NoPicture)
-        run(hooks.no_picture);
+        ports_.movie.no_picture();
     else if (source.kind == Kind::Picture)
-        run(hooks.movie_setup, QSize(int(source.width()), int(source.height())), true);
+        ports_.movie.setup(QSize(int(source.width()), int(source.height())), true);
 }
 
 void Transport::errl() {
     state_.current_file.clear();
     apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
     ops_.media_close();
-    run(hooks.hide_message_box);
-    run(hooks.hide_lyrics_window);
-    run(hooks.hide_movie_window);
+    ports_.host.hide_message_box();
+    ports_.lyrics.hide_window();
+    ports_.movie.hide();
     state_.movie_window_flag = 0;
     state_.track_length = 0;
-    run(hooks.seek_bar_to_start);
+    seek_bar_.reset(); // the length is 0 now: pixels
     // Nothing plays now: the knob goes away as after a stop.
     view_.show_seek_knob(false);
     write_load_display();
@@ -192,37 +165,37 @@ void Transport::play_release(Qt::MouseButton button) {
         state_.current_index = 0;
         if (!resuming) {
             ops_.media_close();
-            run(hooks.hide_message_box);
-            run(hooks.hide_lyrics_window);
+            ports_.host.hide_message_box();
+            ports_.lyrics.hide_window();
         }
         disable_play_timer();
         if (!resuming) {
-            state_.current_file = hooks.applied_entry ? hooks.applied_entry(0) : QString();
+            state_.current_file = ports_.playlist.applied_entry(0);
             ops_.media_load(state_.current_file, false);
-            run(hooks.reset_seek_bar);
+            seek_bar_.reset();
         }
         if (state_.track_length == 0 || !QFile::exists(state_.current_file)) {
             errl();
             return;
         }
         write_load_display();
-        run(hooks.id3_read);
+        ports_.tags.id3_read(state_.current_file);
     }
 
     apply_face(TransportEvent::Play, FaceMode::Restart);
-    if (!(hooks.movie_window_shown && hooks.movie_window_shown())) {
+    if (!ports_.movie.shown()) {
         const SourceReading source = ops_.media_source();
         if (source.kind == Kind::NoPicture) {
-            run(hooks.hide_movie_window);
+            ports_.movie.hide();
             state_.movie_window_flag = 0;
         } else if (source.kind == Kind::Picture) {
-            run(hooks.movie_setup, QSize(int(source.width()), int(source.height())), false);
+            ports_.movie.setup(QSize(int(source.width()), int(source.height())), false);
         }
     }
     if (!resuming) {
         ops_.media_play();
         if (was == kPlayStopped)
-            run(hooks.kasik);
+            ports_.lyrics.kasik();
     }
     state_.play_state = kPlayPlaying;
     set_playing_menu(true);
@@ -305,11 +278,11 @@ int Transport::next_tick_ms(qint64 position, qint64 length) {
 void Transport::play_timer_tick() {
     const qint64 position = ops_.media_position();
     if (state_.seek_drag_flag == 0)
-        run(hooks.move_seek_knob, position);
+        seek_bar_.move_knob(position);
     const QString now = time_text(position);
     view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
     if (position >= state_.track_length)
-        run(hooks.end_of_track);
+        track_end_.end_of_track();
     // The end-of-track handling may have stopped the timer, started it for another track or
     // rewound this one.
     if (play_timer_on_ && !play_timer_->is_active()) {

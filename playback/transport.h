@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QSize>
+#include "common/player_state.h"
+#include "playback/player_ports.h"
+
 #include <QString>
-#include <array>
-#include <functional>
 #include <memory>
+#include <qnamespace.h>
 
 namespace qub {
 
 class MediaOps;
 class Timer;
 class TimeSource;
-struct PlayerState;
 
 // What the transport changes in the main window. Form1 implements it.
 class TransportView {
@@ -25,24 +25,43 @@ public:
     virtual void show_seek_knob(bool shown) = 0; // knob shown and bar enabled, or neither
 };
 
-// A skin's face and line for a transport event ("#play", "#pause", "#stop", "#error").
-enum class TransportEvent { Play, Pause, Stop, Error };
+// A skin's face and line for a transport event ("#play", "#pause", "#stop", "#error"); each
+// event is its index in the skin's tables.
+enum class TransportEvent {
+    Error = kEventError,
+    Play = kEventPlay,
+    Pause = kEventPause,
+    Stop = kEventStop,
+};
 struct EventLine {
     QString face;
     QString text;
 };
 
-// How apply face value treats a running face animation.
-enum class FaceMode { Restart, SwitchIfRunning };
+// The seek bar as the loads and the play timer move it.
+class SeekBarPort {
+public:
+    virtual ~SeekBarPort() = default;
+    // Knob at the left end, the scale set for the track length (pixels when it is 0).
+    virtual void reset() = 0;
+    virtual void move_knob(qint64 position) = 0;
+};
+
+// Where the play timer reports that the position has reached the track length.
+class TrackEnd {
+public:
+    virtual ~TrackEnd() = default;
+    virtual void end_of_track() = 0;
+};
 
 // Loading and the play, pause and stop buttons: `mdload`, `errl`, the press and release
 // handlers and the play timer `mcit`. Widget-free; the window forwards its events here, and
-// parts of the player built elsewhere plug in through the hooks, which do nothing until set
-// (speak alone has a stand-in: it sets the speech text and shows it in the label at once).
+// the rest of the player is reached through the ports.
 // Every handler re-reads the player state, since handlers of the same window interleave.
 class Transport {
 public:
-    Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time);
+    Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time,
+              const PlayerPorts& ports, SeekBarPort& seek_bar, TrackEnd& track_end);
     ~Transport();
 
     void mdload();
@@ -78,36 +97,6 @@ public:
     // The skin's face and line for an event, from the player state.
     EventLine event(TransportEvent e) const;
 
-    struct Hooks {
-        std::function<void(const QString& face, FaceMode mode)> apply_face_value;
-        std::function<void(const QString& text)> speak; // the stand-in unless replaced
-        std::function<bool()> auto_play;                // "ロード後自動再生" is on
-        std::function<void()> hide_message_box;
-        std::function<void()> hide_lyrics_window;
-        std::function<void()> hide_movie_window;
-        // The movie window: its set-up for a picture (with or without the return to full
-        // screen) and the no-picture path; whether it is shown.
-        std::function<void(QSize picture, bool full_screen_step)> movie_setup;
-        std::function<void()> no_picture;
-        std::function<bool()> movie_window_shown;
-        std::function<void()> kasik;    // lyrics loader
-        std::function<void()> id3_read; // fills the tag fields of the current file
-        std::function<QString(const QString& path)> midi_check; // "MThd" for a MIDI file
-        std::function<QString(const QString& path)> midi_read;  // its title
-        // Playlist: a single file empties both lists and disables "全削除" and "適用"; the
-        // editor marks the current row; the applied list's entries.
-        std::function<void()> clear_playlist;
-        std::function<void()> highlight_playlist_row;
-        std::function<QString(int index)> applied_entry;
-        // Seek bar: reset to the track length, knob to the far left in pixel scale, move the
-        // knob to a position.
-        std::function<void()> reset_seek_bar;
-        std::function<void()> seek_bar_to_start;
-        std::function<void(qint64 position)> move_seek_knob;
-        std::function<void()> end_of_track;
-    };
-    Hooks hooks;
-
     // Steps that the track changes share with the loader and the buttons.
 
     // "0:00" with the skin's time flag, else "0:00/" and the track length.
@@ -126,11 +115,15 @@ public:
     // A double quotation mark, the title, a double quotation mark, the play line.
     QString quoted_title_and_play_text();
     TransportView& view() { return view_; }
+    const PlayerPorts& ports() const { return ports_; }
 
 private:
     MediaOps& ops_;
     PlayerState& state_;
     TransportView& view_;
+    PlayerPorts ports_;
+    SeekBarPort& seek_bar_;
+    TrackEnd& track_end_;
     std::unique_ptr<Timer> play_timer_;
     bool play_timer_on_ = false;
 };

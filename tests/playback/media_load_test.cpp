@@ -11,16 +11,12 @@ namespace {
 
 class MediaLoad : public ::testing::Test {
 protected:
-    void SetUp() override {
-        player.state.places = qub::FilePlaces(program.path());
-        player.ops.hide_lyrics_window = [this] { ++lyrics_hidden; };
-    }
+    void SetUp() override { player.state.places = qub::FilePlaces(program.path()); }
     QString scratch() const { return program.filePath(QStringLiteral("temp.dat")); }
 
     QTemporaryDir program; // the program folder
     QTemporaryDir media;
     Player player;
-    int lyrics_hidden = 0;
 };
 
 TEST_F(MediaLoad, StoresTheLengthOfAFileThatOpens) {
@@ -28,7 +24,7 @@ TEST_F(MediaLoad, StoresTheLengthOfAFileThatOpens) {
         player.ops.media_load(MediaClips::get().clip(QStringLiteral("tone.ogg")).path, true));
     EXPECT_EQ(player.state.track_length, 1500);
     EXPECT_FALSE(QFile::exists(scratch()));
-    EXPECT_EQ(lyrics_hidden, 0);
+    EXPECT_EQ(player.lyrics.hidden, 0);
 }
 
 // A double quotation mark in a file name cannot stand in the quoted path of the open command,
@@ -44,7 +40,7 @@ TEST_F(MediaLoad, RetriesFromTheScratchCopyWhenTheFileFailsUnderItsOwnPath) {
     EXPECT_TRUE(player.ops.media_load(quoted, true));
     EXPECT_EQ(player.state.track_length, 1500);
     EXPECT_TRUE(QFile::exists(scratch()));
-    EXPECT_EQ(lyrics_hidden, 1);
+    EXPECT_EQ(player.lyrics.hidden, 1);
     EXPECT_EQ(player.ops.media_position(), 0);
 }
 
@@ -62,7 +58,7 @@ TEST_F(MediaLoad, FailsTwiceWithoutTakingAnOldScratchCopy) {
     ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, scratch()));
     EXPECT_FALSE(player.ops.media_load(media.filePath(QStringLiteral("missing.wav")), true));
     EXPECT_EQ(player.state.track_length, 0);
-    EXPECT_EQ(lyrics_hidden, 1);
+    EXPECT_EQ(player.lyrics.hidden, 1);
     EXPECT_FALSE(QFile::exists(scratch()));
     EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Failed);
 }

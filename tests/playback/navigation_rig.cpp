@@ -13,13 +13,7 @@ void NavigationRig::SetUp() {
                player.add(u"long.wav"_s, kLongMs)};
     ASSERT_FALSE(entries.contains(QString()));
     state().places = qub::FilePlaces(player.folder.path());
-    use_test_skin(state(), transport, faces);
-    Transport::Hooks& h = transport.hooks;
-    h.kasik = [this] { lyrics_calls.append(u"kasik"_s); };
-    h.applied_entry = [this](int index) { return playlist.applied().value(index); };
-    h.clear_playlist = [this] { playlist.enter_single_file_mode(); };
-    h.highlight_playlist_row = [this] { highlighted.append(state().current_index); };
-    seek.hooks.set_lyrics_resync_flag = [this] { lyrics_calls.append(u"resync"_s); };
+    use_test_skin(state());
 }
 
 void NavigationRig::use_list() {
@@ -69,9 +63,9 @@ void NavigationRig::expect_playing(int index) {
     EXPECT_EQ(state().current_file, entries.value(index));
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(view.speech_label, u'"' + file_name_part(entries.value(index)) + u"\"が始まるよ");
-    EXPECT_EQ(faces.value(faces.size() - 1), u"1 restart"_s);
+    EXPECT_EQ(faces().value(faces().size() - 1), u"1 restart"_s);
     EXPECT_TRUE(view.knob_shown);
-    EXPECT_EQ(highlighted.value(highlighted.size() - 1, -1), index);
+    EXPECT_EQ(highlighted().value(highlighted().size() - 1, -1), index);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
     EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(playing());

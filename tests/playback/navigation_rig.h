@@ -1,11 +1,10 @@
 #pragma once
 
 #include "common/player_state.h"
-#include "playback/seek_bar.h"
-#include "playback/track_change.h"
-#include "playback/transport.h"
+#include "playback/playback.h"
 #include "playlist/playlist_store.h"
 #include "playlist/repeat_controls.h"
+#include "tests/playback/recording_ports.h"
 #include "tests/playback/recording_view.h"
 #include "tests/support/scripted_engine.h"
 
@@ -48,6 +47,23 @@ public:
     std::map<WindButton, int> wind_pictures;
 };
 
+// The playlist port on a real playlist store, keeping the current index at each highlight of
+// the playlist row.
+class StorePlaylist final : public PlaylistPort {
+public:
+    explicit StorePlaylist(PlaylistStore& store, const PlayerState& state)
+        : store_(store), state_(state) {}
+    void enter_single_file_mode() override { store_.enter_single_file_mode(); }
+    void highlight_current_row() override { highlighted.append(state_.current_index); }
+    QString applied_entry(int index) const override { return store_.applied().value(index); }
+
+    QList<int> highlighted;
+
+private:
+    PlaylistStore& store_;
+    const PlayerState& state_;
+};
+
 inline constexpr qint64 kShortMs = 1500;
 inline constexpr qint64 kLongMs = 30000;
 
@@ -76,20 +92,33 @@ protected:
     // Entry `index` has been loaded and plays.
     void expect_playing(int index);
 
+    // The lyrics loads ("kasik") and resyncs ("resync"), in order.
+    QStringList lyrics_calls() const {
+        return record.only({QStringLiteral("resync"), QStringLiteral("kasik")});
+    }
+    QStringList& faces() { return record.faces; }
+    QList<int>& highlighted() { return store_port.highlighted; }
+
     ScriptedPlayer player;
     RecordingView view;
-    Transport transport{player.ops, player.state, view, player.time};
+    RecordingPorts record{player.state, view};
     PlaylistStore playlist{player.state};
+    StorePlaylist store_port{playlist, player.state};
     RepeatControls repeat{player.state};
     RecordingTrackView track_view;
-    TrackChange tracks{player.ops, player.state, transport, playlist, repeat, track_view};
     RecordingSeekView seek_view;
-    SeekBar seek{player.ops, player.state, transport, tracks, seek_view, player.time};
+    Playback playback{player.ops,
+                      player.state,
+                      player.time,
+                      {view, track_view, seek_view},
+                      {record, record, store_port, record, record, record},
+                      playlist,
+                      repeat};
+    Transport& transport = playback.transport();
+    TrackChange& tracks = playback.tracks();
+    SeekBar& seek = playback.seek_bar();
 
     QStringList entries;
-    QStringList faces;
-    QStringList lyrics_calls; // "resync" and "kasik", in order
-    QList<int> highlighted;   // the current index at each highlight of the playlist row
 };
 
 } // namespace qub::test

@@ -24,15 +24,11 @@ public:
     bool knob_shown = false;
 };
 
-// The skin's faces and lines for the transport events, and a face hook that writes down each
-// face applied with its mode ("1 restart", "9 switch").
-inline void use_test_skin(PlayerState& state, Transport& transport, QStringList& faces) {
+// The skin's faces and lines for the transport events.
+inline void use_test_skin(PlayerState& state) {
     using namespace Qt::StringLiterals;
     state.event_faces = {u"9"_s, u"1"_s, u"2"_s, u"3"_s};
     state.event_texts = {u"読めないよ"_s, u"が始まるよ"_s, u"ちょっと休憩"_s, u"おしまい"_s};
-    transport.hooks.apply_face_value = [&faces](const QString& face, FaceMode mode) {
-        faces.append(face + (mode == FaceMode::Restart ? u" restart" : u" switch"));
-    };
 }
 
 } // namespace qub::test

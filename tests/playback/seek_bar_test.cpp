@@ -118,13 +118,13 @@ TEST_F(SeekBarTest, ClickOnTheBarPutsTheKnobMiddleThereAndResumesOnlyWhenPlaying
 TEST_F(SeekBarTest, AJumpWhileLyricsAreActiveResyncsThemThenReloadsThem) {
     start_single(entries[2]);
     seek.bar_press(Qt::LeftButton, 50);
-    EXPECT_EQ(lyrics_calls, QStringList{u"kasik"_s}); // the play release's only
+    EXPECT_EQ(lyrics_calls(), QStringList{u"kasik"_s}); // the play release's only
     state().lyrics_mark = 1;
     seek.bar_press(Qt::LeftButton, 50);
-    EXPECT_EQ(lyrics_calls, (QStringList{u"kasik"_s, u"resync"_s, u"kasik"_s}));
+    EXPECT_EQ(lyrics_calls(), (QStringList{u"kasik"_s, u"resync"_s, u"kasik"_s}));
     seek.fast_forward_press(Qt::LeftButton);
     seek.fast_forward_release(Qt::LeftButton); // winding forward reloads nothing
-    EXPECT_EQ(lyrics_calls.size(), 3);
+    EXPECT_EQ(lyrics_calls().size(), 3);
 }
 
 TEST_F(SeekBarTest, KnobDragIsHeldOnTheBarAndSeeksOnRelease) {

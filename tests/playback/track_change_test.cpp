@@ -33,7 +33,7 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
         QFile stale(player.folder.filePath(u"temp.dat"_s));
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.close();
-        const qsizetype kasik_before = lyrics_calls.size();
+        const qsizetype kasik_before = lyrics_calls().size();
         const bool next = c.button == TrackButton::Next;
         (tracks.*(next ? &TrackChange::next_press : &TrackChange::previous_press))(Qt::LeftButton);
         EXPECT_EQ(track_view.pictures[c.button], 1);
@@ -41,7 +41,7 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
          (next ? &TrackChange::next_release : &TrackChange::previous_release))(Qt::LeftButton);
         EXPECT_EQ(track_view.pictures[c.button], 0);
         expect_playing(c.to);
-        EXPECT_EQ(lyrics_calls.size(), kasik_before + 1); // the lyrics of the new track
+        EXPECT_EQ(lyrics_calls().size(), kasik_before + 1); // the lyrics of the new track
         EXPECT_FALSE(QFile::exists(player.folder.filePath(u"temp.dat"_s)));
     }
 }
@@ -130,7 +130,7 @@ TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
     EXPECT_EQ(state().track_length, 1500);
     EXPECT_EQ(position(), 0);
     EXPECT_FALSE(playing());
-    EXPECT_EQ(faces.last(), u"3 restart"_s);
+    EXPECT_EQ(faces().last(), u"3 restart"_s);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
     EXPECT_FALSE(view.knob_shown);
     EXPECT_FALSE(transport.play_timer_enabled());
@@ -158,8 +158,8 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
             start(1, kPlayPlaying);
         }
         const QString said = view.speech_label;
-        const QStringList faces_before = faces;
-        const qsizetype lyrics_before = lyrics_calls.size();
+        const QStringList faces_before = faces();
+        const qsizetype lyrics_before = lyrics_calls().size();
         play_to_end();
         EXPECT_EQ(state().current_file, entries[1]);
         EXPECT_EQ(state().play_state, kPlayPlaying);
@@ -169,8 +169,8 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
         EXPECT_LE(position(), Transport::kMaxTickMs);
         EXPECT_TRUE(playing());
         EXPECT_EQ(view.speech_label, said);
-        EXPECT_EQ(faces, faces_before);
-        EXPECT_EQ(lyrics_calls.size(), lyrics_before + 1);
+        EXPECT_EQ(faces(), faces_before);
+        EXPECT_EQ(lyrics_calls().size(), lyrics_before + 1);
         EXPECT_TRUE(transport.play_timer_enabled());
     }
 }
@@ -186,7 +186,7 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
             tracks.next_release(Qt::LeftButton);
         else
             play_to_end(); // the all-tracks advance
-        EXPECT_EQ(faces.last(), u"9 switch"_s);
+        EXPECT_EQ(faces().last(), u"9 switch"_s);
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_TRUE(state().current_file.isEmpty());
         EXPECT_EQ(state().play_state, kPlayStopped);
@@ -229,7 +229,7 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
             start(c.index, kPlayPaused);
         }
         ASSERT_TRUE(QFile::remove(gone));
-        faces.clear();
+        faces().clear();
         if (c.vanish_while_paused) {
             transport.pause_release(Qt::LeftButton);
         } else {
@@ -237,10 +237,10 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
             transport.stop_release(Qt::LeftButton);
             player.ops.media_close();
             ASSERT_FALSE(player.ops.media_load(gone, false));
-            faces.clear();
+            faces().clear();
             transport.play_release(Qt::LeftButton);
         }
-        EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+        EXPECT_EQ(faces(), QStringList{u"9 switch"_s});
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
         EXPECT_FALSE(view.knob_shown);
@@ -306,16 +306,16 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     use_list();
     start(2, kPlayPaused);
     const int face_clears = view.face_clears;
-    highlighted.clear();
+    highlighted().clear();
     tracks.restart_from_applied();
     expect_playing(0);
-    EXPECT_EQ(highlighted, QList<int>{0});
+    EXPECT_EQ(highlighted(), QList<int>{0});
     EXPECT_EQ(view.face_clears, face_clears + 1);
 
     // The first entry cannot be loaded: the error path, and the play timer stays off.
     playlist.set_lists({player.folder.filePath(u"gone.wav"_s), entries[1]});
     tracks.restart_from_applied();
-    EXPECT_EQ(faces.last(), u"9 switch"_s);
+    EXPECT_EQ(faces().last(), u"9 switch"_s);
     EXPECT_TRUE(state().current_file.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
 

@@ -1,12 +1,12 @@
 // The transport's state table, row by row, on a scripted engine with stepped time.
 #include "common/text_util.h"
 #include "playback/transport.h"
+#include "tests/playback/recording_ports.h"
 #include "tests/playback/recording_view.h"
 #include "tests/support/scripted_engine.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
-#include <map>
 
 namespace qub::test {
 namespace {
@@ -18,21 +18,7 @@ class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
         state().places = qub::FilePlaces(player.folder.path());
-        use_test_skin(state(), transport, faces);
-        Transport::Hooks& h = transport.hooks;
-        h.kasik = [this] { ++calls["kasik"]; };
-        h.no_picture = [this] { ++calls["no_picture"]; };
-        h.hide_movie_window = [this] { ++calls["hide_movie_window"]; };
-        h.movie_setup = [this](QSize picture, bool full_screen_step) {
-            movie_setups.append({picture, full_screen_step});
-        };
-        h.clear_playlist = [this] { ++calls["clear_playlist"]; };
-        h.reset_seek_bar = [this] { ++calls["reset_seek_bar"]; };
-        h.seek_bar_to_start = [this] { ++calls["seek_bar_to_start"]; };
-        h.id3_read = [this] { ++calls["id3_read"]; };
-        h.move_seek_knob = [this](qint64 p) { knob_moves.append(p); };
-        h.end_of_track = [this] { ++calls["end_of_track"]; };
-        h.applied_entry = [this](int index) { return applied.value(index); };
+        use_test_skin(state());
         tone = player.add(u"tone.wav"_s, 1500);
     }
 
@@ -63,13 +49,10 @@ protected:
 
     ScriptedPlayer player;
     RecordingView view;
-    Transport transport{player.ops, player.state, view, player.time};
+    RecordingPorts record{player.state, view};
+    Transport transport{player.ops,     player.state, view,  player.time,
+                        record.ports(), record,       record};
     QString tone;
-    QStringList faces;
-    std::map<std::string, int> calls;
-    QList<std::pair<QSize, bool>> movie_setups;
-    QList<qint64> knob_moves;
-    QStringList applied;
 };
 
 TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
@@ -87,13 +70,13 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     EXPECT_EQ(view.face_clears, 1);
     EXPECT_EQ(state().current_index, 0);
     EXPECT_EQ(state().playlist_last_index, 0); // a single file empties the playlist
-    EXPECT_EQ(calls["clear_playlist"], 1);
-    EXPECT_EQ(calls["no_picture"], 1);
-    EXPECT_EQ(calls["reset_seek_bar"], 1);
-    EXPECT_EQ(calls["id3_read"], 1);
-    EXPECT_TRUE(movie_setups.isEmpty());
+    EXPECT_EQ(record.count("enter_single_file_mode"), 1);
+    EXPECT_EQ(record.count("no_picture"), 1);
+    EXPECT_EQ(record.count("reset_seek_bar"), 1);
+    EXPECT_EQ(record.count("id3_read"), 1);
+    EXPECT_TRUE(record.movie_setups.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
-    EXPECT_TRUE(faces.isEmpty());
+    EXPECT_TRUE(record.faces.isEmpty());
     EXPECT_FALSE(view.knob_shown);
     EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
 }
@@ -104,15 +87,15 @@ TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
     state().time_flag = 1;
     load(player.add(u"movie.avi"_s, 1500, QSize(160, 120)));
     EXPECT_EQ(state().playlist_last_index, 4);
-    EXPECT_EQ(calls["clear_playlist"], 0);
+    EXPECT_EQ(record.count("enter_single_file_mode"), 0);
     EXPECT_EQ(view.time_display, u"0:00"_s);
-    ASSERT_EQ(movie_setups.size(), 1);
-    EXPECT_EQ(movie_setups[0], std::make_pair(QSize(160, 120), true));
-    EXPECT_EQ(calls["no_picture"], 0);
+    ASSERT_EQ(record.movie_setups.size(), 1);
+    EXPECT_EQ(record.movie_setups[0], std::make_pair(QSize(160, 120), true));
+    EXPECT_EQ(record.count("no_picture"), 0);
 }
 
 TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
-    transport.hooks.auto_play = [] { return true; };
+    record.auto_play_on = true;
     load(tone);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_TRUE(playing());
@@ -121,30 +104,30 @@ TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
 TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
     for (const bool auto_play : {false, true}) {
         SCOPED_TRACE(auto_play ? "auto play" : "no auto play");
-        transport.hooks.auto_play = [auto_play] { return auto_play; };
-        faces.clear();
+        record.auto_play_on = auto_play;
+        record.faces.clear();
         state().movie_window_flag = 1;
         state().play_state = kPlayPaused;
         load(unreadable());
         EXPECT_TRUE(state().current_file.isEmpty());
-        EXPECT_EQ(faces, QStringList{u"9 switch"_s}); // never the play face
+        EXPECT_EQ(record.faces, QStringList{u"9 switch"_s}); // never the play face
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
         EXPECT_EQ(state().track_length, 0);
         EXPECT_EQ(state().play_state, kPlayStopped);
         EXPECT_EQ(state().movie_window_flag, 0);
         EXPECT_FALSE(view.knob_shown);
-        EXPECT_GE(calls["hide_movie_window"], 1);
-        EXPECT_GE(calls["seek_bar_to_start"], 1);
+        EXPECT_GE(record.count("hide_movie_window"), 1);
+        EXPECT_GE(record.count("reset_seek_bar"), 1);
         EXPECT_NE(player.engine.state(), MediaEngine::State::Open);
     }
 
     // A playlist of several entries then starts from its first entry.
-    applied = {tone, player.add(u"tone.ogg"_s, 1500)};
+    record.applied = {tone, player.add(u"tone.ogg"_s, 1500)};
     state().playlist_last_index = 2;
     state().current_index = 1;
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().current_file, applied[0]);
+    EXPECT_EQ(state().current_file, record.applied[0]);
     EXPECT_EQ(state().current_index, 0);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(view.pictures[Button::Next], 0);
@@ -158,7 +141,7 @@ TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
     }
     EXPECT_TRUE(view.pictures.empty());
     EXPECT_EQ(state().play_state, kPlayStopped);
-    EXPECT_TRUE(faces.isEmpty());
+    EXPECT_TRUE(record.faces.isEmpty());
     EXPECT_FALSE(view.knob_shown);
 }
 
@@ -166,11 +149,11 @@ TEST_F(TransportTable, PlayOfAPlaylistWhoseFirstEntryCannotLoadShowsOnlyTheError
     // Gone from the disk, or there and unreadable.
     for (const QString& first : {player.folder.filePath(u"gone.wav"_s), unreadable()}) {
         SCOPED_TRACE(first.toStdString());
-        faces.clear();
-        applied = {first, tone};
+        record.faces.clear();
+        record.applied = {first, tone};
         state().playlist_last_index = 1;
         transport.play_release(Qt::LeftButton);
-        EXPECT_EQ(faces, QStringList{u"9 switch"_s});
+        EXPECT_EQ(record.faces, QStringList{u"9 switch"_s});
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
         EXPECT_EQ(state().play_state, kPlayStopped);
@@ -190,15 +173,15 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Play], 0);
     EXPECT_EQ(state().play_state, kPlayPlaying);
-    EXPECT_EQ(faces, QStringList{u"1 restart"_s});
+    EXPECT_EQ(record.faces, QStringList{u"1 restart"_s});
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().speech_text, view.speech_label);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
     EXPECT_TRUE(state().mci_st_enabled);
     EXPECT_TRUE(view.knob_shown);
-    EXPECT_EQ(calls["kasik"], 1);
-    EXPECT_EQ(calls["no_picture"], 1); // the load's; play hides the movie window instead
-    EXPECT_EQ(calls["hide_movie_window"], 1);
+    EXPECT_EQ(record.count("kasik"), 1);
+    EXPECT_EQ(record.count("no_picture"), 1); // the load's; play hides the movie window instead
+    EXPECT_EQ(record.count("hide_movie_window"), 1);
     EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(playing());
 
@@ -207,8 +190,8 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     transport.play_press(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Play], 0);
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(faces.size(), 1);
-    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_EQ(record.faces.size(), 1);
+    EXPECT_EQ(record.count("kasik"), 1);
     EXPECT_EQ(state().play_state, kPlayPlaying);
     EXPECT_EQ(player.engine.calls(), sent);
 }
@@ -220,7 +203,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Pause], 0);
     EXPECT_EQ(state().play_state, kPlayPaused);
-    EXPECT_EQ(faces.last(), u"2 restart"_s);
+    EXPECT_EQ(record.faces.last(), u"2 restart"_s);
     EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
     EXPECT_TRUE(state().mci_st_enabled);
@@ -231,7 +214,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     // Paused, pause again: play on from the same place.
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayPlaying);
-    EXPECT_EQ(faces.last(), u"1 restart"_s);
+    EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
     player.time.advance(100);
@@ -242,7 +225,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     ASSERT_EQ(state().play_state, kPlayPaused);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayPlaying);
-    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_EQ(record.count("kasik"), 1);
     player.time.advance(100);
     EXPECT_EQ(position(), 600);
 }
@@ -254,14 +237,14 @@ TEST_F(TransportTable, PauseWhenTheFileHasGoneTakesTheErrorPath) {
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_TRUE(state().current_file.isEmpty());
-    EXPECT_EQ(faces.last(), u"9 switch"_s);
+    EXPECT_EQ(record.faces.last(), u"9 switch"_s);
     EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
     EXPECT_EQ(player.engine.state(), MediaEngine::State::Closed);
 }
 
 TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
     load(tone);
-    const QStringList faces_before = faces;
+    const QStringList faces_before = record.faces;
     for (const auto& [press, release, button] :
          {std::tuple{&Transport::pause_press, &Transport::pause_release, Button::Pause},
           std::tuple{&Transport::stop_press, &Transport::stop_release, Button::Stop}}) {
@@ -273,7 +256,7 @@ TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
     EXPECT_EQ(state().play_state, kPlayStopped);
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
     EXPECT_FALSE(state().mci_st_enabled);
-    EXPECT_EQ(faces, faces_before);
+    EXPECT_EQ(record.faces, faces_before);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
     EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
 }
@@ -293,7 +276,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(state().play_state, kPlayStopped);
         EXPECT_EQ(position(), 0);
         EXPECT_FALSE(playing());
-        EXPECT_EQ(faces.last(), u"3 restart"_s);
+        EXPECT_EQ(record.faces.last(), u"3 restart"_s);
         EXPECT_EQ(view.speech_label, u"おしまい"_s);
         EXPECT_FALSE(view.knob_shown);
         EXPECT_FALSE(state().mci_st_enabled);
@@ -309,9 +292,9 @@ TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
     state().play_state = kResumeMarker;
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().play_state, kPlayPlaying);
-    EXPECT_EQ(faces.last(), u"1 restart"_s);
+    EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
-    EXPECT_EQ(calls["kasik"], 1);
+    EXPECT_EQ(record.count("kasik"), 1);
     EXPECT_EQ(player.engine.calls(), sent);
 }
 
@@ -321,15 +304,15 @@ TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
     transport.play_release(Qt::LeftButton);
     player.time.advance(Transport::kMinTickMs);
     EXPECT_EQ(view.time_display, u"0:01/0:01"_s);
-    EXPECT_EQ(knob_moves, QList<qint64>{1210});
-    EXPECT_EQ(calls["end_of_track"], 0);
+    EXPECT_EQ(record.knob_moves, QList<qint64>{1210});
+    EXPECT_EQ(record.count("end_of_track"), 0);
 
     state().seek_drag_flag = -1; // the knob is held: the timer leaves it alone
     state().time_flag = 1;
     player.time.advance(290); // the next tick comes at the end: 1500 ms
-    EXPECT_EQ(knob_moves.size(), 1);
+    EXPECT_EQ(record.knob_moves.size(), 1);
     EXPECT_EQ(view.time_display, u"0:01"_s);
-    EXPECT_EQ(calls["end_of_track"], 1);
+    EXPECT_EQ(record.count("end_of_track"), 1);
 }
 
 TEST(PlayTimer, WakesForTheNextSecondTheEndOrTheKnob) {
@@ -354,8 +337,7 @@ TEST(PlayTimer, WakesForTheNextSecondTheEndOrTheKnob) {
 TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {
     state().current_file = u"/music/曲.mid"_s;
     EXPECT_EQ(transport.title(), u"曲.mid"_s);
-    transport.hooks.midi_check = [](const QString&) { return u"MThd"_s; };
-    transport.hooks.midi_read = [](const QString&) { return u"MIDI の題"_s; };
+    record.midi_title = u"MIDI の題"_s;
     EXPECT_EQ(transport.title(), u"MIDI の題"_s);
     EXPECT_EQ(state().midi_title, u"MIDI の題"_s);
     for (const char* marker : {"TAG", "tag"}) {

@@ -5,6 +5,7 @@
 #include "playback/media_device.h"
 #include "playback/media_engine.h"
 #include "playback/media_ops.h"
+#include "playback/player_ports.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/stepping_time.h"
 
@@ -90,7 +91,8 @@ public:
     ScriptedEngine& engine;
     MediaDevice device;
     PlayerState state;
-    MediaOps ops{device, state};
+    NoLyrics lyrics;
+    MediaOps ops{device, state, lyrics};
     QTemporaryDir folder;
 };
 

@@ -2,6 +2,7 @@
 #include "common/player_state.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
+#include "playback/player_ports.h"
 #include "tools/qubtool/verbs.h"
 
 #include <QTextStream>
@@ -15,7 +16,8 @@ int run_probe(const QStringList& files) {
     }
     qub::MediaDevice device;
     qub::PlayerState state;
-    qub::MediaOps ops(device, state);
+    qub::NoLyrics lyrics;
+    qub::MediaOps ops(device, state, lyrics);
     bool all_loaded = true;
     for (const QString& file : files) {
         ops.media_close();

@@ -1,0 +1,85 @@
+#include "app/player_ports_host.h"
+
+#include "app/movie.h"
+#include "app/msgbox.h"
+#include "common/player_state.h"
+#include "info/form9.h"
+#include "info/karaoke.h"
+#include "info/media_info.h"
+#include "playlist/form3.h"
+#include "skin/face_animator.h"
+#include "skin/speech_writer.h"
+#include "system/form4.h"
+
+namespace qub {
+
+void MainPlayerPorts::apply_face_value(const QString& face, FaceMode mode) {
+    parts_.face.apply_face_value(face, mode == FaceMode::Restart ? SwitchMode::Restart
+                                                                 : SwitchMode::IfRunning);
+}
+
+void MainPlayerPorts::speak(const QString& text) {
+    parts_.speech.speak(text);
+}
+
+bool MainPlayerPorts::auto_play() const {
+    return parts_.options.checked(Form4::Check2);
+}
+
+void MainPlayerPorts::hide_message_box() {
+    parts_.message_box.hide();
+}
+
+void MainPlayerPorts::enter_single_file_mode() {
+    parts_.playlist.store().enter_single_file_mode();
+}
+
+void MainPlayerPorts::highlight_current_row() {
+    parts_.playlist.highlight_current_row();
+}
+
+QString MainPlayerPorts::applied_entry(int index) const {
+    return parts_.playlist.store().applied().value(index);
+}
+
+void MainPlayerPorts::id3_read(const QString& path) {
+    parts_.info.id3_read(path);
+}
+
+QString MainPlayerPorts::midi_check(const QString& path) {
+    return qub::midi_check(path);
+}
+
+QString MainPlayerPorts::midi_read(const QString& path) {
+    return parts_.info.midi_read(path);
+}
+
+void MainPlayerPorts::kasik() {
+    parts_.karaoke.kasik();
+}
+
+void MainPlayerPorts::hide_window() {
+    parts_.lyrics_window.hide_window();
+}
+
+void MainPlayerPorts::set_resync_flag() {
+    parts_.karaoke.set_resync_flag();
+}
+
+void MainPlayerPorts::setup(QSize picture, bool full_screen_step) {
+    parts_.movie.setup(picture, full_screen_step);
+}
+
+void MainPlayerPorts::no_picture() {
+    parts_.movie.no_picture();
+}
+
+void MainPlayerPorts::hide() {
+    parts_.movie.hide_movie_window();
+}
+
+bool MainPlayerPorts::shown() const {
+    return parts_.state.movie_window_flag != 0;
+}
+
+} // namespace qub
