@@ -102,7 +102,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                .delete_scratch = [this] { QFile::remove(user_path(QStringLiteral("temp.dat"))); }}),
       sntpClock_(real_time_source(), real_system_clock()),
       clock_sync_(sntpClock_, speech_, state_.adjust_texts),
-      touch_(state_, system_random(), face_, speech_),
+      touch_(system_random(), face_, speech_),
       skin_window_(
           state_, form1_, form2_,
           {.show_message = [this](const QString& text, int style,
@@ -350,10 +350,8 @@ void Application::register_commands() {
     register_intake_commands();
     // "2" and "3": the character tells the time or the date with the skin's texts and face.
     const auto announce = [this](const QString& text, const QString& face) {
-        state_.speech_position = 0;
-        state_.speech_text = text;
         face_.apply_face_value(face, SwitchMode::IfRunning);
-        speech_.bunm();
+        speech_.speak(text);
         return true;
     };
     dispatcher_.set_action(CommandWord::SayTime, [this, announce](const QString&) {
@@ -391,12 +389,12 @@ void Application::register_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
-        if (state_.play_state != kPlayStopped)
+        if (state_.play_state != PlayState::Stopped)
             transport_.stop_release(Qt::LeftButton);
         return true;
     });
     dispatcher_.set_action(CommandWord::Play, [this](const QString&) {
-        if (state_.play_state == kPlayPlaying)
+        if (state_.play_state == PlayState::Playing)
             transport_.pause_release(Qt::LeftButton);
         else
             transport_.play_release(Qt::LeftButton);
@@ -544,7 +542,7 @@ void Application::reopen_last_file() {
         return;
     load_at_start();
     clear_speech_and_face();
-    state_.play_state = kPlayStopped;
+    state_.play_state = PlayState::Stopped;
     state_.full_screen_flag = 0;
     state_.speech_position = 0;
     state_.speech_busy = 0;
@@ -568,7 +566,7 @@ void Application::reload_playlist() {
     media_.media_close();
     load_at_start();
     clear_speech_and_face();
-    state_.play_state = kPlayStopped;
+    state_.play_state = PlayState::Stopped;
     state_.rewind_hold_flag = 0;
     state_.wind_hold_flag = 0;
     state_.movie_window_flag = 0;
@@ -603,9 +601,9 @@ void Application::after_skin_shown() {
     if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
         speech_.bunm();
     // A skin changed during playback: play goes on with the new skin's face and line.
-    if (state_.play_state == kPlayPlaying) {
+    if (state_.play_state == PlayState::Playing) {
         form1_.speech()->clear();
-        state_.play_state = kResumeMarker;
+        state_.play_state = PlayState::Resume;
         transport_.play_release(Qt::LeftButton);
     }
     startup_mark("main window shown");

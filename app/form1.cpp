@@ -241,7 +241,7 @@ QPoint Form1::pointer_in(const QWidget* receiver, const QMouseEvent* event) cons
 }
 
 void Form1::begin_drag(const QWidget* receiver, QMouseEvent* event) {
-    state_.drag_anchor = drag_anchor(pointer_in(receiver, event), twips_per_pixel(screen()));
+    drag_anchor_ = drag_anchor(pointer_in(receiver, event), twips_per_pixel(screen()));
     // Where the program may not move its own window, the compositor drags it.
     start_system_move(this);
 }
@@ -249,8 +249,8 @@ void Form1::begin_drag(const QWidget* receiver, QMouseEvent* event) {
 void Form1::continue_drag(const QWidget* receiver, QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || windowState() != Qt::WindowNoState)
         return;
-    move(dragged_position(pos(), pointer_in(receiver, event), state_.drag_anchor,
-                          twips_per_pixel(screen()), state_.stick_to_bottom_flag != 0));
+    move(dragged_position(pos(), pointer_in(receiver, event), drag_anchor_,
+                          twips_per_pixel(screen()), state_.stick_to_bottom));
 }
 
 void Form1::changeEvent(QEvent* event) {

@@ -110,6 +110,7 @@ private:
     QPixmap background_;
     std::vector<QPixmap> face_pictures_; // index 0 empty
     std::vector<QLabel*> touch_areas_;
+    QPoint drag_anchor_; // twips: where in the window a drag took hold
     // Key releases wait briefly: a press of the same key at the release's time is the
     // keyboard's auto-repeat, and the key never went up.
     struct PendingKeyUp {

@@ -8,12 +8,12 @@ using Kind = KeyAction::Kind;
 
 // The button a key stands for, given the play state; nullopt when the key does nothing now.
 std::optional<Button> key_button(int key, const PlayerState& state) {
-    const bool loaded = state.play_state != kPlayStopped;
+    const bool loaded = state.play_state != PlayState::Stopped;
     switch (key) {
     case Qt::Key_Z:
         if (playing_or_paused(state.play_state))
             return Button::pauseb;
-        if (state.play_state == kPlayStopped)
+        if (state.play_state == PlayState::Stopped)
             return Button::playb;
         return std::nullopt; // e.g. the resume marker
     case Qt::Key_X:

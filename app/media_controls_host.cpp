@@ -13,7 +13,7 @@ void MainMediaControlsHost::post(const QString& word) {
     parts_.mailbox.post(word);
 }
 
-int MainMediaControlsHost::play_state() const {
+PlayState MainMediaControlsHost::play_state() const {
     return parts_.state.play_state;
 }
 

@@ -30,7 +30,7 @@ public:
     explicit MainMediaControlsHost(Parts parts) : parts_(std::move(parts)) {}
 
     void post(const QString& word) override;
-    int play_state() const override;
+    PlayState play_state() const override;
     QString current_file() const override;
     QString title() override;
     QString artist() const override;

@@ -50,7 +50,7 @@ Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const Ski
     menus_.movie_minimise->setEnabled(true);
     connect(menus_.movie_minimise, &QAction::triggered, &form5_, &QWidget::showMinimized);
     connect(&form7_, &Form7::mouse_pressed, this, [this] {
-        if (state_.cursor_shown_flag == 0)
+        if (cursor_hidden_)
             show_cursor();
         else
             hide_cursor();
@@ -61,7 +61,7 @@ Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const Ski
 
 // A cursor this program hid comes back when the player goes.
 Movie::~Movie() {
-    if (state_.cursor_shown_flag == 0)
+    if (cursor_hidden_)
         QGuiApplication::restoreOverrideCursor();
 }
 
@@ -132,7 +132,7 @@ void Movie::no_picture() {
     state_.movie_window_flag = 0;
     form7_.hide();
     state_.full_screen_flag = 0;
-    if (state_.cursor_shown_flag == 0)
+    if (cursor_hidden_)
         show_cursor();
 }
 
@@ -180,7 +180,7 @@ void Movie::place_full_screen_picture() {
 
 void Movie::full_screen_on() {
     show_full_screen();
-    if (state_.cursor_shown_flag == 1)
+    if (!cursor_hidden_)
         hide_cursor();
     show_topmost(form7_, true);
     needs_.hide_message_box();
@@ -211,17 +211,17 @@ void Movie::skin_loaded() {
 
 void Movie::show_cursor() {
     QGuiApplication::restoreOverrideCursor();
-    state_.cursor_shown_flag = 1;
+    cursor_hidden_ = false;
 }
 
 void Movie::hide_cursor() {
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    state_.cursor_shown_flag = 0;
+    cursor_hidden_ = true;
 }
 
 void Movie::full_screen_escape() {
     QApplication::processEvents();
-    if (state_.cursor_shown_flag == 0)
+    if (cursor_hidden_)
         show_cursor();
     needs_.post(QStringLiteral("9"));
     if (!menus_.tune->isChecked()) {
@@ -233,7 +233,7 @@ void Movie::full_screen_escape() {
 
 // The main window comes up above the video, which keeps playing under it.
 void Movie::full_screen_enter() {
-    if (state_.cursor_shown_flag == 0)
+    if (cursor_hidden_)
         show_cursor();
     if (minimised_or_maximised(form1_))
         form1_.setWindowState(Qt::WindowNoState);

@@ -26,7 +26,7 @@ public:
 
     struct Needs {
         std::function<void(const QString& word)> post; // the command mailbox
-        std::function<bool()> keep_aspect;              // "縦横比を保つ"
+        std::function<bool()> keep_aspect;             // "縦横比を保つ"
         std::function<void()> hide_message_box;
     };
 
@@ -73,7 +73,8 @@ private:
     Needs needs_;
     Form5 form5_;
     Form7 form7_;
-    MoviePieces defaults_; // fm5pd, read at first use
+    MoviePieces defaults_;       // fm5pd, read at first use
+    bool cursor_hidden_ = false; // by this program, over the full-screen picture
 };
 
 } // namespace qub

@@ -284,7 +284,7 @@ void MainSkinWindow::shape_and_show() {
     let_events_run();
     if (const QScreen* screen = form1_.screen()) {
         const QRect work = screen->availableGeometry();
-        if (state_.stick_to_bottom_flag == 1)
+        if (state_.stick_to_bottom)
             form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
         // A smaller skin, or a place saved for another skin or screen, would leave the window
         // partly off the screen. A window already inside is left to the window manager.

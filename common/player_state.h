@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/file_places.h"
+#include "common/play_state.h"
 
 #include <QPoint>
 #include <QString>
@@ -24,16 +25,6 @@ inline constexpr std::array<std::array<const char16_t*, 2>, 7> kDayNames = {{
 // Priority classes by item of the priority menu: high, normal, low.
 inline constexpr std::array<int, 3> kPriorityClasses = {128, 32, 64};
 
-inline constexpr int kPlayStopped = 0;
-inline constexpr int kPlayPlaying = 1;
-inline constexpr int kPlayPaused = 2;
-inline constexpr int kResumeMarker = 775; // a skin load during playback; consumed by play
-
-// A track is under way: the bar, the knob and the pause and stop buttons act.
-inline bool playing_or_paused(int play_state) {
-    return play_state == kPlayPlaying || play_state == kPlayPaused;
-}
-
 // Events whose face and text come from the skin ("#error", "#play", "#pause", "#stop").
 inline constexpr int kEventError = 0;
 inline constexpr int kEventPlay = 1;
@@ -49,7 +40,6 @@ struct PlayerState {
     QString path_separator;         // "" at the file-system root, else "/"
     int started_with_files = 0;     // 1 when the command line named something
     QStringList command_line_files; // in order; their count is the list's size
-    int marquee_step = -2;
     int repeat_index = 0;
     int loading_flag = 0; // 1 while the main window is built or a skin loads
     int mixer_device_index = 0;
@@ -62,12 +52,11 @@ struct PlayerState {
     int message_box_result = 0;                    // last button value of msgboxF
 
     // --- main-window fields ---
-    int play_state = kPlayStopped; // 0 stopped, 1 playing, 2 paused, 775 resume marker
-    QString current_file;          // settings line 10
-    QString current_file_name;     // settings line 11
+    PlayState play_state = PlayState::Stopped;
+    QString current_file;      // settings line 10
+    QString current_file_name; // settings line 11
     int current_index = 0;
     int playlist_mode = 0;
-    QString reply_buffer; // the last media-device reply (at most 255 characters)
     qint64 track_length = 0;
     int seek_drag_flag = 0;    // -1 while the seek knob is dragged
     int movie_window_flag = 0; // mirrored in fm5l
@@ -75,16 +64,12 @@ struct PlayerState {
     int wind_hold_flag = 0;
     QPoint restore_position; // twips; where the main window was when last minimised
     int resize_guard = 0;
-    QPoint drag_anchor; // twips
     int main_shaping_off = 0;
     int movie_shaping_off = 0;
     QString speech_text;
     int speech_position = 0;
     int speech_busy = 0; // 1 while the writer bunm runs
     // The animation sequence and the sequence table live in the face animator (skin/).
-    int touch_button = 0;          // button last pressed on a touch area: 1 left, 2 right, 4 middle
-    int last_touch_choice = 0;     // line picked by the last touch, whatever the area
-    int previous_touch_choice = 0; // the last touch choice before the current pick
 
     QString skin_file_path; // settings line 1
     QString skin_file_name; // settings line 9
@@ -98,7 +83,7 @@ struct PlayerState {
     QString date_face;
     std::array<QString, 5> adjust_texts;
     int time_flag = 0;
-    int stick_to_bottom_flag = 0;
+    bool stick_to_bottom = false; // the skin keeps the window on the bottom edge
     QStringList tag_fields;
     QString midi_title;
     QString mci_pl_caption = QStringLiteral("再生"); // pop-up item: "再生" or "一時停止"
@@ -106,17 +91,8 @@ struct PlayerState {
 
     // --- hidden state cells of the main window ---
     int playlist_last_index = 0; // plstz
-    // Playlist window position cells (twips): the window's normal left, top and width while it
-    // is minimised or maximised; empty in the normal state.
-    std::optional<int> fm3x;
-    std::optional<int> fm3y;
-    std::optional<int> fm3w;
-    int full_screen_flag = 0;     // fullg
-    int cursor_shown_flag = 1;    // cur_flg
-    int stick_to_bottom_mark = 0; // undl
-    int lyrics_mark = 0;          // Label2
-    quintptr mixer_handle = 0;    // hMixddl
-    int mixer_error_flag = 0;     // verr
+    int full_screen_flag = 0;    // fullg
+    int lyrics_mark = 0;         // Label2
 };
 
 } // namespace qub

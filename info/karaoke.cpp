@@ -1,7 +1,7 @@
 #include "info/karaoke.h"
 
-#include "common/player_state.h"
 #include "common/number_rule.h"
+#include "common/player_state.h"
 #include "common/time_source.h"
 #include "info/media_info.h"
 #include "info/midi_lyrics.h"
@@ -152,7 +152,7 @@ void Karaoke::read_next_timed_line() {
 void Karaoke::timer_tick() {
     // Stopped, the position cannot move; playing from stopped always loads the lyrics again,
     // which starts this timer anew.
-    if (state_.play_state == kPlayStopped)
+    if (state_.play_state == PlayState::Stopped)
         return;
     const qint64 position = host_.position_ms();
     step(position);
@@ -172,8 +172,8 @@ int Karaoke::next_step_ms(qint64 position_ms) const {
     const double per_ms = 0.1 - double(ratio_) / 9700.0; // line clock hundredths a millisecond
     if (per_ms <= 0 || due <= line_clock)
         return kStepMs;
-    return int(std::clamp(std::ceil((due - line_clock) / per_ms), double(kStepMs),
-                          double(kMaxStepMs)));
+    return int(
+        std::clamp(std::ceil((due - line_clock) / per_ms), double(kStepMs), double(kMaxStepMs)));
 }
 
 void Karaoke::step(qint64 position_ms) {
@@ -281,9 +281,8 @@ double Karaoke::wipe_target(double char_clock) const {
     for (int g = 1; g + 1 < kTagSlots && time_at(g + 1) >= 0; ++g) {
         const double begin = double(time_at(g));
         const double length = double(time_at(g + 1)) - begin;
-        const double share =
-            length <= 0 ? (char_clock >= begin ? 1.0 : 0.0)
-                        : std::clamp((char_clock - begin) / length, 0.0, 1.0);
+        const double share = length <= 0 ? (char_clock >= begin ? 1.0 : 0.0)
+                                         : std::clamp((char_clock - begin) / length, 0.0, 1.0);
         target += group_pixels_[static_cast<std::size_t>(g)] * share;
     }
     return target * speed;
@@ -364,14 +363,14 @@ void Karaoke::line_end() {
 }
 
 void Karaoke::marquee_tick() {
-    title_x_ += state_.marquee_step;
+    title_x_ += marquee_step_;
     view_.set_title_x(title_x_);
     const int artist_x = title_x_ + view_.title_width() + 8;
     view_.set_artist_x(artist_x);
     if (view_.strip_inner_width() - 8 >= artist_x + view_.artist_width())
-        state_.marquee_step = 2;
+        marquee_step_ = 2;
     else if (title_x_ >= 8)
-        state_.marquee_step = -2;
+        marquee_step_ = -2;
 }
 
 void Karaoke::smoothing_changed(bool on) {

@@ -51,11 +51,11 @@ public:
 class KaraokeHost {
 public:
     virtual ~KaraokeHost() = default;
-    virtual qint64 position_ms() = 0;        // the media position
-    virtual bool karaoke_off() const = 0;    // option "カラオケ無効"
-    virtual bool smoothing() const = 0;      // option "スムージング"
-    virtual int speed() const = 0;           // "カラオケ速度微調整", 100 to 200, 150 neutral
-    virtual bool topmost() const = 0;        // "常に手前に表示(&F)" is checked
+    virtual qint64 position_ms() = 0;     // the media position
+    virtual bool karaoke_off() const = 0; // option "カラオケ無効"
+    virtual bool smoothing() const = 0;   // option "スムージング"
+    virtual int speed() const = 0;        // "カラオケ速度微調整", 100 to 200, 150 neutral
+    virtual bool topmost() const = 0;     // "常に手前に表示(&F)" is checked
     virtual void hide_message_box() = 0;
 };
 
@@ -68,8 +68,9 @@ inline const QColor kSungColour(0, 255, 0);
 // The lyrics loader `kasik` and the karaoke display's logic: the lyrics state, the karaoke step
 // and the title strip's marquee. While lyrics are active the step runs on a timer of its own,
 // reading the position each time, so the wipe moves smoothly however seldom the play timer
-// ticks; between lines it wakes only for the next preview or line change. The wipe is driven by the position, not by the number of ticks: it reaches the end of
-// each group when the group's time ends, scaled by the speed setting.
+// ticks; between lines it wakes only for the next preview or line change. The wipe is driven by the
+// position, not by the number of ticks: it reaches the end of each group when the group's time
+// ends, scaled by the speed setting.
 class Karaoke {
 public:
     Karaoke(PlayerState& state, const MediaInfo& info, LyricsView& view, KaraokeHost& host,
@@ -99,9 +100,9 @@ public:
     const Timer& step_timer() const { return *step_timer_; }
     const Timer& marquee_timer() const { return *marquee_timer_; }
 
-    static constexpr int kStepMs = 30;     // the karaoke step's own timer while the wipe moves
-    static constexpr int kMaxStepMs = 250; // its longest wait for the next line
-    static constexpr int kMarqueeMs = 100; // the title strip's marquee
+    static constexpr int kStepMs = 30;       // the karaoke step's own timer while the wipe moves
+    static constexpr int kMaxStepMs = 250;   // its longest wait for the next line
+    static constexpr int kMarqueeMs = 100;   // the title strip's marquee
     static constexpr int kPreviewLead = 200; // hundredths before a line its preview shows
     // 99:59.99, never reached: the end of the file.
     static constexpr const char16_t* kEndOfFile = u"[99:59:99]";
@@ -149,9 +150,10 @@ private:
     bool colouring_ = false;
     bool resync_ = false;
     bool sung_drawn_ = false; // a sung part of the current line is drawn on the lyrics box
-    QString sung_text_;                   // the sung part last measured
+    QString sung_text_;       // the sung part last measured
     int overlay_width_ = 1;
     int title_x_ = 2;
+    int marquee_step_ = -2; // pixels per tick: left until the artist shows, then back
 };
 
 } // namespace qub

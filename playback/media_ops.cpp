@@ -62,20 +62,20 @@ int MediaOps::send(const QString& command) {
     if (!command.startsWith(u"status "))
         ++commands_sent_;
     const DeviceReply reply = device_.send(command);
-    state_.reply_buffer = reply.text;
+    reply_ = reply.text;
     return int(reply.error);
 }
 
 qint64 MediaOps::numeric(const QString& command) {
     send(command);
-    return leading_integer(state_.reply_buffer);
+    return leading_integer(reply_);
 }
 
 int MediaOps::media_open(const QString& path) {
     // A double quotation mark would end the quoted path early and let the rest of the name act
     // as words of the command; such a path is not sent (its load goes on to the scratch copy).
     if (path.contains(u'"')) {
-        state_.reply_buffer.clear();
+        reply_.clear();
         return int(DeviceError::BadArgument);
     }
     return send(u"open \"" + path + u"\" type mpegvideo alias media");
@@ -119,7 +119,7 @@ int MediaOps::media_close() {
 
 SourceReading MediaOps::media_source() {
     send(QStringLiteral("where media source"));
-    return read_source_rectangle(state_.reply_buffer);
+    return read_source_rectangle(reply_);
 }
 
 int MediaOps::media_attach(quintptr handle) {

@@ -34,8 +34,8 @@ SourceReading read_source_rectangle(QStringView reply);
 QRect full_screen_aspect_rect(QSize screen, QSize picture);
 
 // The media operations: the only way the player reaches the media device. Each primitive sends one
-// command string under the alias "media" and leaves the reply in the player state's reply buffer;
-// it yields the device's error number, which callers do not act on.
+// command string under the alias "media" and keeps the device's reply text (last_reply); it
+// yields the device's error number, which callers do not act on.
 class MediaOps {
 public:
     // The lyrics window goes away before a load's retry.
@@ -48,6 +48,8 @@ public:
     // How many commands other than status queries were sent: any of them may have moved the
     // position.
     quint64 commands_sent() const { return commands_sent_; }
+    // The text of the last reply (at most 255 characters); empty after a refused open.
+    const QString& last_reply() const { return reply_; }
     int media_play();
     int media_pause();
     int media_stop();
@@ -75,6 +77,7 @@ private:
     PlayerState& state_;
     LyricsPort& lyrics_;
     quint64 commands_sent_ = 0;
+    QString reply_;
 };
 
 } // namespace qub

@@ -160,7 +160,7 @@ bool SeekBar::wind_release(WindButton button, Qt::MouseButton mouse) {
     wind_timer_->stop();
     wind_count_ = 0;
     wind_interval_ = kWindMs;
-    if (state_.play_state == kPlayPlaying)
+    if (state_.play_state == PlayState::Playing)
         ops_.media_play();
     return true;
 }

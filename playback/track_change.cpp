@@ -89,7 +89,7 @@ void TrackChange::start_loaded_track() {
     transport_.apply_face(TransportEvent::Play, FaceMode::Restart);
     transport_.show_picture_after_load();
     transport_.ports().playlist.highlight_current_row();
-    state_.play_state = kPlayPlaying;
+    state_.play_state = PlayState::Playing;
     state_.speech_position = 0;
     ops_.media_play();
     transport_.set_playing_menu(true);
@@ -102,18 +102,13 @@ void TrackChange::restart_from_applied() {
     const PlayerPorts& ports = transport_.ports();
     ports.host.hide_message_box();
     if (playlist_.editing_last_index() == -1) {
-        ops_.media_close();
-        ports.lyrics.hide_window();
-        ports.movie.hide();
-        state_.movie_window_flag = 0;
+        transport_.forget_file();
         transport_.disable_play_timer();
         transport_.view().set_speech_label({});
         transport_.view().set_time_display({});
-        state_.play_state = kPlayStopped;
-        state_.current_file.clear();
         return;
     }
-    state_.play_state = kPlayStopped;
+    state_.play_state = PlayState::Stopped;
     state_.current_file = playlist_.applied().value(0);
     // The play timer stops here too: left running after a failed load, it would take the
     // closed device's position 0 for the end of a track.
@@ -156,7 +151,7 @@ void TrackChange::end_of_track() {
         break;
     }
     // Nothing plays now (a file that could not load was alone or last): nothing to watch.
-    if (state_.play_state == kPlayStopped)
+    if (state_.play_state == PlayState::Stopped)
         transport_.disable_play_timer();
 }
 

@@ -15,8 +15,8 @@ namespace {
 using Button = TransportView::Button;
 using Kind = SourceReading::Kind;
 
-bool stopped_or_paused(int play_state) {
-    return play_state == kPlayStopped || play_state == kPlayPaused;
+bool stopped_or_paused(PlayState play_state) {
+    return play_state == PlayState::Stopped || play_state == PlayState::Paused;
 }
 
 } // namespace
@@ -97,7 +97,7 @@ void Transport::mdload() {
     }
     show_picture_after_load();
     ports_.playlist.highlight_current_row();
-    state_.play_state = kPlayStopped;
+    state_.play_state = PlayState::Stopped;
     write_load_display();
     speak(state_.speech_text);
     if (ports_.host.auto_play())
@@ -112,20 +112,24 @@ void Transport::show_picture_after_load() {
         ports_.movie.setup(QSize(int(source.width()), int(source.height())), true);
 }
 
-void Transport::errl() {
-    state_.current_file.clear();
-    apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
+void Transport::forget_file() {
     ops_.media_close();
-    ports_.host.hide_message_box();
     ports_.lyrics.hide_window();
     ports_.movie.hide();
     state_.movie_window_flag = 0;
+    state_.current_file.clear();
     state_.track_length = 0;
+    state_.play_state = PlayState::Stopped;
+}
+
+void Transport::errl() {
+    apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
+    ports_.host.hide_message_box();
+    forget_file();
     seek_bar_.reset(); // the length is 0 now: pixels
     // Nothing plays now: the knob goes away as after a stop.
     view_.show_seek_knob(false);
     write_load_display();
-    state_.play_state = kPlayStopped;
     view_.set_speech_label({});
     speak(event(TransportEvent::Error).text);
 }
@@ -142,12 +146,12 @@ void Transport::play_press(Qt::MouseButton button) {
 void Transport::play_release(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
-    const int was = state_.play_state;
+    const PlayState was = state_.play_state;
     if (state_.current_file.isEmpty() && state_.playlist_last_index <= 0)
         return;
-    if (!stopped_or_paused(was) && was != kResumeMarker)
+    if (!stopped_or_paused(was) && was != PlayState::Resume)
         return;
-    const bool resuming = was == kResumeMarker;
+    const bool resuming = was == PlayState::Resume;
     view_.show_button_picture(Button::Play, 0);
     if (!state_.current_file.isEmpty() && state_.track_length == 0 && !resuming) {
         // The current file never loaded (a start-up reload of a file that has gone): the error
@@ -194,10 +198,10 @@ void Transport::play_release(Qt::MouseButton button) {
     }
     if (!resuming) {
         ops_.media_play();
-        if (was == kPlayStopped)
+        if (was == PlayState::Stopped)
             ports_.lyrics.kasik();
     }
-    state_.play_state = kPlayPlaying;
+    state_.play_state = PlayState::Playing;
     set_playing_menu(true);
     const QString line = quoted_title_and_play_text();
     enable_play_timer();
@@ -214,13 +218,13 @@ void Transport::pause_release(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
     view_.show_button_picture(Button::Pause, 0);
-    if (state_.play_state == kPlayPlaying) {
+    if (state_.play_state == PlayState::Playing) {
         state_.mci_pl_caption = QStringLiteral("再生");
-        state_.play_state = kPlayPaused;
+        state_.play_state = PlayState::Paused;
         ops_.media_stop(); // the device keeps the position
         apply_face(TransportEvent::Pause, FaceMode::Restart);
         speak(event(TransportEvent::Pause).text);
-    } else if (state_.play_state == kPlayPaused) {
+    } else if (state_.play_state == PlayState::Paused) {
         state_.mci_pl_caption = QStringLiteral("一時停止");
         if (!QFile::exists(state_.current_file)) {
             errl();
@@ -229,7 +233,7 @@ void Transport::pause_release(Qt::MouseButton button) {
         ops_.media_play();
         apply_face(TransportEvent::Play, FaceMode::Restart);
         const QString line = quoted_title_and_play_text();
-        state_.play_state = kPlayPlaying;
+        state_.play_state = PlayState::Playing;
         speak(line);
     }
 }
@@ -247,7 +251,7 @@ void Transport::stop_release(Qt::MouseButton button) {
         return;
     ops_.media_stop();
     ops_.media_rewind();
-    state_.play_state = kPlayStopped;
+    state_.play_state = PlayState::Stopped;
     view_.show_seek_knob(false);
     set_playing_menu(false);
     apply_face(TransportEvent::Stop, FaceMode::Restart);

@@ -108,6 +108,9 @@ public:
     bool close_and_load(bool allow_retry);
     // The movie window takes the picture, full screen included, or goes away.
     void show_picture_after_load();
+    // Nothing is loaded any more: the device closes, the lyrics and movie windows go, and the
+    // current file, its length and the play state are cleared.
+    void forget_file();
     void speak(const QString& text);
     void apply_face(TransportEvent e, FaceMode mode);
     // Pop-up items: "再生" captioned "一時停止" and "停止" enabled while playing, else back.

@@ -190,9 +190,7 @@ void Form3::place(int left, int top, int width) {
 }
 
 Form3Place Form3::saved_place() const {
-    const Form3Place live = place_of(geometry());
-    return {state_.fm3x.value_or(live.left), state_.fm3y.value_or(live.top),
-            state_.fm3w.value_or(live.width)};
+    return normal_place_.value_or(place_of(geometry()));
 }
 
 Form3Place Form3::place_of(const QRect& client) const {
@@ -221,14 +219,9 @@ void Form3::changeEvent(QEvent* event) {
         if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) {
             // Keep the normal place for the settings file while the window is not in it.
             const QRect normal = normalGeometry().isValid() ? normalGeometry() : geometry();
-            const Form3Place cells = place_of(normal);
-            state_.fm3x = cells.left;
-            state_.fm3y = cells.top;
-            state_.fm3w = cells.width;
+            normal_place_ = place_of(normal);
         } else {
-            state_.fm3x.reset();
-            state_.fm3y.reset();
-            state_.fm3w.reset();
+            normal_place_.reset();
         }
     }
     QWidget::changeEvent(event);

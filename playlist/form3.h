@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QListView;
 class QMimeData;
@@ -100,6 +101,8 @@ private:
     std::unique_ptr<PlaylistDialogs> dialogs_;
     PlaylistStore store_;
     Qt::MouseButton last_list_button_ = Qt::NoButton;
+    // The normal place while the window is minimised or maximised, for the settings file.
+    std::optional<Form3Place> normal_place_;
 
     QListView* list_;                     // `List2`, the editing list
     std::array<QPushButton*, 9> buttons_; // `Command1` to `Command9`, in the order of the layout

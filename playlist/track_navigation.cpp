@@ -7,9 +7,9 @@ namespace qub {
 namespace {
 
 bool track_buttons_act(const NavigationState& state) {
-    const bool transport_state = state.play_state == kPlayStopped ||
-                                 state.play_state == kPlayPlaying ||
-                                 state.play_state == kPlayPaused;
+    const bool transport_state = state.play_state == PlayState::Stopped ||
+                                 state.play_state == PlayState::Playing ||
+                                 state.play_state == PlayState::Paused;
     return transport_state && state.playlist_last_index != 0 && state.applied_count >= 1;
 }
 

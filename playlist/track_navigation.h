@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/play_state.h"
+
 #include <optional>
 
 // Which applied entry the next and previous buttons and the end of a track lead to. Pure
@@ -9,7 +11,7 @@ namespace qub {
 enum class RepeatMode { Normal = 0, OneTrack = 2, AllTracks = 4 }; // values = `repeat index`
 
 struct NavigationState {
-    int play_state = 0;          // 0 stopped, 1 playing, 2 paused, or the resume marker
+    PlayState play_state = PlayState::Stopped;
     int playlist_last_index = 0; // `plstz`
     int applied_count = 0;       // entries in the applied list
     int current_index = 0;

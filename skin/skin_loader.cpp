@@ -47,8 +47,7 @@ void SkinLoader::reset() {
     touch_.clear();
     state_.adjust_texts = {};
     tables_ = {};
-    state_.stick_to_bottom_flag = 0;
-    state_.stick_to_bottom_mark = 0;
+    state_.stick_to_bottom = false;
 }
 
 // The default skin cannot be used: the log turns red and a click on it ends the program.
@@ -156,8 +155,7 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                 return true;
             },
             [this](const UnderstickDirective&) {
-                state_.stick_to_bottom_flag = 1;
-                state_.stick_to_bottom_mark = 1;
+                state_.stick_to_bottom = true;
                 return true;
             },
             [this](const TouchDirective& d) {

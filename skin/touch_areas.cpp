@@ -8,9 +8,8 @@
 
 namespace qub {
 
-TouchAreas::TouchAreas(PlayerState& state, RandomSource& random, FaceAnimator& face,
-                       SpeechWriter& speech)
-    : state_(state), random_(random), face_(face), speech_(speech) {}
+TouchAreas::TouchAreas(RandomSource& random, FaceAnimator& face, SpeechWriter& speech)
+    : random_(random), face_(face), speech_(speech) {}
 
 void TouchAreas::set_areas(const TouchDirective& touch) {
     areas_ = touch.areas;
@@ -29,7 +28,7 @@ int TouchAreas::area_at(QPoint point) const {
 }
 
 void TouchAreas::mouse_down(int button) {
-    state_.touch_button = button;
+    button_ = button;
 }
 
 void TouchAreas::click(int area_number) {
@@ -46,15 +45,15 @@ int TouchAreas::pick(int area_number, bool double_click) {
     const int lines = area(area_number).line_count;
     // With few lines a repeat is allowed, else the draw would take long or never end.
     const int no_repeat_above = double_click ? 2 : 3;
-    state_.previous_touch_choice = state_.last_touch_choice;
+    const int previous = last_choice_;
     do {
-        state_.last_touch_choice = static_cast<int>(std::floor(random_.next_unit() * lines)) + 1;
-    } while (lines > no_repeat_above && state_.last_touch_choice == state_.previous_touch_choice);
-    return state_.last_touch_choice;
+        last_choice_ = static_cast<int>(std::floor(random_.next_unit() * lines)) + 1;
+    } while (lines > no_repeat_above && last_choice_ == previous);
+    return last_choice_;
 }
 
 void TouchAreas::touch(int area_number, bool double_click) {
-    if (state_.touch_button != kLeftButton)
+    if (button_ != kLeftButton)
         return;
     const Line line = lines_.value(key(area_number, pick(area_number, double_click)));
     face_.apply_face_value(line.face, SwitchMode::IfRunning);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/player_state.h"
 #include "skin/skin_file.h"
 
 #include <QHash>
@@ -20,7 +19,7 @@ class TouchAreas {
 public:
     static constexpr int kLeftButton = 1;
 
-    TouchAreas(PlayerState& state, RandomSource& random, FaceAnimator& face, SpeechWriter& speech);
+    TouchAreas(RandomSource& random, FaceAnimator& face, SpeechWriter& speech);
 
     // The reset of a skin load: the areas go; their lines stay stored until a skin replaces
     // them, so an area without lines of its own may say an older skin's line.
@@ -39,8 +38,9 @@ public:
     void click(int area);
     void double_click(int area);
 
-    // Draws the next line for area i; stores it as the last touch choice.
+    // Draws the next line for area i; it becomes the last choice, whatever the area.
     int pick(int area, bool double_click);
+    int last_choice() const { return last_choice_; }
 
 private:
     struct Line {
@@ -50,12 +50,13 @@ private:
     static int key(int area, int line) { return area * 100 + line; }
     void touch(int area, bool double_click);
 
-    PlayerState& state_;
     RandomSource& random_;
     FaceAnimator& face_;
     SpeechWriter& speech_;
     std::vector<TouchArea> areas_;
     QHash<int, Line> lines_; // by key(area, line number)
+    int button_ = 0;         // the button of the last press on an area
+    int last_choice_ = 0;
 };
 
 } // namespace qub

@@ -26,8 +26,6 @@ const QString kStopWord = QStringLiteral("MCI_STOP");
 const QString kNextWord = QStringLiteral("MCI_NEXT");
 const QString kBackWord = QStringLiteral("MCI_BACK");
 
-constexpr int kStatePlaying = 1;
-constexpr int kStatePaused = 2;
 } // namespace
 
 MediaControls::MediaControls(MediaControlsHost& host) : host_(host) {
@@ -74,9 +72,9 @@ bool MediaControls::register_on_session_bus() {
 
 QString MediaControls::playback_status() const {
     switch (host_.play_state()) {
-    case kStatePlaying:
+    case PlayState::Playing:
         return QStringLiteral("Playing");
-    case kStatePaused:
+    case PlayState::Paused:
         return QStringLiteral("Paused");
     default:
         return QStringLiteral("Stopped");
@@ -159,12 +157,12 @@ qlonglong MprisPlayer::position() const {
 }
 
 void MprisPlayer::Play() {
-    if (controls_->host().play_state() != kStatePlaying)
+    if (controls_->host().play_state() != PlayState::Playing)
         controls_->host().post(kPlayWord);
 }
 
 void MprisPlayer::Pause() {
-    if (controls_->host().play_state() == kStatePlaying)
+    if (controls_->host().play_state() == PlayState::Playing)
         controls_->host().post(kPlayWord);
 }
 

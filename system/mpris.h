@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/play_state.h"
+
 #include <QDBusAbstractAdaptor>
 #include <QDBusObjectPath>
 #include <QObject>
@@ -17,8 +19,8 @@ public:
     virtual ~MediaControlsHost() = default;
     // Posts a command word to the mailbox ("MCI_PLAY", "MCI_STOP", "MCI_NEXT", "MCI_BACK").
     virtual void post(const QString& word) = 0;
-    // The player state's play state: 0 stopped, 1 playing, 2 paused (anything else: stopped).
-    virtual int play_state() const = 0;
+    // Where the transport stands (Resume counts as stopped).
+    virtual PlayState play_state() const = 0;
     // The loaded track: its file ("" when none), title by the title rule, artist from its tag
     // ("" when none), length in ms (0 when unknown).
     virtual QString current_file() const = 0;

@@ -6,8 +6,9 @@ namespace {
 const QString kErrorTitle = QStringLiteral("エラー");
 const QString kChosenDeviceUnusable =
     QStringLiteral("選択されたミキサーデバイスを取得できませんでした。");
-const QString kDeviceUnusable = QStringLiteral(
-    "ミキサーデバイスを取得できませんでした。\r\n音量の設定が出来なくなりますが、動作には問題ありません。");
+const QString kDeviceUnusable =
+    QStringLiteral("ミキサーデバイスを取得できませんでした。\r\n音量の設定が出来なくなりますが、動"
+                   "作には問題ありません。");
 const QString kVolumeRefused = QStringLiteral("ボリュームを設定できませんでした。");
 const QString kChosenDevicePrefix = QStringLiteral("現在選択されているオーディオデバイス：　");
 } // namespace
@@ -22,7 +23,7 @@ bool VolumeControls::open_chosen() {
     const auto opened = mixer_.mixer_open(state_.mixer_device_index);
     if (!opened)
         return false;
-    state_.mixer_handle = opened->handle;
+    handle_ = opened->handle;
     list_devices(*opened);
     return true;
 }
@@ -52,9 +53,9 @@ void VolumeControls::start_up() {
 }
 
 void VolumeControls::mixer_message(const QString& text, const MessageBoxFn& box) {
-    if (state_.mixer_error_flag != 0)
+    if (error_shown_)
         return;
-    state_.mixer_error_flag = 1;
+    error_shown_ = true;
     box(text, kStyleExclamation, kErrorTitle);
 }
 
@@ -73,7 +74,7 @@ void VolumeControls::prepare() {
         return;
     }
     const auto reading =
-        lines_.empty() ? std::nullopt : mixer_.mixer_get_volume(state_.mixer_handle, lines_[0].id);
+        lines_.empty() ? std::nullopt : mixer_.mixer_get_volume(handle_, lines_[0].id);
     if (!reading) {
         mixer_message(kChosenDeviceUnusable, program_box_);
         disable();
@@ -87,7 +88,7 @@ void VolumeControls::prepare() {
 void VolumeControls::remember_start_volume(quint32 line_id) {
     if (open_device_.isEmpty() || start_volumes_.count(open_device_) != 0)
         return;
-    if (const auto reading = mixer_.mixer_get_volume(state_.mixer_handle, line_id))
+    if (const auto reading = mixer_.mixer_get_volume(handle_, line_id))
         start_volumes_.emplace(open_device_, *reading);
 }
 
@@ -101,11 +102,11 @@ void VolumeControls::slider_moved(int value) {
     }
     const quint32 id = lines_[line].id;
     remember_start_volume(id);
-    if (!mixer_.mixer_set_volume(state_.mixer_handle, id, value)) {
+    if (!mixer_.mixer_set_volume(handle_, id, value)) {
         standard_box_(kVolumeRefused, kStyleExclamation, kErrorTitle);
         return;
     }
-    if (const auto reading = mixer_.mixer_get_volume(state_.mixer_handle, id))
+    if (const auto reading = mixer_.mixer_get_volume(handle_, id))
         view_.show_percentage(QString::number(volume_percent(reading->value)));
 }
 
@@ -122,7 +123,7 @@ void VolumeControls::reopen() {
 }
 
 void VolumeControls::restore_volumes() {
-    if (state_.mixer_error_flag != 0 || start_volumes_.empty())
+    if (error_shown_ || start_volumes_.empty())
         return;
     auto waiting = start_volumes_;
     const auto first = mixer_.mixer_open(0);
@@ -155,10 +156,10 @@ void VolumeControls::restore_volumes() {
 }
 
 void VolumeControls::close() {
-    if (state_.mixer_handle == 0)
+    if (handle_ == 0)
         return;
-    mixer_.mixer_close(state_.mixer_handle);
-    state_.mixer_handle = 0;
+    mixer_.mixer_close(handle_);
+    handle_ = 0;
 }
 
 } // namespace qub

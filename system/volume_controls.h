@@ -26,10 +26,10 @@ public:
 
 // The chosen mixer device and its volume through the run: opened at start-up, prepared when the
 // options dialog opens, set from the slider, opened again after the dialog's OK, and at exit the
-// volumes this run changed are given back. Owns the `mixer handle` and the `mixer error flag` of
-// the player state; the `mixer device index` is the settings' and the device menu's. Messages go
-// through program_box (the program's own box) or standard_box (the desktop's), as each case has
-// it; once the error flag is 1 no further mixer message is shown.
+// volumes this run changed are given back. Keeps the open mixer and whether a mixer message was
+// shown; the `mixer device index` is the settings' and the device menu's. Messages go through
+// program_box (the program's own box) or standard_box (the desktop's), as each case has it; after
+// the first one no further mixer message is shown.
 class VolumeControls {
 public:
     VolumeControls(Mixer& mixer, PlayerState& state, VolumeView& view, MessageBoxFn program_box,
@@ -51,6 +51,9 @@ public:
     void restore_volumes();
     void close();
 
+    bool is_open() const { return handle_ != 0; }
+    bool error_shown() const { return error_shown_; }
+
 private:
     void list_devices(const MixerOpened& opened);
     void disable();
@@ -68,6 +71,8 @@ private:
     QString open_device_;          // its id
     int volume_line_ = 0;          // index into lines_
     bool slider_lock_ = true;      // until start-up has set the mixer up
+    quintptr handle_ = 0;          // of the open mixer; 0 when none is open
+    bool error_shown_ = false;
     // The volume each device had before this run first changed it, by device id.
     std::map<QString, VolumeReading> start_volumes_;
 };

@@ -173,12 +173,12 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     // The playlist window applies a one-entry list: "6" loads and plays it.
     player->form3().store().set_lists({song});
     run_word("6");
-    ASSERT_EQ(player->state().play_state, qub::kPlayPlaying);
+    ASSERT_EQ(player->state().play_state, qub::PlayState::Playing);
     EXPECT_EQ(player->state().current_file, song);
 
     chosen = folder.file("skin/sample/sample.qsf");
     run_word("1");
-    EXPECT_EQ(player->state().play_state, qub::kPlayPlaying);
+    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
     EXPECT_TRUE(wait_until([this] {
         return player->form1().speech()->text().contains("song.wav");
     })) << player->form1().speech()->text().toStdString();
@@ -186,7 +186,7 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     // "6" with an empty list stops and forgets the file.
     player->form3().store().set_lists({});
     run_word("6");
-    EXPECT_EQ(player->state().play_state, qub::kPlayStopped);
+    EXPECT_EQ(player->state().play_state, qub::PlayState::Stopped);
     EXPECT_TRUE(player->state().current_file.isEmpty());
 }
 
@@ -298,13 +298,13 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     ASSERT_TRUE(player.start());
     EXPECT_EQ(messages, QStringList{"選択されたミキサーデバイスを取得できませんでした。|エラー"});
     EXPECT_EQ(player.state().mixer_device_index, 0);
-    EXPECT_EQ(player.state().mixer_error_flag, 1);
 
     const QString song = folder.file("song.wav");
     ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    EXPECT_TRUE(wait_until([&player] { return player.state().play_state == qub::kPlayPlaying; }));
+    EXPECT_TRUE(
+        wait_until([&player] { return player.state().play_state == qub::PlayState::Playing; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
@@ -384,7 +384,7 @@ TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
     ASSERT_EQ(state.current_file, songs[0]);
     EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
     EXPECT_EQ(state.current_index, 1);
-    EXPECT_EQ(state.play_state, qub::kPlayPlaying);
+    EXPECT_EQ(state.play_state, qub::PlayState::Playing);
     EXPECT_TRUE(wait_until([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 

@@ -34,28 +34,27 @@ protected:
         ASSERT_TRUE(encode.waitForFinished(30000));
         ASSERT_EQ(encode.exitCode(), 0);
         for (const char16_t* name : {u"nod1.png", u"nod2.png"})
-            nods.push_back(QImage(folder.file(u"skin/default/"_s + name)).convertToFormat(
-                QImage::Format_RGB32));
+            nods.push_back(QImage(folder.file(u"skin/default/"_s + name))
+                               .convertToFormat(QImage::Format_RGB32));
         ASSERT_FALSE(nods.front().isNull());
 
-        player = std::make_unique<qub::Application>(folder.path(),
-                                                    qub::CommandLine{1, {song}});
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{1, {song}});
         ASSERT_TRUE(player->start());
         face = player->form1().findChild<QLabel*>(u"Image1"_s);
         ASSERT_NE(face, nullptr);
         ASSERT_TRUE(qub::test::wait_for(
-            [this] { return player->state().play_state == qub::kPlayPlaying; }, 20000));
+            [this] { return player->state().play_state == qub::PlayState::Playing; }, 20000));
     }
 
     // Whether the window shows a nodding frame where the face is: the pixels of the frame
     // that are not the mask colour, read from the window on the X server.
     bool nodding() {
         const QPoint at = face->mapTo(&player->form1(), QPoint(0, 0));
-        const QImage shown = QGuiApplication::primaryScreen()
-                                 ->grabWindow(player->form1().winId(), at.x(), at.y(),
-                                              face->width(), face->height())
-                                 .toImage()
-                                 .convertToFormat(QImage::Format_RGB32);
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(player->form1().winId(), at.x(), at.y(), face->width(), face->height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
         for (const QImage& nod : nods) {
             if (shown.size() != nod.size())
                 return false;
@@ -123,7 +122,7 @@ TEST_F(BeatX11, RumiNodsInStepWithTheClicksAndStopsWhenPaused) {
                                QString::number(centre.y()), u"click"_s, u"1"_s});
     ASSERT_TRUE(qub::test::wait_for([&] { return click.state() == QProcess::NotRunning; }));
     ASSERT_TRUE(qub::test::wait_for(
-        [this] { return player->state().play_state == qub::kPlayPaused; }));
+        [this] { return player->state().play_state == qub::PlayState::Paused; }));
     nods_seen(300); // a beat heard just before the pause may still show
     EXPECT_TRUE(nods_seen(3000).empty());
 }

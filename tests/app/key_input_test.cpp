@@ -7,10 +7,11 @@ namespace {
 
 using qub::Button;
 using Kind = qub::KeyAction::Kind;
+using State = qub::PlayState;
 
 struct KeyCase {
     int key;
-    int play_state;
+    qub::PlayState play_state;
     qub::KeyAction down;
     qub::KeyAction up;
 };
@@ -20,27 +21,27 @@ TEST(KeyInput, KeysPressAndReleaseTheirButtonsByPlayState) {
     const auto press = [](Button b) { return qub::KeyAction{Kind::press, b}; };
     const auto release = [](Button b) { return qub::KeyAction{Kind::release, b}; };
     const KeyCase cases[] = {
-        {Qt::Key_Z, 0, press(Button::playb), release(Button::playb)},
-        {Qt::Key_Z, 1, press(Button::pauseb), release(Button::pauseb)},
-        {Qt::Key_Z, 2, press(Button::pauseb), release(Button::pauseb)},
-        {Qt::Key_Z, qub::kResumeMarker, none, none},
-        {Qt::Key_X, 0, none, none},
-        {Qt::Key_X, 1, press(Button::stopb), release(Button::stopb)},
-        {Qt::Key_A, 0, none, none},
-        {Qt::Key_A, 2, press(Button::modosib), release(Button::modosib)},
-        {Qt::Key_S, 0, none, none},
-        {Qt::Key_S, 1, press(Button::susumib), release(Button::susumib)},
-        {Qt::Key_D, 0, press(Button::maeb), release(Button::maeb)},
-        {Qt::Key_C, 1, press(Button::tugib), release(Button::tugib)},
-        {Qt::Key_Space, 0, press(Button::openb), release(Button::openb)},
-        {Qt::Key_Escape, 1, qub::KeyAction{Kind::main_menu}, none},
-        {Qt::Key_Q, 1, none, none},
+        {Qt::Key_Z, State::Stopped, press(Button::playb), release(Button::playb)},
+        {Qt::Key_Z, State::Playing, press(Button::pauseb), release(Button::pauseb)},
+        {Qt::Key_Z, State::Paused, press(Button::pauseb), release(Button::pauseb)},
+        {Qt::Key_Z, State::Resume, none, none},
+        {Qt::Key_X, State::Stopped, none, none},
+        {Qt::Key_X, State::Playing, press(Button::stopb), release(Button::stopb)},
+        {Qt::Key_A, State::Stopped, none, none},
+        {Qt::Key_A, State::Paused, press(Button::modosib), release(Button::modosib)},
+        {Qt::Key_S, State::Stopped, none, none},
+        {Qt::Key_S, State::Playing, press(Button::susumib), release(Button::susumib)},
+        {Qt::Key_D, State::Stopped, press(Button::maeb), release(Button::maeb)},
+        {Qt::Key_C, State::Playing, press(Button::tugib), release(Button::tugib)},
+        {Qt::Key_Space, State::Stopped, press(Button::openb), release(Button::openb)},
+        {Qt::Key_Escape, State::Playing, qub::KeyAction{Kind::main_menu}, none},
+        {Qt::Key_Q, State::Playing, none, none},
     };
     for (const auto& c : cases) {
         qub::PlayerState state;
         state.play_state = c.play_state;
-        EXPECT_EQ(qub::key_down_action(c.key, state), c.down) << c.key << " " << c.play_state;
-        EXPECT_EQ(qub::key_up_action(c.key, state), c.up) << c.key << " " << c.play_state;
+        EXPECT_EQ(qub::key_down_action(c.key, state), c.down) << c.key << " " << int(c.play_state);
+        EXPECT_EQ(qub::key_up_action(c.key, state), c.up) << c.key << " " << int(c.play_state);
     }
 }
 
@@ -48,7 +49,7 @@ TEST(KeyInput, HoldingWindKeysSendsOnePressAndOneRelease) {
     for (const auto& [key, button] :
          {std::pair{Qt::Key_S, Button::susumib}, std::pair{Qt::Key_A, Button::modosib}}) {
         qub::PlayerState state;
-        state.play_state = qub::kPlayPlaying;
+        state.play_state = qub::PlayState::Playing;
         int presses = 0;
         for (int i = 0; i < 20; ++i)
             presses += qub::key_down_action(key, state).kind == Kind::press;
@@ -58,9 +59,9 @@ TEST(KeyInput, HoldingWindKeysSendsOnePressAndOneRelease) {
 
         // Playback ended while the key was held: no release, and the key works again.
         qub::key_down_action(key, state);
-        state.play_state = qub::kPlayStopped;
+        state.play_state = qub::PlayState::Stopped;
         EXPECT_EQ(qub::key_up_action(key, state), qub::KeyAction{});
-        state.play_state = qub::kPlayPlaying;
+        state.play_state = qub::PlayState::Playing;
         EXPECT_EQ(qub::key_down_action(key, state).kind, Kind::press);
     }
 }

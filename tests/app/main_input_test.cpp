@@ -96,7 +96,7 @@ TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
     QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
     calls.clear();
-    f.state.play_state = qub::kPlayPlaying;
+    f.state.play_state = qub::PlayState::Playing;
     // Auto-repeat as some X servers send it: release and press pairs without the repeat mark.
     QTest::keyPress(&f.form1, Qt::Key_S);
     for (int i = 0; i < 5; ++i) {

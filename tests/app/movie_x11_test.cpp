@@ -351,7 +351,7 @@ TEST_F(MovieX11, ASkinChangeDuringAVideoRedrawsTheFrame) {
     for (QPoint at :
          {QPoint(0, 0), QPoint(5, 90), QPoint(182, 10), QPoint(363, 183), QPoint(100, 170)})
         EXPECT_COLOUR(shot, place.topLeft() + at, kBlue);
-    EXPECT_EQ(player->state().play_state, qub::kPlayPlaying);
+    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
 }
 
 TEST_F(MovieX11, APlaylistOfVideosShowsEachInAWindowOfItsSize) {
@@ -470,7 +470,7 @@ TEST_F(MovieX11, EnterInFullScreenBringsTheMainWindowAboveThePlayingVideo) {
     EXPECT_COLOUR(shot, QPoint(1200, 950), kGreen); // the video plays on around it
     EXPECT_FALSE(cursor_hidden());
     EXPECT_EQ(player->state().full_screen_flag, 1);
-    EXPECT_EQ(player->state().play_state, qub::kPlayPlaying);
+    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
 }
 
 // "ムービーフォームの透過機能無効" as read at start: the frame shows whole, mask colour included.

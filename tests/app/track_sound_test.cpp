@@ -62,10 +62,11 @@ TEST_F(TrackSound, TheNextTrackSoundsRightAfterTheEndOfTheLast) {
         total += c.truth_ms;
     }
     play_list(files);
-    ASSERT_TRUE(wait_until([this] { return player->state().play_state == kPlayPlaying; }, 10000));
-    // The end of the list loads its first entry and stops.
     ASSERT_TRUE(
-        wait_until([this] { return player->state().play_state != kPlayPlaying; }, int(total) * 10));
+        wait_until([this] { return player->state().play_state == PlayState::Playing; }, 10000));
+    // The end of the list loads its first entry and stops.
+    ASSERT_TRUE(wait_until([this] { return player->state().play_state != PlayState::Playing; },
+                           int(total) * 10));
     run_for(300);
     // Each track is one stretch of sound; a dropout inside a track (a busy machine can starve
     // the sound server for a moment) is joined into the track it falls in.

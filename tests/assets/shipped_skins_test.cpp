@@ -158,7 +158,7 @@ TEST_F(SkinLoad, SampleSitsOnTheBottomEdgeAndShowsThePositionInItsOwnFont) {
     choose({"sample", "sample.qsf"});
     loader.chrtou();
     ASSERT_EQ(shown, 1);
-    EXPECT_EQ(state.stick_to_bottom_flag, 1);
+    EXPECT_TRUE(state.stick_to_bottom);
     EXPECT_EQ(state.time_flag, 1);
     EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
     EXPECT_EQ(form1.number()->font().family(), QStringLiteral("DSEG7 Classic"));

@@ -113,7 +113,7 @@ struct KaraokeRig {
     void play(const QByteArray& lyrics, const QString& name = "song.txt") {
         files.write(name, lyrics);
         state.current_file = files.path("song.mp3");
-        state.play_state = kPlayPlaying;
+        state.play_state = PlayState::Playing;
         host.started = time.now_ms();
         karaoke.kasik();
     }
@@ -161,8 +161,9 @@ TEST(Kasik, ShowsTheWindowOnlyForAUsableLyricsFile) {
 
 TEST(Kasik, AMidiFileSingsItsOwnWordsUnlessALyricsFileIsBesideIt) {
     KaraokeRig rig;
-    rig.state.current_file = rig.files.write("song.mid", test::midi_file({test::meta_event(5, "Hi")}));
-    rig.state.play_state = kPlayPlaying;
+    rig.state.current_file =
+        rig.files.write("song.mid", test::midi_file({test::meta_event(5, "Hi")}));
+    rig.state.play_state = PlayState::Playing;
     rig.karaoke.kasik();
     EXPECT_TRUE(rig.karaoke.active());
     EXPECT_TRUE(rig.karaoke.word_timing());
@@ -193,9 +194,9 @@ TEST(Kasik, TitleStripFromTheFileOrTheTag) {
     EXPECT_EQ(rig.view.artist_x, 2 + 12 * 5 + 8);
 
     // No title in the file: the tag's title and artist, without their end blanks.
-    rig.files.write("song.mp3", test::body_bytes(200) +
-                                    test::id3_block({.title = "  Tagged", .artist = "Singer",
-                                                     .pad = ' '}));
+    rig.files.write("song.mp3",
+                    test::body_bytes(200) +
+                        test::id3_block({.title = "  Tagged", .artist = "Singer", .pad = ' '}));
     rig.info.id3_read(rig.files.path("song.mp3"));
     rig.play("[00:01:00]a\r\n");
     EXPECT_TRUE(rig.view.tall);
@@ -295,10 +296,9 @@ TEST(KaraokeStep, WithoutSmoothingALineWithoutClosingTagEndsACharacterPerTick) {
     rig.play("[00:00:00]Hel[00:01:00]lo\r\n");
     rig.view.take();
     rig.wipe_at(0, 1500, 100);
-    EXPECT_EQ(rig.view.take(),
-              (QStringList{"0 row1 grey Hello", "0 clear", "0 row1 white Hello",
-                           "0 row1 green H", "0 row1 green He", "0 row1 green Hel",
-                           "0 row1 green Hell", "0 row1 green Hello"}));
+    EXPECT_EQ(rig.view.take(), (QStringList{"0 row1 grey Hello", "0 clear", "0 row1 white Hello",
+                                            "0 row1 green H", "0 row1 green He", "0 row1 green Hel",
+                                            "0 row1 green Hell", "0 row1 green Hello"}));
 }
 
 TEST(KaraokeStep, AJumpBackReloadsAndDrawsTheRightLineOnly) {
@@ -315,8 +315,8 @@ TEST(KaraokeStep, AJumpBackReloadsAndDrawsTheRightLineOnly) {
     rig.karaoke.kasik();
     rig.time.advance(150);
     EXPECT_FALSE(rig.karaoke.resync_flag());
-    EXPECT_EQ(rig.view.take(), (QStringList{"3500 clear", "3530 clear", "3560 row1 white aa",
-                                            "3590 row2 grey bb"}));
+    EXPECT_EQ(rig.view.take(),
+              (QStringList{"3500 clear", "3530 clear", "3560 row1 white aa", "3590 row2 grey bb"}));
     // The wipe stands where the position is: 0.65 of "aa" at 1.65 s.
     EXPECT_EQ(rig.view.overlay_width, 1 + 13);
 }
@@ -327,10 +327,10 @@ TEST(KaraokeStep, OwnTimerRunsOnlyWhileLyricsAreActiveAndPlaying) {
     rig.play("[00:00:50]x[00:01:00]\r\n");
     EXPECT_TRUE(rig.karaoke.step_timer().is_active());
     EXPECT_EQ(rig.karaoke.step_timer().interval(), Karaoke::kStepMs);
-    rig.state.play_state = kPlayStopped;
+    rig.state.play_state = PlayState::Stopped;
     rig.time.advance(Karaoke::kStepMs);
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());
-    rig.state.play_state = kPlayPlaying;
+    rig.state.play_state = PlayState::Playing;
     rig.files.write("song.txt", "nothing timed\r\n");
     rig.karaoke.kasik();
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());

@@ -85,7 +85,7 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
         [&] { return player.karaoke().sung_count() >= player.karaoke().current_text().size(); },
         10000))
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
-        << " state " << player.state().play_state;
+        << " state " << int(player.state().play_state);
     let_run(200);
     EXPECT_GT(sung_pixels(form9), later);
     player.shutdown();
@@ -133,7 +133,8 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     ASSERT_TRUE(player.start());
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    ASSERT_TRUE(wait_until([&] { return player.state().play_state == qub::kPlayPlaying; }, 15000));
+    ASSERT_TRUE(
+        wait_until([&] { return player.state().play_state == qub::PlayState::Playing; }, 15000));
     EXPECT_EQ(player.state().speech_text.left(12), "\"Test title\"");
 
     QAction* item = player.menus().information;

@@ -43,9 +43,9 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
         const SourceReading source = p.ops.media_source();
         if (clip.picture) {
             EXPECT_EQ(source.kind, Kind::Picture);
-            EXPECT_EQ(p.state.reply_buffer, QStringLiteral("0 0 160 120"));
+            EXPECT_EQ(p.ops.last_reply(), QStringLiteral("0 0 160 120"));
         } else {
-            EXPECT_EQ(p.state.reply_buffer, QStringLiteral("0 0 0 0"));
+            EXPECT_EQ(p.ops.last_reply(), QStringLiteral("0 0 0 0"));
             EXPECT_EQ(source.kind, Kind::NoPicture);
         }
         EXPECT_EQ(p.ops.media_position(), 0);
@@ -131,7 +131,7 @@ TEST_F(BadInput, FailsTheLoadWithLengthZeroAndNothingOpen) {
         EXPECT_FALSE(player.device.engine().failure().isEmpty());
         EXPECT_EQ(player.send(QStringLiteral("status media length")).error, Error::UnknownAlias);
         EXPECT_EQ(player.ops.media_position(), 0);
-        EXPECT_EQ(player.state.reply_buffer, QString());
+        EXPECT_EQ(player.ops.last_reply(), QString());
     }
 }
 

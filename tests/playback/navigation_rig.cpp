@@ -21,18 +21,18 @@ void NavigationRig::use_list() {
     ASSERT_EQ(state().playlist_last_index, 2);
 }
 
-void NavigationRig::start(int index, int play_state) {
+void NavigationRig::start(int index, PlayState play_state) {
     state().playlist_mode = 1;
     state().current_file = entries[index];
     state().speech_text = file_name_part(entries[index]);
     transport.mdload();
     state().current_index = index;
     ASSERT_GT(state().track_length, 0);
-    if (play_state == kPlayStopped)
+    if (play_state == PlayState::Stopped)
         return;
     transport.play_release(Qt::LeftButton);
     ASSERT_TRUE(playing());
-    if (play_state == kPlayPaused)
+    if (play_state == PlayState::Paused)
         transport.pause_release(Qt::LeftButton);
     ASSERT_EQ(state().play_state, play_state);
 }
@@ -42,7 +42,7 @@ void NavigationRig::start_single(const QString& path) {
     state().current_file = path;
     transport.mdload();
     transport.play_release(Qt::LeftButton);
-    ASSERT_EQ(state().play_state, kPlayPlaying);
+    ASSERT_EQ(state().play_state, PlayState::Playing);
     ASSERT_TRUE(playing());
 }
 
@@ -61,7 +61,7 @@ QString NavigationRig::unreadable_file() {
 void NavigationRig::expect_playing(int index) {
     EXPECT_EQ(state().current_index, index);
     EXPECT_EQ(state().current_file, entries.value(index));
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(view.speech_label, u'"' + file_name_part(entries.value(index)) + u"\"が始まるよ");
     EXPECT_EQ(faces().value(faces().size() - 1), u"1 restart"_s);
     EXPECT_TRUE(view.knob_shown);

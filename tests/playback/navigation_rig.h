@@ -82,7 +82,7 @@ protected:
     void use_list();
     // Entry `index` loaded as a file intake from the list would, then played, or played and
     // paused, as `play_state` says.
-    void start(int index, int play_state);
+    void start(int index, PlayState play_state);
     // A single file, loaded and played.
     void start_single(const QString& path);
     // The loaded track runs out and the play timer finds its end.

@@ -61,7 +61,7 @@ TEST_F(SeekBarTest, KnobStaysOnTheBarForEveryTrackLength) {
 
 TEST_F(SeekBarTest, LoadsSetTheScaleAndThePlayTimerMovesTheKnobUnlessItIsHeld) {
     use_list();
-    start(2, kPlayPaused);
+    start(2, PlayState::Paused);
     ASSERT_EQ(state().track_length, kLongMs);
     ASSERT_EQ(player.ops.media_seek(15'000), 0);
     time().advance(Transport::kMaxTickMs);
@@ -128,8 +128,8 @@ TEST_F(SeekBarTest, AJumpWhileLyricsAreActiveResyncsThemThenReloadsThem) {
 }
 
 TEST_F(SeekBarTest, KnobDragIsHeldOnTheBarAndSeeksOnRelease) {
-    for (const int play_state : {kPlayPaused, kPlayPlaying}) {
-        SCOPED_TRACE(play_state == kPlayPaused ? "paused" : "playing");
+    for (const PlayState play_state : {PlayState::Paused, PlayState::Playing}) {
+        SCOPED_TRACE(play_state == PlayState::Paused ? "paused" : "playing");
         use_list();
         start(2, play_state);
         const int last = seek_view.bar - seek_view.knob;
@@ -152,7 +152,7 @@ TEST_F(SeekBarTest, KnobDragIsHeldOnTheBarAndSeeksOnRelease) {
         EXPECT_EQ(state().seek_drag_flag, 0);
         EXPECT_EQ(state().play_state, play_state);
         EXPECT_EQ(position(), at);
-        EXPECT_EQ(playing(), play_state == kPlayPlaying);
+        EXPECT_EQ(playing(), play_state == PlayState::Playing);
     }
 }
 
@@ -191,12 +191,12 @@ TEST_F(SeekBarTest, FastForwardMovesOneSecondATickForEightTicksThenTwo) {
 
 TEST_F(SeekBarTest, RewindAtTheStartOfTheFirstEntryGoesOnFromNearTheEndOfTheLast) {
     use_list();
-    start(0, kPlayPlaying);
+    start(0, PlayState::Playing);
     seek.rewind_press(Qt::LeftButton);
     time().advance(SeekBar::kWindMs);
     EXPECT_EQ(state().current_index, 2);
     EXPECT_EQ(state().current_file, entries[2]);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
     EXPECT_EQ(position(), kLongMs - 1000);
     time().advance(SeekBar::kWindMs);
@@ -217,7 +217,7 @@ TEST_F(SeekBarTest, RewindPastTheStartOfASingleFileGoesToOneSecondBeforeItsEnd) 
 
 TEST_F(SeekBarTest, FastForwardRunsOnIntoTheFollowingTracks) {
     use_list();
-    start(0, kPlayPlaying);
+    start(0, PlayState::Playing);
     ASSERT_EQ(player.ops.media_seek(0), 0);
     seek.fast_forward_press(Qt::LeftButton);
     time().advance(SeekBar::kWindMs);
@@ -225,7 +225,7 @@ TEST_F(SeekBarTest, FastForwardRunsOnIntoTheFollowingTracks) {
     time().advance(SeekBar::kWindMs); // 2000 is past the end of the 1.5 s track
     EXPECT_EQ(state().current_index, 1);
     EXPECT_EQ(state().current_file, entries[1]);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_TRUE(seek.wind_timer().is_active());
     time().advance(2 * SeekBar::kWindMs);
     EXPECT_EQ(state().current_index, 2);

@@ -16,15 +16,15 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
     struct Case {
         const char* what;
         int from;
-        int play_state;
+        PlayState play_state;
         TrackButton button;
         int to;
     };
     const Case cases[] = {
-        {"next on the last of three", 2, kPlayPlaying, TrackButton::Next, 0},
-        {"previous on the first", 0, kPlayStopped, TrackButton::Previous, 2},
-        {"next in the middle, paused", 0, kPlayPaused, TrackButton::Next, 1},
-        {"previous in the middle, playing", 2, kPlayPlaying, TrackButton::Previous, 1},
+        {"next on the last of three", 2, PlayState::Playing, TrackButton::Next, 0},
+        {"previous on the first", 0, PlayState::Stopped, TrackButton::Previous, 2},
+        {"next in the middle, paused", 0, PlayState::Paused, TrackButton::Next, 1},
+        {"previous in the middle, playing", 2, PlayState::Playing, TrackButton::Previous, 1},
     };
     use_list();
     for (const Case& c : cases) {
@@ -61,22 +61,22 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
         start_single(entries[2]);
         try_every_way();
         EXPECT_EQ(state().current_file, entries[2]);
-        EXPECT_EQ(state().play_state, kPlayPlaying);
+        EXPECT_EQ(state().play_state, PlayState::Playing);
         EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
     }
     {
         SCOPED_TRACE("one entry");
         playlist.set_lists({entries[0]});
-        start(0, kPlayPaused);
+        start(0, PlayState::Paused);
         try_every_way();
         EXPECT_EQ(state().current_file, entries[0]);
-        EXPECT_EQ(state().play_state, kPlayPaused);
+        EXPECT_EQ(state().play_state, PlayState::Paused);
         EXPECT_FALSE(playing());
     }
     {
         SCOPED_TRACE("other buttons than the left");
         use_list();
-        start(0, kPlayPlaying);
+        start(0, PlayState::Playing);
         tracks.next_press(Qt::RightButton);
         tracks.next_release(Qt::RightButton);
         tracks.previous_release(Qt::MiddleButton);
@@ -87,7 +87,7 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
 
 TEST_F(TrackChangeTest, TrackNumberWordPlaysThatEntry) {
     use_list();
-    start(1, kPlayStopped);
+    start(1, PlayState::Stopped);
     for (const int n : {2, 0, 1}) {
         SCOPED_TRACE(n);
         tracks.play_entry(n);
@@ -114,7 +114,7 @@ TEST_F(TrackChangeTest, EndOfTrackFollowsTheRepeatMode) {
         SCOPED_TRACE(c.what);
         repeat.restore(c.mode != RepeatMode::Normal, c.mode == RepeatMode::AllTracks);
         use_list();
-        start(c.from, kPlayPlaying);
+        start(c.from, PlayState::Playing);
         play_to_end();
         expect_playing(c.to);
     }
@@ -122,11 +122,11 @@ TEST_F(TrackChangeTest, EndOfTrackFollowsTheRepeatMode) {
 
 TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
     use_list();
-    start(2, kPlayPlaying);
+    start(2, PlayState::Playing);
     play_to_end();
     EXPECT_EQ(state().current_index, 0);
     EXPECT_EQ(state().current_file, entries[0]);
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_EQ(state().track_length, 1500);
     EXPECT_EQ(position(), 0);
     EXPECT_FALSE(playing());
@@ -141,7 +141,7 @@ TEST_F(TrackChangeTest, EndOfASingleFileWithoutRepeatStopsAtItsStart) {
     start_single(entries[0]);
     play_to_end();
     EXPECT_EQ(state().current_file, entries[0]);
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_EQ(position(), 0);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
 }
@@ -155,14 +155,14 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
             start_single(entries[1]);
         } else {
             use_list();
-            start(1, kPlayPlaying);
+            start(1, PlayState::Playing);
         }
         const QString said = view.speech_label;
         const QStringList faces_before = faces();
         const qsizetype lyrics_before = lyrics_calls().size();
         play_to_end();
         EXPECT_EQ(state().current_file, entries[1]);
-        EXPECT_EQ(state().play_state, kPlayPlaying);
+        EXPECT_EQ(state().play_state, PlayState::Playing);
         // From the start again, within the play timer's wait.
         EXPECT_EQ(player.engine.calls().mid(player.engine.calls().size() - 2),
                   (QStringList{u"seek 0"_s, u"play"_s}));
@@ -181,7 +181,7 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
     for (const RepeatMode mode : {RepeatMode::Normal, RepeatMode::AllTracks}) {
         SCOPED_TRACE(int(mode));
         repeat.restore(mode != RepeatMode::Normal, true);
-        start(0, kPlayPlaying);
+        start(0, PlayState::Playing);
         if (mode == RepeatMode::Normal)
             tracks.next_release(Qt::LeftButton);
         else
@@ -189,7 +189,7 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
         EXPECT_EQ(faces().last(), u"9 switch"_s);
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_TRUE(state().current_file.isEmpty());
-        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().play_state, PlayState::Stopped);
         EXPECT_EQ(state().current_index, 1);
         time().advance(10 * Transport::kMaxTickMs);
         EXPECT_TRUE(state().current_file.isEmpty());
@@ -226,7 +226,7 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
         } else {
             entries[c.index] = gone;
             use_list();
-            start(c.index, kPlayPaused);
+            start(c.index, PlayState::Paused);
         }
         ASSERT_TRUE(QFile::remove(gone));
         faces().clear();
@@ -252,12 +252,12 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
             break;
         case Then::EntryZeroStopped:
             EXPECT_EQ(state().current_file, entries[0]);
-            EXPECT_EQ(state().play_state, kPlayStopped);
+            EXPECT_EQ(state().play_state, PlayState::Stopped);
             EXPECT_FALSE(transport.play_timer_enabled());
             break;
         case Then::NothingLoaded:
             EXPECT_TRUE(state().current_file.isEmpty());
-            EXPECT_EQ(state().play_state, kPlayStopped);
+            EXPECT_EQ(state().play_state, PlayState::Stopped);
             EXPECT_FALSE(transport.play_timer_enabled());
             break;
         }
@@ -304,7 +304,7 @@ TEST_F(TrackChangeTest, RepeatButtonCyclesTheModesWithPictureTooltipAndMenuCheck
 
 TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     use_list();
-    start(2, kPlayPaused);
+    start(2, PlayState::Paused);
     const int face_clears = view.face_clears;
     highlighted().clear();
     tracks.restart_from_applied();
@@ -321,13 +321,13 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
 
     // An emptied list: nothing open, nothing current, the displays cleared.
     use_list();
-    start(1, kPlayPlaying);
+    start(1, PlayState::Playing);
     state().movie_window_flag = 1;
     playlist.clear_all();
     playlist.apply();
     ASSERT_EQ(playlist.editing_last_index(), -1);
     tracks.restart_from_applied();
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_TRUE(state().current_file.isEmpty());
     EXPECT_EQ(state().movie_window_flag, 0);
     EXPECT_TRUE(view.speech_label.isEmpty());

@@ -35,7 +35,7 @@ protected:
         load(path);
         ASSERT_EQ(state().track_length, 1500);
         transport.play_release(Qt::LeftButton);
-        ASSERT_EQ(state().play_state, kPlayPlaying);
+        ASSERT_EQ(state().play_state, PlayState::Playing);
         player.time.advance(400);
         ASSERT_EQ(position(), 400);
     }
@@ -63,7 +63,7 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     state().current_index = 3;
     load(tone);
     EXPECT_FALSE(QFile::exists(player.folder.filePath(u"temp.dat"_s)));
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_EQ(state().track_length, 1500);
     EXPECT_EQ(view.time_display, u"0:00/0:01"_s);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
@@ -97,7 +97,7 @@ TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
 TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
     record.auto_play_on = true;
     load(tone);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_TRUE(playing());
 }
 
@@ -107,14 +107,14 @@ TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
         record.auto_play_on = auto_play;
         record.faces.clear();
         state().movie_window_flag = 1;
-        state().play_state = kPlayPaused;
+        state().play_state = PlayState::Paused;
         load(unreadable());
         EXPECT_TRUE(state().current_file.isEmpty());
         EXPECT_EQ(record.faces, QStringList{u"9 switch"_s}); // never the play face
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
         EXPECT_EQ(state().track_length, 0);
-        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().play_state, PlayState::Stopped);
         EXPECT_EQ(state().movie_window_flag, 0);
         EXPECT_FALSE(view.knob_shown);
         EXPECT_GE(record.count("hide_movie_window"), 1);
@@ -129,7 +129,7 @@ TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().current_file, record.applied[0]);
     EXPECT_EQ(state().current_index, 0);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(view.pictures[Button::Next], 0);
     EXPECT_TRUE(playing());
 }
@@ -140,7 +140,7 @@ TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
         transport.play_release(button);
     }
     EXPECT_TRUE(view.pictures.empty());
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_TRUE(record.faces.isEmpty());
     EXPECT_FALSE(view.knob_shown);
 }
@@ -156,7 +156,7 @@ TEST_F(TransportTable, PlayOfAPlaylistWhoseFirstEntryCannotLoadShowsOnlyTheError
         EXPECT_EQ(record.faces, QStringList{u"9 switch"_s});
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
-        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().play_state, PlayState::Stopped);
         EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
         EXPECT_TRUE(state().current_file.isEmpty());
         EXPECT_FALSE(view.knob_shown);
@@ -172,7 +172,7 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(view.pictures[Button::Play], 1);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Play], 0);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(record.faces, QStringList{u"1 restart"_s});
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().speech_text, view.speech_label);
@@ -192,7 +192,7 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(record.faces.size(), 1);
     EXPECT_EQ(record.count("kasik"), 1);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(player.engine.calls(), sent);
 }
 
@@ -202,7 +202,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(view.pictures[Button::Pause], 1);
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Pause], 0);
-    EXPECT_EQ(state().play_state, kPlayPaused);
+    EXPECT_EQ(state().play_state, PlayState::Paused);
     EXPECT_EQ(record.faces.last(), u"2 restart"_s);
     EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
@@ -213,7 +213,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
 
     // Paused, pause again: play on from the same place.
     transport.pause_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
@@ -222,9 +222,9 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
 
     // Paused, play: plays on without loading the lyrics again.
     transport.pause_release(Qt::LeftButton);
-    ASSERT_EQ(state().play_state, kPlayPaused);
+    ASSERT_EQ(state().play_state, PlayState::Paused);
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(record.count("kasik"), 1);
     player.time.advance(100);
     EXPECT_EQ(position(), 600);
@@ -235,7 +235,7 @@ TEST_F(TransportTable, PauseWhenTheFileHasGoneTakesTheErrorPath) {
     transport.pause_release(Qt::LeftButton);
     ASSERT_TRUE(QFile::remove(tone));
     transport.pause_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_TRUE(state().current_file.isEmpty());
     EXPECT_EQ(record.faces.last(), u"9 switch"_s);
     EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
@@ -253,7 +253,7 @@ TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
         (transport.*release)(Qt::LeftButton);
         EXPECT_EQ(view.pictures[button], 0);
     }
-    EXPECT_EQ(state().play_state, kPlayStopped);
+    EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
     EXPECT_FALSE(state().mci_st_enabled);
     EXPECT_EQ(record.faces, faces_before);
@@ -273,7 +273,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(view.pictures[Button::Stop], 1);
         transport.stop_release(Qt::LeftButton);
         EXPECT_EQ(view.pictures[Button::Stop], 0);
-        EXPECT_EQ(state().play_state, kPlayStopped);
+        EXPECT_EQ(state().play_state, PlayState::Stopped);
         EXPECT_EQ(position(), 0);
         EXPECT_FALSE(playing());
         EXPECT_EQ(record.faces.last(), u"3 restart"_s);
@@ -289,9 +289,9 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
 TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
     load_and_play(tone);
     const QStringList sent = player.engine.calls();
-    state().play_state = kResumeMarker;
+    state().play_state = PlayState::Resume;
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, kPlayPlaying);
+    EXPECT_EQ(state().play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(record.count("kasik"), 1);

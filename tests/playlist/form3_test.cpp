@@ -597,21 +597,19 @@ TEST_F(Form3Test, PositionCellsHoldTheNormalPlaceWhileMaximised) {
     form.place(1500, 3000, 9000);
     EXPECT_EQ(form.geometry(), QRect(100, 200, 592, 288));
     EXPECT_EQ(form.saved_place(), (qub::Form3Place{1500, 3000, 9000}));
-    EXPECT_FALSE(state.fm3x.has_value());
 
     form.show();
     form.showMaximized();
-    EXPECT_EQ(state.fm3x, 1500);
-    EXPECT_EQ(state.fm3y, 3000);
-    EXPECT_EQ(state.fm3w, 9000);
     EXPECT_EQ(form.saved_place(), (qub::Form3Place{1500, 3000, 9000}));
     QApplication::processEvents();
     ASSERT_NE(form.geometry(), QRect(100, 200, 592, 288));
     form.showMinimized(); // from maximised: still the normal place
     EXPECT_EQ(form.saved_place(), (qub::Form3Place{1500, 3000, 9000}));
 
+    // Back in the normal state the live place counts again.
     form.showNormal();
-    EXPECT_FALSE(state.fm3x || state.fm3y || state.fm3w);
+    form.place(3000, 1500, 9000);
+    EXPECT_EQ(form.saved_place(), (qub::Form3Place{3000, 1500, 9000}));
 
     // A narrow saved width springs back to the minimum; other screens convert by their own
     // twips per pixel.

@@ -8,6 +8,7 @@ namespace {
 using qub::EndOfTrack;
 using qub::RepeatMode;
 using Step = qub::EndOfTrack::Step;
+using State = qub::PlayState;
 
 TEST(TrackNavigation, NextAndPreviousWrapAndRespectTheirConditions) {
     struct Case {
@@ -17,16 +18,19 @@ TEST(TrackNavigation, NextAndPreviousWrapAndRespectTheirConditions) {
         std::optional<int> previous;
     };
     const Case cases[] = {
-        {"middle of three", {1, 2, 3, 1}, 2, 0},
-        {"last of three wraps to 0", {0, 2, 3, 2}, 0, 1},
-        {"first of three wraps to 2", {2, 2, 3, 0}, 1, 2},
-        {"\"ms0\" asks for index -1 + 1", {1, 2, 3, -1}, 0, std::nullopt},
-        {"single file: last index 0", {1, 0, 0, 0}, std::nullopt, std::nullopt},
-        {"one entry: last index 0", {1, 0, 1, 0}, std::nullopt, std::nullopt},
-        {"empty applied list", {1, 3, 0, 1}, std::nullopt, std::nullopt},
-        {"current past the last", {1, 2, 3, 3}, std::nullopt, 2},
-        {"resume marker", {qub::kResumeMarker, 2, 3, 1}, std::nullopt, std::nullopt},
-        {"nothing applied after an empty apply", {0, -1, 0, 0}, std::nullopt, std::nullopt},
+        {"middle of three", {State::Playing, 2, 3, 1}, 2, 0},
+        {"last of three wraps to 0", {State::Stopped, 2, 3, 2}, 0, 1},
+        {"first of three wraps to 2", {State::Paused, 2, 3, 0}, 1, 2},
+        {"\"ms0\" asks for index -1 + 1", {State::Playing, 2, 3, -1}, 0, std::nullopt},
+        {"single file: last index 0", {State::Playing, 0, 0, 0}, std::nullopt, std::nullopt},
+        {"one entry: last index 0", {State::Playing, 0, 1, 0}, std::nullopt, std::nullopt},
+        {"empty applied list", {State::Playing, 3, 0, 1}, std::nullopt, std::nullopt},
+        {"current past the last", {State::Playing, 2, 3, 3}, std::nullopt, 2},
+        {"resume marker", {State::Resume, 2, 3, 1}, std::nullopt, std::nullopt},
+        {"nothing applied after an empty apply",
+         {State::Stopped, -1, 0, 0},
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(qub::next_track(c.state), c.next) << c.what;

@@ -125,14 +125,14 @@ qub::TouchDirective areas(std::initializer_list<std::pair<int, int>> kinds_and_c
 }
 
 struct TouchRig : Character {
-    explicit TouchRig(qub::RandomSource& random) : touch(state, random, face, writer) {
+    explicit TouchRig(qub::RandomSource& random) : touch(random, face, writer) {
         face.set_face_picture_count(9);
         instant = true;
     }
     int left_click(int area) {
         touch.mouse_down(qub::TouchAreas::kLeftButton);
         touch.click(area);
-        return state.last_touch_choice;
+        return touch.last_choice();
     }
     qub::TouchAreas touch;
 };
@@ -163,11 +163,10 @@ TEST(TouchAreas, FewLinesMayRepeatExceptThreeOnADoubleClickArea) {
     random.draws = {0.1, 0.5};
     rig.touch.mouse_down(qub::TouchAreas::kLeftButton);
     rig.touch.double_click(2); // 0.1 repeats the previous pick 1 and is drawn again
-    EXPECT_EQ(rig.state.last_touch_choice, 2);
+    EXPECT_EQ(rig.touch.last_choice(), 2);
     random.draws = {0.5, 0.5, 0.9};
     rig.touch.double_click(2);
-    EXPECT_EQ(rig.state.last_touch_choice, 3);
-    EXPECT_EQ(rig.state.previous_touch_choice, 2);
+    EXPECT_EQ(rig.touch.last_choice(), 3);
 }
 
 TEST(TouchAreas, OnlyTheLeftButtonAndTheAreasOwnClickKindCount) {
@@ -180,7 +179,7 @@ TEST(TouchAreas, OnlyTheLeftButtonAndTheAreasOwnClickKindCount) {
     rig.touch.double_click(1); // single-click area
     rig.touch.click(2);        // double-click area
     rig.touch.click(3);        // no such area
-    EXPECT_EQ(rig.state.last_touch_choice, 0);
+    EXPECT_EQ(rig.touch.last_choice(), 0);
     EXPECT_TRUE(rig.serihu.log.isEmpty());
 }
 

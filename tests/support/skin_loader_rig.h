@@ -29,7 +29,7 @@ struct SkinLoaderRig {
     FaceAnimator face{time, face_view, system_random()};
     MainSpeechView speech_view{form1};
     SpeechWriter speech{state, time, speech_view, {}};
-    TouchAreas touch{state, system_random(), face, speech};
+    TouchAreas touch{system_random(), face, speech};
     MainSkinWindow window{
         state,
         form1,

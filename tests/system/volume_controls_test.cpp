@@ -28,7 +28,6 @@ struct ShownVolume : qub::VolumeView {
     qub::DeviceMenu menu;
 };
 
-
 class VolumeControlsTest : public ::testing::Test {
 protected:
     explicit VolumeControlsTest(const QString& server = {})
@@ -65,7 +64,7 @@ TEST_F(VolumeControlsTest, OpeningShowsTheChosenDevicesVolumeAndTheMenu) {
     EXPECT_EQ(view.menu.captions[1], ""); // the "(WDM)" twin of device 0
     EXPECT_EQ(view.menu.captions[2], ""); // no name
     EXPECT_EQ(view.menu.captions[static_cast<std::size_t>(state.mixer_device_index)], caption);
-    EXPECT_NE(state.mixer_handle, 0u);
+    EXPECT_TRUE(controls.is_open());
     EXPECT_TRUE(program.shown.empty());
     EXPECT_TRUE(standard.shown.empty());
 }
@@ -172,7 +171,7 @@ TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
         EXPECT_EQ(said[0].title, "エラー");
         EXPECT_EQ(said[0].style, 48);
         EXPECT_TRUE((c.program_box ? desktop : own).shown.empty()) << step;
-        EXPECT_EQ(fresh.mixer_error_flag, 1);
+        EXPECT_TRUE(run.error_shown());
         EXPECT_FALSE(shown.enabled);
         EXPECT_EQ(shown.value, 0);
         EXPECT_EQ(shown.percentage, "0");
