@@ -2,6 +2,7 @@
 #include "app/playlist_default.h"
 #include "app/settings_file.h"
 #include "common/file_io.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 #include "tests/system/fixture.h"
@@ -25,14 +26,7 @@
 
 namespace {
 
-// Runs the event loop until done() holds (bounded); returns done().
-bool wait_until(const std::function<bool()>& done, int timeout_ms = 15000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeout_ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
+using qub::test::wait_for;
 
 // The whole player in this process, on a copy of the program folder, with a scripted open
 // dialog. Message boxes are read and closed as they come up.
@@ -160,7 +154,7 @@ TEST_F(ApplicationTest, ASecondStartWithoutFilesBringsTheHiddenWindowBack) {
     player->input().hide_to_tray();
     ASSERT_FALSE(player->form1().isVisible());
     qub::test::RunningProgram second(folder.player(), {});
-    ASSERT_TRUE(wait_until([&] { return second.process().state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(wait_for([&] { return second.process().state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_FALSE(second.log().contains("main window shown"));
     EXPECT_TRUE(player->form1().isVisible());
@@ -179,9 +173,8 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     chosen = folder.file("skin/sample/sample.qsf");
     run_word("1");
     EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
-    EXPECT_TRUE(wait_until([this] {
-        return player->form1().speech()->text().contains("song.wav");
-    })) << player->form1().speech()->text().toStdString();
+    EXPECT_TRUE(wait_for([this] { return player->form1().speech()->text().contains("song.wav"); }))
+        << player->form1().speech()->text().toStdString();
 
     // "6" with an empty list stops and forgets the file.
     player->form3().store().set_lists({});
@@ -197,7 +190,7 @@ TEST_F(ApplicationTest, TheCharacterTellsTheTimeAndTheDateWithTheSkinsTexts) {
     EXPECT_TRUE(state.speech_text.endsWith(" " + state.time_texts[1]));
     run_word("3");
     EXPECT_TRUE(state.speech_text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
-    EXPECT_TRUE(wait_until(
+    EXPECT_TRUE(wait_for(
         [this] { return player->form1().speech()->text() == player->state().speech_text; }));
 }
 
@@ -304,7 +297,7 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
     EXPECT_TRUE(
-        wait_until([&player] { return player.state().play_state == qub::PlayState::Playing; }));
+        wait_for([&player] { return player.state().play_state == qub::PlayState::Playing; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
@@ -332,7 +325,7 @@ protected:
     // Posts a word and runs the event loop until done() holds (bounded).
     bool run(const QString& word, const std::function<bool()>& done) {
         player->mailbox().post(word);
-        return wait_until(done);
+        return wait_for(done);
     }
 
     qub::test::ProgramFolder folder;
@@ -385,7 +378,7 @@ TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
     EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
     EXPECT_EQ(state.current_index, 1);
     EXPECT_EQ(state.play_state, qub::PlayState::Playing);
-    EXPECT_TRUE(wait_until([this] { return player->form1().number()->text().startsWith("0:01"); }));
+    EXPECT_TRUE(wait_for([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace

@@ -12,11 +12,11 @@
 
 namespace {
 
-using qub::test::wait_until;
+using qub::test::wait_for;
 
 // The whole player in this process on the test run's X server. Its clock is a fake; the time
-// server box gets an entry naming a relay on 127.0.0.1 that holds the request until the start line has been
-// said in full, then passes it to a real chronyd and brings the answer back.
+// server box gets an entry naming a relay on 127.0.0.1 that holds the request until the start line
+// has been said in full, then passes it to a real chronyd and brings the answer back.
 TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     qub::test::ChronyServer chrony;
     ASSERT_TRUE(chrony.running()) << chrony.error().toStdString();
@@ -24,7 +24,7 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     qub::test::ProgramFolder folder;
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
-    ASSERT_TRUE(wait_until([&] { return player.form1().isVisible(); }));
+    ASSERT_TRUE(wait_for([&] { return player.form1().isVisible(); }));
     player.sntpClock().use_clock(clock);
 
     QUdpSocket relay;
@@ -44,23 +44,23 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     QAction* item = player.menus().clock_adjust;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    ASSERT_TRUE(wait_until([&] { return relay.hasPendingDatagrams(); }));
+    ASSERT_TRUE(wait_for([&] { return relay.hasPendingDatagrams(); }));
     const QNetworkDatagram request = relay.receiveDatagram();
-    EXPECT_TRUE(wait_until([&] { return serihu->text() == qub::adjust_start_text(box, texts); }))
+    EXPECT_TRUE(wait_for([&] { return serihu->text() == qub::adjust_start_text(box, texts); }))
         << serihu->text().toStdString();
 
     QUdpSocket upstream;
     ASSERT_TRUE(upstream.bind(QHostAddress::LocalHost, 0));
     upstream.writeDatagram(request.data(), QHostAddress::LocalHost, chrony.port());
-    ASSERT_TRUE(wait_until([&] { return upstream.hasPendingDatagrams(); }));
+    ASSERT_TRUE(wait_for([&] { return upstream.hasPendingDatagrams(); }));
     relay.writeDatagram(upstream.receiveDatagram().data(), request.senderAddress(),
                         static_cast<quint16>(request.senderPort()));
 
-    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty(); }));
+    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty(); }));
     EXPECT_LE(std::abs(clock.sets.front() * 1000 - QDateTime::currentMSecsSinceEpoch()), 2000);
     const QString said = qub::adjust_success_text(
         QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime(), texts);
-    EXPECT_TRUE(wait_until([&] { return serihu->text() == said; }))
+    EXPECT_TRUE(wait_for([&] { return serihu->text() == said; }))
         << serihu->text().toStdString() << " / " << said.toStdString();
     EXPECT_EQ(clock.sets.size(), 1u);
 }

@@ -1,13 +1,13 @@
 // The whole player's track changes as heard: recorded from a null sink of the test's own.
 #include "app/application.h"
 #include "tests/playback/media_clips.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/wav_file.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
 #include <iostream>
 
@@ -20,21 +20,6 @@ protected:
         ASSERT_TRUE(recorder.problem().isEmpty()) << recorder.problem().toStdString();
         player = std::make_unique<Application>(folder.path(), CommandLine{});
         ASSERT_TRUE(player->start());
-    }
-
-    bool wait_until(const std::function<bool()>& done, int timeout_ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done() && clock.elapsed() < timeout_ms)
-            run_for(50);
-        return done();
-    }
-
-    void run_for(int ms) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
     }
 
     // Plays the list from its first entry, as the playlist window's "6" does.
@@ -63,11 +48,11 @@ TEST_F(TrackSound, TheNextTrackSoundsRightAfterTheEndOfTheLast) {
     }
     play_list(files);
     ASSERT_TRUE(
-        wait_until([this] { return player->state().play_state == PlayState::Playing; }, 10000));
+        wait_for([this] { return player->state().play_state == PlayState::Playing; }, 10000));
     // The end of the list loads its first entry and stops.
-    ASSERT_TRUE(wait_until([this] { return player->state().play_state != PlayState::Playing; },
-                           int(total) * 10));
-    run_for(300);
+    ASSERT_TRUE(wait_for([this] { return player->state().play_state != PlayState::Playing; },
+                         int(total) * 10));
+    let_run(300);
     // Each track is one stretch of sound; a dropout inside a track (a busy machine can starve
     // the sound server for a moment) is joined into the track it falls in.
     std::vector<SoundRecorder::Stretch> tracks;
@@ -120,7 +105,7 @@ TEST_F(TrackSound, OneTrackRepeatPlaysTheWholeTrackEachTime) {
         }
         return rounds.size() >= 5;
     };
-    ASSERT_TRUE(wait_until(count_rounds, 60000));
+    ASSERT_TRUE(wait_for(count_rounds, 60000));
     for (size_t i = 0; i + 1 < rounds.size(); ++i) { // the last may be cut by the recording's end
         std::cout << "round " << i << ": " << rounds[i].length_ms() << " ms of sound\n";
         EXPECT_GE(rounds[i].length_ms(), 600 - 20) << "round " << i << " cut short";

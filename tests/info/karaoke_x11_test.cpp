@@ -1,11 +1,11 @@
 #include "app/application.h"
 #include "tests/info/fixtures.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QScreen>
@@ -13,17 +13,8 @@
 
 namespace {
 
-bool wait_until(const std::function<bool()>& done, int timeout_ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeout_ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
-
-void let_run(int ms) {
-    wait_until([] { return false; }, ms);
-}
+using qub::test::let_run;
+using qub::test::wait_for;
 
 // Green pixels of the lyrics box's first row, as the X server shows the lyrics window.
 int sung_pixels(qub::Form9& form9) {
@@ -56,11 +47,11 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
     qub::Form9& form9 = player.form9();
-    ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    ASSERT_TRUE(wait_for([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
     EXPECT_TRUE(form9.tall());
     EXPECT_EQ(form9.title_label()->text(), "Test song");
     // The title strip shows the title in its own colour over its shadow.
-    ASSERT_TRUE(wait_until(
+    ASSERT_TRUE(wait_for(
         [&] {
             const QImage strip = form9.title_strip()->grab().toImage();
             int title = 0, shadow = 0;
@@ -74,14 +65,14 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
         5000));
 
     // Nothing is sung before the first tag; then the coloured part grows with the track.
-    ASSERT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
+    ASSERT_TRUE(wait_for([&] { return sung_pixels(form9) > 0; }, 10000));
     let_run(300);
     const int early = sung_pixels(form9);
     let_run(1500);
     const int later = sung_pixels(form9);
     EXPECT_GT(later, early);
     // By the end of the line all of it is green.
-    ASSERT_TRUE(wait_until(
+    ASSERT_TRUE(wait_for(
         [&] { return player.karaoke().sung_count() >= player.karaoke().current_text().size(); },
         10000))
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
@@ -110,11 +101,11 @@ TEST(KaraokeX11, AKarFileShowsItsWords) {
     player.form3().store().set_lists({kar.fileName()});
     player.mailbox().post("6");
     qub::Form9& form9 = player.form9();
-    ASSERT_TRUE(wait_until([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    ASSERT_TRUE(wait_for([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
     EXPECT_TRUE(player.karaoke().word_timing());
     EXPECT_EQ(player.karaoke().current_text(), "Sing a song");
     // The line is drawn once its time comes: white text, then green as it is sung.
-    EXPECT_TRUE(wait_until([&] { return sung_pixels(form9) > 0; }, 10000));
+    EXPECT_TRUE(wait_for([&] { return sung_pixels(form9) > 0; }, 10000));
     player.shutdown();
 }
 
@@ -134,14 +125,14 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
     ASSERT_TRUE(
-        wait_until([&] { return player.state().play_state == qub::PlayState::Playing; }, 15000));
+        wait_for([&] { return player.state().play_state == qub::PlayState::Playing; }, 15000));
     EXPECT_EQ(player.state().speech_text.left(12), "\"Test title\"");
 
     QAction* item = player.menus().information;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     qub::Form8& form8 = player.form8();
-    ASSERT_TRUE(wait_until([&] { return form8.isVisible(); }, 5000));
+    ASSERT_TRUE(wait_for([&] { return form8.isVisible(); }, 5000));
     EXPECT_FALSE(item->isEnabled());
     EXPECT_EQ(form8.windowTitle(), "MP3/MIDI 情報：tagged.wav");
     EXPECT_EQ(form8.box(0)->text(), "Test title");

@@ -1,9 +1,5 @@
 #include "tests/support/desktop_program.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 namespace qub::test {
 
 DesktopProgram::DesktopProgram(const QString& program, const QStringList& arguments,
@@ -23,19 +19,6 @@ DesktopProgram::~DesktopProgram() {
         process_.kill();
         process_.waitForFinished(5000);
     }
-}
-
-bool wait_for(const std::function<bool()>& done, int timeout_ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeout_ms)
-            return done();
-        if (QCoreApplication::instance())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(20);
-    }
-    return true;
 }
 
 bool window_manager_running() {

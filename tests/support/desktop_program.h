@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/event_loop.h"
+
 #include <QProcess>
 #include <QString>
 #include <functional>
@@ -24,9 +26,6 @@ private:
     QProcess process_;
     bool ready_ = false;
 };
-
-// Waits (bounded, letting events run) until done() holds; returns its last answer.
-bool wait_for(const std::function<bool()>& done, int timeout_ms = 10000);
 
 // A window manager is running on the test run's X server.
 bool window_manager_running();

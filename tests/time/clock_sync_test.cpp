@@ -9,7 +9,7 @@
 
 namespace {
 
-using qub::test::wait_until;
+using qub::test::wait_for;
 
 class NoSpeechView final : public qub::SpeechView {
 public:
@@ -44,7 +44,7 @@ TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMean
     sync.announce_and_start(box); // the first request is still open
     EXPECT_EQ(state.speech_text, "だめだった");
 
-    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
+    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
     const QDateTime local = QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime();
     EXPECT_EQ(state.speech_text, "時計を\"" + local.toString("yyyy/MM/dd  H:mm:ss") + "\"にしたよ");
     EXPECT_EQ(clock.sets.size(), 1u);

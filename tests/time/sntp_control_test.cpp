@@ -14,7 +14,7 @@ using qub::SNTPControl;
 using qub::test::FakeSystemClock;
 using qub::test::ScriptedServer;
 using qub::test::SntpEvents;
-using qub::test::wait_until;
+using qub::test::wait_for;
 
 constexpr double kMsPerDay = 86400000.0;
 
@@ -48,7 +48,7 @@ TEST_F(SntpAgainstChrony, ReportsServerTimeOffsetAndDelayWithoutSettingTheClock)
         events.names.clear();
         sntp.setSNTPServerName(name);
         ASSERT_TRUE(sntp.SNTPStart()) << name;
-        ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); })) << name;
+        ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); })) << name;
         ASSERT_EQ(events.names, QStringList{"OnTime"}) << name << " code " << sntp.LastError();
         EXPECT_EQ(sntp.LastError(), 0);
         EXPECT_FALSE(sntp.isOpen());
@@ -66,7 +66,7 @@ TEST_F(SntpAgainstChrony, ReportsServerTimeOffsetAndDelayWithoutSettingTheClock)
 TEST_F(SntpAgainstChrony, SynchronizingSetsTheClockToTheServersTime) {
     sntp.setSynchronizing(true);
     ASSERT_TRUE(sntp.SNTPStart());
-    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     ASSERT_EQ(events.names, QStringList{"OnTimeAdjust"}) << "code " << sntp.LastError();
     EXPECT_EQ(events.codes, std::vector<int>{0});
     ASSERT_EQ(clock.sets.size(), 1u);
@@ -84,7 +84,7 @@ TEST_F(SntpAgainstChrony, ASecondStartIsRefusedWhileTheFirstGoesOn) {
     EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
     EXPECT_EQ(sntp.SNTPServerPort(), server->port());
     EXPECT_FALSE(sntp.Synchronizing());
-    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     EXPECT_EQ(events.names, QStringList{"OnTime"});
     EXPECT_EQ(sntp.LastError(), 0);
     EXPECT_TRUE(clock.sets.empty());
@@ -104,7 +104,7 @@ protected:
     }
     // Lets a short while of real time pass for datagrams that should change nothing.
     void settle() {
-        wait_until([] { return false; }, 200);
+        wait_for([] { return false; }, 200);
     }
 
     static constexpr qint64 kLocalMs = 1797130888000; // 2026-12-13T03:01:28Z
@@ -136,7 +136,7 @@ TEST_F(SntpScripted, ForgedShortAndUnmatchedDatagramsAreIgnored) {
 
     // Still waiting: the real answer is taken.
     server.send(server.reply(t2, t3));
-    ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+    ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     EXPECT_EQ(events.names, QStringList{"OnTime"});
     EXPECT_EQ(qub::unix_ms_from_date(events.server_time), kLocalMs + 3250);
     EXPECT_NEAR(events.offset * kMsPerDay, 3125, 0.01);
@@ -159,9 +159,23 @@ TEST_F(SntpScripted, EachReplyEndsTheRequestAsItSays) {
     } cases[] = {
         {"leap 3 with good times", 0xE4, 2, true, false, "OnTimeFailed", 6, "", {}},
         {"stratum 1", 0x24, 1, false, false, "OnTime", 0, QString::fromUtf16(u"GPS\0", 4), {}},
-        {"clock set", 0x24, 3, true, false, "OnTimeAdjust", 0, "71.80.83.0",
+        {"clock set",
+         0x24,
+         3,
+         true,
+         false,
+         "OnTimeAdjust",
+         0,
+         "71.80.83.0",
          {kLocalMs / 1000 + 60}},
-        {"clock refused", 0x1C, 2, true, true, "OnTimeFailed", 7, "71.80.83.0",
+        {"clock refused",
+         0x1C,
+         2,
+         true,
+         true,
+         "OnTimeFailed",
+         7,
+         "71.80.83.0",
          {kLocalMs / 1000 + 60}},
     };
     for (const auto& c : cases) {
@@ -173,7 +187,7 @@ TEST_F(SntpScripted, EachReplyEndsTheRequestAsItSays) {
         sntp.setSynchronizing(c.synchronizing);
         start();
         server.send(server.reply(t3, t3, c.flags, c.stratum, {0x47, 0x50, 0x53, 0x00}));
-        ASSERT_TRUE(wait_until([&] { return !events.names.isEmpty(); }));
+        ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
         EXPECT_EQ(events.names.join(','), c.events);
         EXPECT_EQ(events.codes, std::vector<int>{c.code});
         EXPECT_EQ(sntp.SNTPServerReferenceID(), c.refid);
@@ -188,7 +202,7 @@ TEST_F(SntpScripted, ARequestStaysOpenUntilTheClockHasAnswered) {
     start();
     const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 1000);
     server.send(server.reply(t3, t3));
-    ASSERT_TRUE(wait_until([&] { return !clock.sets.empty(); }));
+    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty(); }));
     EXPECT_TRUE(sntp.isOpen());
     EXPECT_FALSE(sntp.SNTPStart());
     EXPECT_EQ(sntp.LastError(), 1);

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "tests/support/event_loop.h"
 #include "time/sntp_control.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <QtEndian>
@@ -12,26 +11,17 @@
 
 namespace qub::test {
 
-// Runs the event loop until the condition holds or the time is up (real time).
-inline bool wait_until(const std::function<bool()>& done, int timeout_ms = 10000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeout_ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
 // What sntpClock reported, in order.
 struct SntpEvents {
     explicit SntpEvents(SNTPControl& sntp) {
-        QObject::connect(&sntp, &SNTPControl::OnTime, &sntp, [this, &sntp](double t, double o,
-                                                                           double d) {
-            names.push_back("OnTime");
-            server_time = t;
-            offset = o;
-            delay = d;
-            codes.push_back(sntp.LastError());
-        });
+        QObject::connect(&sntp, &SNTPControl::OnTime, &sntp,
+                         [this, &sntp](double t, double o, double d) {
+                             names.push_back("OnTime");
+                             server_time = t;
+                             offset = o;
+                             delay = d;
+                             codes.push_back(sntp.LastError());
+                         });
         QObject::connect(&sntp, &SNTPControl::OnTimeAdjust, &sntp,
                          [this, &sntp](double o, double d) {
                              names.push_back("OnTimeAdjust");
@@ -57,7 +47,7 @@ public:
 
     // Waits for the next request; false when none came.
     bool take_request() {
-        if (!wait_until([this] { return socket.hasPendingDatagrams(); }))
+        if (!wait_for([this] { return socket.hasPendingDatagrams(); }))
             return false;
         request = socket.receiveDatagram();
         return true;
