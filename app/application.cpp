@@ -44,13 +44,15 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
       input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
-      form3_(state_,
-             {.post = [this](const QString& word) { mailbox_.post(word); },
-              .set_playlist_item_enabled = [this](bool on) { menus_.playlist->setEnabled(on); },
-              .set_main_enabled = [this](bool on) { form1_.setEnabled(on); },
-              .show_main = [this] { form1_.show(); },
-              .extension_filter_on = [this] { return form4_.checked(Form4::Check8); },
-              .twips_per_pixel = [this] { return twips_per_pixel(form3_.screen()); }}),
+      playlist_host_({.state = state_,
+                      .mailbox = mailbox_,
+                      .menus = menus_,
+                      .main_window = form1_,
+                      .options = form4_,
+                      .zip_window = form10_,
+                      .message_box = msgbox_,
+                      .playback = playback_}),
+      form3_(state_, playlist_host_),
       form10_(&form1_, [this](const QString& text, int style,
                               const QString& title) { return message_box(text, style, title); }),
       repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_, movie_),
@@ -77,22 +79,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       playback_(media_, state_, real_time_source(), {transport_view_, track_view_, seek_view_},
                 player_ports_.ports(), form3_.store(), repeat_),
       transport_(playback_.transport()), tracks_(playback_.tracks()),
-      seek_bar_(playback_.seek_bar()),
-      intake_(state_, form3_.store(),
-              {.extension_filter_on = [this] { return form4_.checked(Form4::Check8); },
-               .mdload = [this] { transport_.mdload(); },
-               .install_skin_package =
-                   [this](const QString& package) {
-                       kaitou(package, state_.places,
-                              [this](const QString& text, int style, const QString& title) {
-                                  return message_box(text, style, title);
-                              });
-                   },
-               .open_zip =
-                   [this](const QString& archive, std::function<void()> closed) {
-                       form10_.open_zip_dialog(archive, std::move(closed));
-                   },
-               .turn_auto_play_on = [this] { form4_.set_checked(Form4::Check2, true); }}),
+      seek_bar_(playback_.seek_bar()), intake_(state_, form3_.store(), playlist_host_),
       info_(state_, form8_),
       karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
       karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()), face_view_(form1_),

@@ -15,6 +15,7 @@
 #include "app/msgbox.h"
 #include "app/options_host.h"
 #include "app/player_ports_host.h"
+#include "app/playlist_host.h"
 #include "app/popup_menus.h"
 #include "app/settings_file.h"
 #include "app/settings_host.h"
@@ -129,6 +130,7 @@ private:
     msgboxF msgbox_;
     PopupMenus menus_;
     MainInput input_;
+    MainPlaylistHost playlist_host_; // names parts built further down
     Form3 form3_;
     Form10 form10_;
     RepeatControls repeat_;

@@ -13,11 +13,11 @@ bool ends_with_upper(const QString& path, QStringView ending) {
 }
 } // namespace
 
-FileIntake::FileIntake(PlayerState& state, PlaylistStore& store, Hooks hooks)
-    : state_(state), store_(store), hooks_(std::move(hooks)) {}
+FileIntake::FileIntake(PlayerState& state, PlaylistStore& store, IntakeHost& host)
+    : state_(state), store_(store), host_(host) {}
 
 QString FileIntake::scan_pattern() const {
-    return folder_scan_pattern(!hooks_.extension_filter_on || hooks_.extension_filter_on());
+    return folder_scan_pattern(host_.extension_filter_on());
 }
 
 // Both lists take the entries; the first loads as entry 0 of the new playlist.
@@ -44,7 +44,7 @@ void FileIntake::open_files(const QStringList& files) {
         state_.speech_text = state_.current_file_name;
         state_.playlist_mode = 0;
     }
-    hooks_.mdload();
+    host_.mdload();
 }
 
 void FileIntake::open_folder(const QString& folder) {
@@ -56,12 +56,12 @@ void FileIntake::open_folder(const QString& folder) {
     buttons.clear_all = true;
     store_.set_buttons(buttons);
     start_playlist(scan_folder(folder, scan_pattern()));
-    hooks_.mdload();
+    host_.mdload();
 }
 
 void FileIntake::take_paths(const QStringList& paths, bool from_command_line) {
-    if (from_command_line && hooks_.turn_auto_play_on)
-        hooks_.turn_auto_play_on();
+    if (from_command_line)
+        host_.turn_auto_play_on();
     route_from(paths, 0, {});
 }
 
@@ -69,10 +69,10 @@ void FileIntake::route_from(QStringList paths, qsizetype next, QStringList left)
     for (; next < paths.size(); ++next) {
         const QString& path = paths[next];
         if (ends_with_upper(path, u".QZP")) {
-            hooks_.install_skin_package(path);
+            host_.install_skin_package(path);
         } else if (ends_with_upper(path, u".ZIP")) {
             // The rest waits for this archive's dialog to close.
-            hooks_.open_zip(path, [this, paths, next, left] { route_from(paths, next + 1, left); });
+            host_.open_zip(path, [this, paths, next, left] { route_from(paths, next + 1, left); });
             return;
         } else {
             left.append(path);
@@ -102,7 +102,7 @@ void FileIntake::load_paths(const QStringList& paths) {
         }
         state_.speech_text = state_.current_file_name;
     } else {
-        const bool filter = !hooks_.extension_filter_on || hooks_.extension_filter_on();
+        const bool filter = host_.extension_filter_on();
         QStringList entries;
         for (const QString& path : paths) {
             if (QFileInfo(path).isFile()) {
@@ -117,7 +117,7 @@ void FileIntake::load_paths(const QStringList& paths) {
         store_.set_buttons(buttons);
         start_playlist(entries);
     }
-    hooks_.mdload();
+    host_.mdload();
 }
 
 } // namespace qub

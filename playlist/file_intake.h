@@ -8,23 +8,26 @@
 
 namespace qub {
 
+// What the intake needs of the rest of the player.
+class IntakeHost {
+public:
+    virtual ~IntakeHost() = default;
+    virtual bool extension_filter_on() const = 0; // only files of known extensions are taken
+    virtual void mdload() = 0;                    // loads the current file
+    virtual void install_skin_package(const QString& package) = 0; // kaitou
+    // Shows the ZIP dialog for the archive; `closed` runs once it has closed.
+    virtual void open_zip(const QString& archive, std::function<void()> closed) = 0;
+    // The command line turns "ロード後自動再生" on (and it stays on).
+    virtual void turn_auto_play_on() = 0;
+};
+
 // Media from outside the playlist window: the open-files and open-folder commands, drops on
 // the main window and the command line. Each path list either becomes a new playlist whose
 // first entry loads, or one file loads alone; skin packages and ZIP archives go to their
-// installers instead. Widget-free: dialogs and the loader come in through the hooks.
+// installers instead. Widget-free: dialogs and the loader come in through the host.
 class FileIntake {
 public:
-    struct Hooks {
-        std::function<bool()> extension_filter_on;
-        std::function<void()> mdload;
-        std::function<void(const QString& package)> install_skin_package; // kaitou
-        // Shows the ZIP dialog for the archive; `closed` runs once it has closed.
-        std::function<void(const QString& archive, std::function<void()> closed)> open_zip;
-        // The command line turns "ロード後自動再生" on (and it stays on).
-        std::function<void()> turn_auto_play_on;
-    };
-
-    FileIntake(PlayerState& state, PlaylistStore& store, Hooks hooks);
+    FileIntake(PlayerState& state, PlaylistStore& store, IntakeHost& host);
 
     // `oppfile_s` after the dialog: the chosen files in the dialog's order (none: nothing).
     void open_files(const QStringList& files);
@@ -43,7 +46,7 @@ private:
 
     PlayerState& state_;
     PlaylistStore& store_;
-    Hooks hooks_;
+    IntakeHost& host_;
 };
 
 } // namespace qub

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QUrl>
 #include <algorithm>
+#include <functional>
 
 namespace qub {
 
@@ -23,7 +24,6 @@ constexpr QSize kFrame(8, 27);
 constexpr QSize kMinimumOuter(481, 315);
 constexpr QPoint kInitialPlace(4, 23);   // 60, 345 twips
 constexpr QSize kInitialOuter(473, 283); // 7095 × 4245 twips
-constexpr double kDesignTwipsPerPixel = 15.0;
 
 // The list leaves this much of the client height to the two rows of buttons; row 1 starts 4
 // and row 2 44 pixels below the list.
@@ -93,17 +93,12 @@ protected:
     }
 };
 
-template <typename Hook, typename... Args> void call(const Hook& hook, Args&&... args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}
-
 } // namespace
 
-Form3::Form3(PlayerState& state, Form3Hooks hooks, std::unique_ptr<PlaylistDialogs> dialogs,
+Form3::Form3(PlayerState& state, Form3Host& host, std::unique_ptr<PlaylistDialogs> dialogs,
              QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), hooks_(std::move(hooks)),
-      dialogs_(std::move(dialogs)), store_(state) {
+    : QWidget(parent, Qt::Window), state_(state), host_(host), dialogs_(std::move(dialogs)),
+      store_(state) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("プレイリスト"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -154,7 +149,7 @@ Form3::~Form3() = default;
 // --- showing and placing ---
 
 void Form3::show_playlist(bool topmost) {
-    call(hooks_.set_playlist_item_enabled, false);
+    host_.set_playlist_item_enabled(false);
     set_topmost(topmost);
     show();
     raise();
@@ -200,7 +195,7 @@ Form3Place Form3::place_of(const QRect& client) const {
 }
 
 double Form3::twips_per_pixel() const {
-    return hooks_.twips_per_pixel ? hooks_.twips_per_pixel() : kDesignTwipsPerPixel;
+    return host_.twips_per_pixel(*this);
 }
 
 // --- window events ---
@@ -258,12 +253,12 @@ void Form3::add_files() {
 }
 
 void Form3::add_folder() {
-    call(hooks_.set_main_enabled, false);
+    host_.set_main_enabled(false);
     const QString folder =
         dialogs_->choose_folder(this, QStringLiteral("追加したいフォルダを選択してください。"));
-    call(hooks_.set_main_enabled, true);
+    host_.set_main_enabled(true);
     if (!folder.isEmpty())
-        store_.add(scan_folder(folder, folder_scan_pattern(extension_filter_on())));
+        store_.add(scan_folder(folder, folder_scan_pattern(host_.extension_filter_on())));
 }
 
 void Form3::remove_rows() {
@@ -283,8 +278,8 @@ void Form3::clear_all() {
 
 void Form3::apply() {
     store_.apply();
-    call(hooks_.show_main);
-    post(QStringLiteral("6"));
+    host_.show_main();
+    host_.post(QStringLiteral("6"));
 }
 
 void Form3::load_list() {
@@ -328,9 +323,9 @@ void Form3::save_list() {
 
 void Form3::close_window() {
     store_.close();
-    call(hooks_.set_playlist_item_enabled, true);
+    host_.set_playlist_item_enabled(true);
     hide();
-    call(hooks_.set_main_enabled, true);
+    host_.set_main_enabled(true);
 }
 
 // --- the editing list ---
@@ -346,14 +341,14 @@ void Form3::list_double_click() {
     if (last_list_button_ != Qt::LeftButton || !focused.isValid())
         return;
     if (const std::optional<int> n = store_.double_click_index(focused.row()))
-        post(QStringLiteral("ms") + QString::number(*n));
+        host_.post(QStringLiteral("ms") + QString::number(*n));
 }
 
 void Form3::take_drop(const QMimeData& mime) {
     QStringList items;
     for (const QUrl& url : mime.urls())
         items.append(url.toLocalFile());
-    store_.add(dropped_entries(items, extension_filter_on()));
+    store_.add(dropped_entries(items, host_.extension_filter_on()));
 }
 
 // --- helpers ---
@@ -370,14 +365,6 @@ void Form3::select_row(int row) {
     const QModelIndex index = store_.editing().index(row);
     list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
     list_->scrollTo(index);
-}
-
-bool Form3::extension_filter_on() const {
-    return hooks_.extension_filter_on ? hooks_.extension_filter_on() : true;
-}
-
-void Form3::post(const QString& word) const {
-    call(hooks_.post, word);
 }
 
 } // namespace qub

@@ -7,7 +7,6 @@
 
 #include <QWidget>
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,14 +16,16 @@ class QPushButton;
 
 namespace qub {
 
-// What the playlist window needs of the rest of the player. Every member may be left empty.
-struct Form3Hooks {
-    std::function<void(const QString&)> post;            // the command mailbox
-    std::function<void(bool)> set_playlist_item_enabled; // menu item "プレイリスト(&P)"
-    std::function<void(bool)> set_main_enabled;          // the main window's input
-    std::function<void()> show_main;                     // shows the main window
-    std::function<bool()> extension_filter_on;           // the option; on when left empty
-    std::function<double()> twips_per_pixel;             // of the window's screen; 15 when empty
+// What the playlist window needs of the rest of the player.
+class Form3Host {
+public:
+    virtual ~Form3Host() = default;
+    virtual void post(const QString& word) = 0;          // to the command mailbox
+    virtual void set_playlist_item_enabled(bool on) = 0; // menu item "プレイリスト(&P)"
+    virtual void set_main_enabled(bool on) = 0;          // the main window's input
+    virtual void show_main() = 0;
+    virtual bool extension_filter_on() const = 0; // only files of known extensions are listed
+    virtual double twips_per_pixel(const QWidget& window) const = 0; // of the window's screen
 };
 
 // The playlist window's place as the settings file keeps it, in twips.
@@ -38,12 +39,12 @@ struct Form3Place {
 // The playlist window `Form3` ("プレイリスト"): a thin view over the playlist store it owns.
 // Created hidden when the program starts and kept until it ends; "閉じる" and the close box
 // only hide it and drop the edits that were not applied (close() from the program just hides
-// it, keeping the lists). Its buttons post command words through the hooks:
+// it, keeping the lists). Its buttons post command words through the host:
 // "適用" posts "6", a double-click on a row posts "ms" + the applied index to play.
 class Form3 final : public QWidget {
     Q_OBJECT
 public:
-    Form3(PlayerState& state, Form3Hooks hooks,
+    Form3(PlayerState& state, Form3Host& host,
           std::unique_ptr<PlaylistDialogs> dialogs = standard_playlist_dialogs(),
           QWidget* parent = nullptr);
     ~Form3() override;
@@ -89,15 +90,13 @@ private:
     void take_drop(const QMimeData& mime);
 
     void take_list(ListReadMode mode, const QString& title);
-    void post(const QString& word) const;
     void show_buttons();
     void select_row(int row);
-    bool extension_filter_on() const;
     double twips_per_pixel() const;
     Form3Place place_of(const QRect& client) const;
 
     PlayerState& state_;
-    Form3Hooks hooks_;
+    Form3Host& host_;
     std::unique_ptr<PlaylistDialogs> dialogs_;
     PlaylistStore store_;
     Qt::MouseButton last_list_button_ = Qt::NoButton;

@@ -8,24 +8,22 @@ namespace {
 using qub::test::FileTree;
 
 // The intake over a real store and real files; loads, installs and ZIP dialogs are recorded.
-struct IntakeRig {
+struct IntakeRig final : qub::IntakeHost {
     qub::PlayerState state;
     qub::PlaylistStore store{state};
     bool filter_on = true;
     QStringList events;
     std::function<void()> close_zip; // the open ZIP dialog's close, while one is open
-    qub::FileIntake intake{
-        state,
-        store,
-        {.extension_filter_on = [this] { return filter_on; },
-         .mdload = [this] { events << "load " + state.current_file; },
-         .install_skin_package = [this](const QString& p) { events << "install " + p; },
-         .open_zip =
-             [this](const QString& archive, std::function<void()> closed) {
-                 events << "zip " + archive;
-                 close_zip = std::move(closed);
-             },
-         .turn_auto_play_on = [this] { events << "auto play on"; }}};
+    qub::FileIntake intake{state, store, *this};
+
+    bool extension_filter_on() const override { return filter_on; }
+    void mdload() override { events << "load " + state.current_file; }
+    void install_skin_package(const QString& p) override { events << "install " + p; }
+    void open_zip(const QString& archive, std::function<void()> closed) override {
+        events << "zip " + archive;
+        close_zip = std::move(closed);
+    }
+    void turn_auto_play_on() override { events << "auto play on"; }
 };
 
 TEST(FileIntake, OneFileLoadsAloneWhateverItsExtension) {

@@ -96,24 +96,35 @@ QByteArray m3u_bytes(const QStringList& entries) {
     return qub::encode_cp932(text);
 }
 
-class Form3Test : public ::testing::Test {
-protected:
-    qub::PlayerState state;
+// The rest of the player as the playlist window sees it: what the window asked is recorded.
+struct RecordingHost final : qub::Form3Host {
     QStringList posted;
     QList<bool> playlist_item;
     QList<bool> main_enabled;
     int main_shown = 0;
     bool filter_on = true;
-    double twips_per_pixel = 15.0;
+    double twips = 15.0;
+
+    void post(const QString& word) override { posted.append(word); }
+    void set_playlist_item_enabled(bool on) override { playlist_item.append(on); }
+    void set_main_enabled(bool on) override { main_enabled.append(on); }
+    void show_main() override { ++main_shown; }
+    bool extension_filter_on() const override { return filter_on; }
+    double twips_per_pixel(const QWidget&) const override { return twips; }
+};
+
+class Form3Test : public ::testing::Test {
+protected:
+    qub::PlayerState state;
+    RecordingHost host;
+    QStringList& posted = host.posted;
+    QList<bool>& playlist_item = host.playlist_item;
+    QList<bool>& main_enabled = host.main_enabled;
+    int& main_shown = host.main_shown;
+    bool& filter_on = host.filter_on;
+    double& twips_per_pixel = host.twips;
     ScriptedDialogs* dialogs = new ScriptedDialogs;
-    qub::Form3 form{state,
-                    {.post = [this](const QString& word) { posted.append(word); },
-                     .set_playlist_item_enabled = [this](bool on) { playlist_item.append(on); },
-                     .set_main_enabled = [this](bool on) { main_enabled.append(on); },
-                     .show_main = [this] { ++main_shown; },
-                     .extension_filter_on = [this] { return filter_on; },
-                     .twips_per_pixel = [this] { return twips_per_pixel; }},
-                    std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
+    qub::Form3 form{state, host, std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
 
     QPushButton* button(const char* name) {
         auto* found = form.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -63,6 +63,16 @@ private:
     QString path_;
 };
 
+// The rest of the player, left out of the timing.
+struct QuietHost final : qub::Form3Host {
+    void post(const QString&) override {}
+    void set_playlist_item_enabled(bool) override {}
+    void set_main_enabled(bool) override {}
+    void show_main() override {}
+    bool extension_filter_on() const override { return true; }
+    double twips_per_pixel(const QWidget&) const override { return 15.0; }
+};
+
 // Times `fill` on a new playlist window, whose open dialog chooses `list`, until the window has
 // shown the rows. Building and destroying the window are not counted.
 void time_filling(benchmark::State& state, const QString& list,
@@ -70,8 +80,8 @@ void time_filling(benchmark::State& state, const QString& list,
     for (auto _ : state) {
         state.PauseTiming();
         qub::PlayerState player;
-        auto form = std::make_unique<qub::Form3>(player, qub::Form3Hooks{},
-                                                 std::make_unique<ChooseList>(list));
+        QuietHost host;
+        auto form = std::make_unique<qub::Form3>(player, host, std::make_unique<ChooseList>(list));
         state.ResumeTiming();
         fill(*form);
         form->show_playlist(false);
