@@ -34,11 +34,15 @@ TEST_F(TrackChangeTest, NextAndPreviousWrapAroundTheListAndAlwaysEndPlaying) {
         ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
         stale.close();
         const qsizetype kasik_before = lyrics_calls().size();
-        const bool next = c.button == TrackButton::Next;
-        (tracks.*(next ? &TrackChange::next_press : &TrackChange::previous_press))(Qt::LeftButton);
+        if (c.button == TrackButton::Next)
+            tracks.next_press(Qt::LeftButton);
+        else
+            tracks.previous_press(Qt::LeftButton);
         EXPECT_EQ(track_view.pictures[c.button], 1);
-        (tracks.*
-         (next ? &TrackChange::next_release : &TrackChange::previous_release))(Qt::LeftButton);
+        if (c.button == TrackButton::Next)
+            tracks.next_release(Qt::LeftButton);
+        else
+            tracks.previous_release(Qt::LeftButton);
         EXPECT_EQ(track_view.pictures[c.button], 0);
         expect_playing(c.to);
         EXPECT_EQ(lyrics_calls().size(), kasik_before + 1); // the lyrics of the new track
