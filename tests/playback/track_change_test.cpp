@@ -333,6 +333,7 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     tracks.restart_from_applied();
     EXPECT_EQ(state().play_state, PlayState::Stopped);
     EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(state().track_length, 0); // no stale length of the closed file
     EXPECT_EQ(state().movie_window_flag, 0);
     EXPECT_TRUE(view.speech_label.isEmpty());
     EXPECT_TRUE(view.time_display.isEmpty());
