@@ -11,6 +11,8 @@
 #include "skin/speech_writer.h"
 #include "system/form4.h"
 
+#include <QFile>
+
 namespace qub {
 
 void MainPlayerPorts::apply_face_value(const QString& face, FaceMode mode) {
@@ -80,6 +82,14 @@ void MainPlayerPorts::hide() {
 
 bool MainPlayerPorts::shown() const {
     return parts_.state.movie_window_flag != 0;
+}
+
+bool MainPlayerPorts::instant() const {
+    return parts_.options.checked(Form4::Check4);
+}
+
+void MainPlayerPorts::delete_scratch() {
+    QFile::remove(parts_.state.places.user_file(QStringLiteral("temp.dat")));
 }
 
 } // namespace qub

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "playback/player_ports.h"
+#include "skin/speech_writer.h"
 
 namespace qub {
 
@@ -11,19 +12,20 @@ class Form9;
 class Karaoke;
 class MediaInfo;
 class Movie;
-class SpeechWriter;
 class msgboxF;
 struct PlayerState;
 
 // The player's windows and readers as the ports of playback: the character's face and speech,
 // the auto-play option and the message box, the playlist window, the tag readers, the lyrics
-// and the movie window. It only keeps references, so it may be built before the parts it names.
+// and the movie window; and for the speech writer, its option and the scratch copy of a failed
+// load. It only keeps references, so it may be built before the parts it names.
 class MainPlayerPorts final : public Announcer,
                               public LoadHost,
                               public PlaylistPort,
                               public TagPort,
                               public LyricsPort,
-                              public MovieWindowPort {
+                              public MovieWindowPort,
+                              public SpeechHost {
 public:
     struct Parts {
         PlayerState& state;
@@ -58,6 +60,8 @@ public:
     void no_picture() override;
     void hide() override;
     bool shown() const override;
+    bool instant() const override;
+    void delete_scratch() override;
 
 private:
     Parts parts_;

@@ -2,8 +2,8 @@
 
 namespace qub {
 
-SpeechWriter::SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, Hooks hooks)
-    : state_(state), view_(view), hooks_(std::move(hooks)), timer_(time.make_timer()) {
+SpeechWriter::SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, SpeechHost& host)
+    : state_(state), view_(view), host_(host), timer_(time.make_timer()) {
     timer_->set_callback([this] { step(); });
 }
 
@@ -23,10 +23,10 @@ void SpeechWriter::bunm() {
 void SpeechWriter::step() {
     const QString& text = state_.speech_text;
     // The scratch copy of a file that failed to open is kept while the error line is said.
-    if (text != state_.event_texts[kEventError] && hooks_.delete_scratch)
-        hooks_.delete_scratch();
+    if (text != state_.event_texts[kEventError])
+        host_.delete_scratch();
     const int length = static_cast<int>(text.size());
-    if (hooks_.instant && hooks_.instant())
+    if (host_.instant())
         state_.speech_position = length;
     ++state_.speech_position;
     view_.show_speech(text.left(state_.speech_position));

@@ -3,7 +3,6 @@
 #include "common/player_state.h"
 #include "common/time_source.h"
 
-#include <functional>
 #include <memory>
 
 namespace qub {
@@ -15,6 +14,14 @@ public:
     virtual void show_speech(const QString& shown) = 0;
 };
 
+// What else the writer asks of the player.
+class SpeechHost {
+public:
+    virtual ~SpeechHost() = default;
+    virtual bool instant() const = 0;  // the option "文章を一瞬で表示する"
+    virtual void delete_scratch() = 0; // deletes temp.dat, the scratch copy of a failed load
+};
+
 // The writer `bunm`: shows the speech text of the player state one more character per step.
 // It re-reads the speech text and position at every step, so whoever sets them (speak, the
 // time announcement, another window) is picked up at the next step; at most one writer runs.
@@ -22,12 +29,7 @@ class SpeechWriter {
 public:
     static constexpr int kStepMs = 40; // between two characters
 
-    struct Hooks {
-        std::function<bool()> instant;        // the option "文章を一瞬で表示する"
-        std::function<void()> delete_scratch; // deletes temp.dat beside the program
-    };
-
-    SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, Hooks hooks);
+    SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, SpeechHost& host);
 
     // The one way to make the character talk: new text from its first character.
     void speak(const QString& text);
@@ -39,7 +41,7 @@ private:
 
     PlayerState& state_;
     SpeechView& view_;
-    Hooks hooks_;
+    SpeechHost& host_;
     std::unique_ptr<Timer> timer_;
 };
 

@@ -28,15 +28,28 @@ public:
     std::vector<int> pictures;
 };
 
+// The writer's option as a test sets it, and the scratch copy it is told to delete.
+class ScriptedSpeechHost final : public qub::SpeechHost {
+public:
+    bool instant() const override { return instant_on; }
+    void delete_scratch() override {
+        if (!scratch.isEmpty())
+            QFile::remove(scratch);
+    }
+    bool instant_on = false;
+    QString scratch;
+};
+
 struct Character {
     qub::PlayerState state;
     qub::test::SteppingTime time;
     RecordingSpeech serihu;
     RecordingFace image1;
     qub::test::ScriptedRandom scripted;
-    bool instant = false;
+    ScriptedSpeechHost host;
+    bool& instant = host.instant_on;
     qub::FaceAnimator face{time, image1, scripted};
-    qub::SpeechWriter writer{state, time, serihu, {[this] { return instant; }, {}}};
+    qub::SpeechWriter writer{state, time, serihu, host};
 };
 
 constexpr int kStep = qub::SpeechWriter::kStepMs;
@@ -94,7 +107,9 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     state.event_texts[qub::kEventError] = QStringLiteral("読めないよ");
     qub::test::SteppingTime time;
     RecordingSpeech serihu;
-    qub::SpeechWriter writer{state, time, serihu, {{}, [&] { QFile::remove(temp_dat); }}};
+    ScriptedSpeechHost host;
+    host.scratch = temp_dat;
+    qub::SpeechWriter writer{state, time, serihu, host};
     const auto make_scratch = [&] {
         QFile file(temp_dat);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

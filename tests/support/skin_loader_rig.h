@@ -8,6 +8,7 @@
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
+#include "tests/skin/plain_speech_host.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>
@@ -28,7 +29,8 @@ struct SkinLoaderRig {
     MainFaceView face_view{form1};
     FaceAnimator face{time, face_view, system_random()};
     MainSpeechView speech_view{form1};
-    SpeechWriter speech{state, time, speech_view, {}};
+    PlainSpeechHost speech_host;
+    SpeechWriter speech{state, time, speech_view, speech_host};
     TouchAreas touch{system_random(), face, speech};
     MainSkinWindow window{
         state,

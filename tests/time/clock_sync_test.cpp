@@ -1,3 +1,4 @@
+#include "tests/skin/plain_speech_host.h"
 #include "tests/support/stepping_time.h"
 #include "tests/time/chrony_server.h"
 #include "tests/time/fake_system_clock.h"
@@ -23,7 +24,8 @@ protected:
     qub::PlayerState state;
     qub::test::SteppingTime time;
     NoSpeechView view;
-    qub::SpeechWriter speech{state, time, view, {}};
+    qub::test::PlainSpeechHost speech_host;
+    qub::SpeechWriter speech{state, time, view, speech_host};
     qub::test::FakeSystemClock clock;
     qub::SNTPControl sntp{time, clock};
     qub::ClockSync sync{sntp, speech, state.adjust_texts};
