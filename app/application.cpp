@@ -114,10 +114,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                             .come_forward = [this] { come_forward(); },
                             .shutdown = [this] { shutdown(); }}),
       media_controls_(media_controls_host_),
-      movie_(state_, device_, media_, skin_tables_, form1_, menus_,
-             {.post = [this](const QString& word) { mailbox_.post(word); },
-              .keep_aspect = [this] { return form4_.checked(Form4::Check5); },
-              .hide_message_box = [this] { msgbox_.hide(); }}),
+      movie_(state_, device_, media_, skin_tables_, form1_, menus_, mailbox_, form4_, msgbox_),
       character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
                   real_time_source()}) {
     state_.places = places;

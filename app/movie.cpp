@@ -1,7 +1,10 @@
 #include "app/movie.h"
 
+#include "app/command_mailbox.h"
+#include "app/msgbox.h"
 #include "app/window_shape.h"
 #include "common/paths.h"
+#include "system/form4.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,12 +42,13 @@ bool minimised_or_maximised(const QWidget& window) {
 } // namespace
 
 Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
-             Form1& form1, PopupMenus& menus, Needs needs)
-    : state_(state), media_(media), skin_(skin), form1_(form1), menus_(menus),
-      needs_(std::move(needs)) {
+             Form1& form1, PopupMenus& menus, CommandMailbox& mailbox, const Form4& options,
+             msgboxF& message_box)
+    : state_(state), media_(media), skin_(skin), form1_(form1), menus_(menus), mailbox_(mailbox),
+      options_(options), message_box_(message_box) {
     device.register_surface(kMovieHandle, form5_.picture_box());
     device.register_surface(kFullScreenHandle, &form7_);
-    connect(&form5_, &Form5::escape_pressed, this, [this] { needs_.post(QStringLiteral("8")); });
+    connect(&form5_, &Form5::escape_pressed, this, [this] { mailbox_.post(QStringLiteral("8")); });
     connect(&form5_, &Form5::menu_requested, this,
             [this](const QPoint& at) { menus_.movie->popup(at); });
     menus_.movie_minimise->setEnabled(true);
@@ -172,7 +176,7 @@ void Movie::show_full_screen() {
 
 void Movie::place_full_screen_picture() {
     const QSize screen = screen_size();
-    if (needs_.keep_aspect())
+    if (options_.checked(Form4::Check5))
         media_.media_place_aspect(screen, form5_.picture_box()->size());
     else
         media_.media_fill(screen.width(), screen.height());
@@ -183,7 +187,7 @@ void Movie::full_screen_on() {
     if (!cursor_hidden_)
         hide_cursor();
     show_topmost(form7_, true);
-    needs_.hide_message_box();
+    message_box_.hide();
     form5_.hide();
     place_full_screen_picture();
 }
@@ -191,7 +195,7 @@ void Movie::full_screen_on() {
 void Movie::full_screen_off() {
     attach_picture_box();
     form7_.hide();
-    needs_.hide_message_box();
+    message_box_.hide();
     state_.full_screen_flag = 0;
     show_movie_window();
 }
@@ -223,7 +227,7 @@ void Movie::full_screen_escape() {
     QApplication::processEvents();
     if (cursor_hidden_)
         show_cursor();
-    needs_.post(QStringLiteral("9"));
+    mailbox_.post(QStringLiteral("9"));
     if (!menus_.tune->isChecked()) {
         set_topmost(form1_, false);
         if (minimised_or_maximised(form1_))

@@ -10,9 +10,12 @@
 #include "skin/skin_loader.h"
 
 #include <QObject>
-#include <functional>
 
 namespace qub {
+
+class CommandMailbox;
+class Form4;
+class msgboxF;
 
 // The movie window Form5 and the full-screen window Form7: the movie set-up after a load with a
 // picture, the no-picture path, the frame drawing fm5pic, full screen on ("8") and off ("9"), the
@@ -24,14 +27,11 @@ public:
     static constexpr quintptr kMovieHandle = 5;
     static constexpr quintptr kFullScreenHandle = 7;
 
-    struct Needs {
-        std::function<void(const QString& word)> post; // the command mailbox
-        std::function<bool()> keep_aspect;             // "縦横比を保つ"
-        std::function<void()> hide_message_box;
-    };
-
+    // The mailbox takes "8" and "9" from the windows' keys; the options say whether the
+    // picture keeps its aspect ("縦横比を保つ"); the message box goes when a window changes.
     Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
-          Form1& form1, PopupMenus& menus, Needs needs);
+          Form1& form1, PopupMenus& menus, CommandMailbox& mailbox, const Form4& options,
+          msgboxF& message_box);
     ~Movie() override;
 
     // A load with a picture of `picture` pixels; the full-screen step returns to full screen
@@ -70,7 +70,9 @@ private:
     const SkinTables& skin_;
     Form1& form1_;
     PopupMenus& menus_;
-    Needs needs_;
+    CommandMailbox& mailbox_;
+    const Form4& options_;
+    msgboxF& message_box_;
     Form5 form5_;
     Form7 form7_;
     MoviePieces defaults_;       // fm5pd, read at first use
