@@ -87,16 +87,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       speech_(state_, real_time_source(), speech_view_, player_ports_),
       sntpClock_(real_time_source(), real_system_clock()),
       clock_sync_(sntpClock_, speech_, state_.adjust_texts),
-      touch_(system_random(), face_, speech_),
-      skin_window_(
-          state_, form1_, form2_,
-          {.show_message = [this](const QString& text, int style,
-                                  const QString& title) { message_box(text, style, title); },
-           .end_program = [this] { shutdown(); },
-           .repeat_picture_index = [this] { return repeat_.picture(); },
-           .after_shown = [this] { after_skin_shown(); },
-           .seek_bar_placed = [this] { seek_bar_.reset(); },
-           .refresh_movie_window = [this] { movie_.skin_loaded(); }}),
+      touch_(system_random(), face_, speech_), skin_window_(state_, form1_, form2_, *this),
       tray_clicks_(tray_icon_,
                    {.state = state_,
                     .form1 = form1_,
@@ -577,7 +568,27 @@ void Application::come_forward() {
     form1_.activateWindow();
 }
 
-void Application::after_skin_shown() {
+void Application::show_message(const QString& text, int style, const QString& title) {
+    message_box(text, style, title);
+}
+
+void Application::end_program() {
+    shutdown();
+}
+
+int Application::repeat_picture_index() const {
+    return repeat_.picture();
+}
+
+void Application::seek_bar_placed() {
+    seek_bar_.reset();
+}
+
+void Application::refresh_movie_window() {
+    movie_.skin_loaded();
+}
+
+void Application::after_shown() {
     show_tray_icon();
     // The start-up load: the character says the name of the reopened file.
     if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)

@@ -55,7 +55,7 @@ namespace qub {
 // The player: owns the player state, the windows and the parts that work on them, runs the
 // start-up sequence and the one shutdown. Windows and parts get the state by reference; none
 // keeps a copy.
-class Application : public QObject {
+class Application : public QObject, private SkinWindowHost {
     Q_OBJECT
 public:
     // Decides where the program's files go (FilePlaces::decide) for the program folder.
@@ -116,7 +116,15 @@ private:
     void reopen_last_file();
     void reload_playlist();
     void clear_speech_and_face();
-    void after_skin_shown();
+    // The skin loads' host: the message box, the end of the program, the repeat picture, the
+    // start-up speech and resumed playback after the shaping, the seek bar's scale, the movie
+    // window's frame.
+    void show_message(const QString& text, int style, const QString& title) override;
+    void end_program() override;
+    int repeat_picture_index() const override;
+    void after_shown() override;
+    void seek_bar_placed() override;
+    void refresh_movie_window() override;
     void show_tray_icon();
     void come_forward();
 

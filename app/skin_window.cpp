@@ -86,8 +86,8 @@ void MainSpeechView::show_speech(const QString& shown) {
     form1_.speech()->setText(shown);
 }
 
-MainSkinWindow::MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks)
-    : state_(state), form1_(form1), form2_(form2), hooks_(std::move(hooks)) {}
+MainSkinWindow::MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, SkinWindowHost& host)
+    : state_(state), form1_(form1), form2_(form2), host_(host) {}
 
 void MainSkinWindow::reset_controls() {
     for (Button b : {Button::menub, Button::Exitb, Button::minimamb, Button::repb, Button::vskinb})
@@ -146,7 +146,7 @@ bool MainSkinWindow::set_repeat_button(const QPoint& at, const std::array<QStrin
     ImageButton* repeat = form1_.button(Button::repb);
     repeat->move(at);
     repeat->set_pictures(std::move(loaded));
-    repeat->show_picture(hooks_.repeat_picture_index ? hooks_.repeat_picture_index() : 0);
+    repeat->show_picture(host_.repeat_picture_index());
     repeat->show();
     return true;
 }
@@ -163,8 +163,7 @@ bool MainSkinWindow::set_seek_bar(const QPoint& at, const QString& bar, const QS
     form1_.seek_knob()->move(0, 0);
     seek_bar->show();
     // The bar's scale follows the loaded track's length, whether the file came first or not.
-    if (hooks_.seek_bar_placed)
-        hooks_.seek_bar_placed();
+    host_.seek_bar_placed();
     return true;
 }
 
@@ -249,8 +248,7 @@ void MainSkinWindow::set_load_failed() {
 }
 
 void MainSkinWindow::show_message(const QString& text, int style, const QString& title) {
-    if (hooks_.show_message)
-        hooks_.show_message(text, style, title);
+    host_.show_message(text, style, title);
 }
 
 void MainSkinWindow::let_events_run() {
@@ -258,8 +256,7 @@ void MainSkinWindow::let_events_run() {
 }
 
 void MainSkinWindow::refresh_movie_window() {
-    if (hooks_.refresh_movie_window)
-        hooks_.refresh_movie_window();
+    host_.refresh_movie_window();
 }
 
 void MainSkinWindow::shape_and_show() {
@@ -293,13 +290,11 @@ void MainSkinWindow::shape_and_show() {
             form1_.move(inside);
     }
     state_.loading_flag = 0;
-    if (hooks_.after_shown)
-        hooks_.after_shown();
+    host_.after_shown();
 }
 
 void MainSkinWindow::end_program() {
-    if (hooks_.end_program)
-        hooks_.end_program();
+    host_.end_program();
 }
 
 } // namespace qub

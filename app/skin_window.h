@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QPixmap>
-#include <functional>
 
 namespace qub {
 
@@ -36,25 +35,28 @@ private:
     Form1& form1_;
 };
 
+// What a skin load asks of the rest of the player.
+class SkinWindowHost {
+public:
+    virtual ~SkinWindowHost() = default;
+    virtual void show_message(const QString& text, int style, const QString& title) = 0;
+    virtual void end_program() = 0;
+    // Which of the six repeat pictures the repeat button shows for the repeat options.
+    virtual int repeat_picture_index() const = 0;
+    // After the shaping, once the window is shown: the start-up speech and the resumed playback
+    // of a skin change.
+    virtual void after_shown() = 0;
+    // "#seekbar=" placed the bar: its scale is set for the track length.
+    virtual void seek_bar_placed() = 0;
+    // A movie window in use takes the new frame.
+    virtual void refresh_movie_window() = 0;
+};
+
 // The skin loader's view of the windows: Form1's controls, Form2's splash log, the message box
 // and the event loop; and the window shaping that ends every load.
 class MainSkinWindow : public SkinWindow {
 public:
-    struct Hooks {
-        std::function<void(const QString& text, int style, const QString& title)> show_message;
-        std::function<void()> end_program;
-        // Which of the six repeat pictures the repeat button shows for the repeat options.
-        std::function<int()> repeat_picture_index;
-        // After the shaping, once the window is shown: the start-up speech and the resumed
-        // playback of a skin change.
-        std::function<void()> after_shown;
-        // "#seekbar=" placed the bar: its scale is set for the track length.
-        std::function<void()> seek_bar_placed;
-        // A movie window in use takes the new frame.
-        std::function<void()> refresh_movie_window;
-    };
-
-    MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, Hooks hooks);
+    MainSkinWindow(PlayerState& state, Form1& form1, Form2& form2, SkinWindowHost& host);
 
     void reset_controls() override;
     bool set_background(const QString& path) override;
@@ -89,7 +91,7 @@ private:
     PlayerState& state_;
     Form1& form1_;
     Form2& form2_;
-    Hooks hooks_;
+    SkinWindowHost& host_;
     QImage background_;
 };
 

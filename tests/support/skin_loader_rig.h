@@ -17,7 +17,7 @@ namespace qub::test {
 
 // The skin loader wired to real windows. The message box, the end of the program and the end
 // of the shaping are recorded instead of acted on. Tests derive their fixture from it.
-struct SkinLoaderRig {
+struct SkinLoaderRig : SkinWindowHost {
     PlayerState state;
     Form1 form1{state};
     Form2 form2;
@@ -32,20 +32,17 @@ struct SkinLoaderRig {
     PlainSpeechHost speech_host;
     SpeechWriter speech{state, time, speech_view, speech_host};
     TouchAreas touch{system_random(), face, speech};
-    MainSkinWindow window{
-        state,
-        form1,
-        form2,
-        {.show_message =
-             [this](const QString& text, int style, const QString& title) {
-                 messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);
-             },
-         .end_program = [this] { ++ends; },
-         .repeat_picture_index = {},
-         .after_shown = [this] { ++shown; },
-         .seek_bar_placed = {},
-         .refresh_movie_window = {}}};
+    MainSkinWindow window{state, form1, form2, *this};
     SkinLoader loader{state, tables, face, touch, window};
+
+    void show_message(const QString& text, int style, const QString& title) override {
+        messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);
+    }
+    void end_program() override { ++ends; }
+    int repeat_picture_index() const override { return 0; }
+    void after_shown() override { ++shown; }
+    void seek_bar_placed() override {}
+    void refresh_movie_window() override {}
 };
 
 } // namespace qub::test
