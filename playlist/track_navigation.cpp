@@ -1,16 +1,13 @@
 #include "playlist/track_navigation.h"
 
-#include "common/player_state.h"
-
 namespace qub {
 
 namespace {
 
 bool track_buttons_act(const NavigationState& state) {
-    const bool transport_state = state.play_state == PlayState::Stopped ||
-                                 state.play_state == PlayState::Playing ||
-                                 state.play_state == PlayState::Paused;
-    return transport_state && state.playlist_last_index != 0 && state.applied_count >= 1;
+    // Not while a skin load's resume is pending.
+    return state.play_state != PlayState::Resume && state.playlist_last_index != 0 &&
+           state.applied_count >= 1;
 }
 
 } // namespace
