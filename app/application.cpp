@@ -39,11 +39,11 @@ Application::Application(const QString& program_folder, const CommandLine& comma
 
 Application::Application(const FilePlaces& places, const CommandLine& command_line)
     : instance_lock_(places.program_folder()), front_requests_([this] { come_forward(); }),
-      form1_(state_), mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(state_),
+      form1_(state_), mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(),
       menus_(
           &form2_, [this](const QString& word) { mailbox_.post(word); },
           [this](const QString& word) { return dispatcher_.handles(word); }),
-      input_(state_, form1_, form2_, menus_, [this] { shutdown(); }),
+      input_(state_, cells_, form1_, form2_, menus_, [this] { shutdown(); }),
       playlist_host_({.state = state_,
                       .mailbox = mailbox_,
                       .menus = menus_,
@@ -63,7 +63,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
           },
           menus_.priority, time_server_names()),
       form11_(state_, &form4_),
-      settings_host_(state_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
+      settings_host_(cells_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
       player_ports_({.state = state_,
                      .face = face_,
                      .speech = speech_,
@@ -86,7 +86,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       face_(real_time_source(), face_view_, system_random()), speech_view_(form1_),
       speech_(state_, real_time_source(), speech_view_, player_ports_),
       sntpClock_(real_time_source(), real_system_clock()),
-      clock_sync_(sntpClock_, speech_, state_.adjust_texts),
+      clock_sync_(sntpClock_, speech_, state_.skin.adjust_texts),
       touch_(system_random(), face_, speech_), skin_window_(state_, form1_, form2_, *this),
       tray_clicks_(tray_icon_,
                    {.state = state_,
@@ -104,14 +104,14 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                             .seek_bar = seek_bar_,
                             .come_forward = [this] { come_forward(); },
                             .shutdown = [this] { shutdown(); }}),
-      media_controls_(media_controls_host_),
-      movie_(state_, device_, media_, skin_tables_, form1_, menus_, mailbox_, form4_, msgbox_),
+      media_controls_(media_controls_host_), movie_(cells_, state_, device_, media_, skin_tables_,
+                                                    form1_, menus_, mailbox_, form4_, msgbox_),
       character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
                   real_time_source()}) {
-    state_.places = places;
+    state_.program.places = places;
     character_.load_settings();
-    state_.started_with_files = command_line.started_with_files;
-    state_.command_line_files = command_line.files;
+    state_.program.started_with_files = command_line.started_with_files;
+    state_.program.command_line_files = command_line.files;
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);
     connect(&form2_, &Form2::end_requested, this, &Application::shutdown);
     connect(&form1_, &Form1::touch_pressed, this,
@@ -135,7 +135,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
     // The icon comes back within half a second when the notification area is rebuilt.
     icon_keeper_.setInterval(500);
     connect(&icon_keeper_, &QTimer::timeout, this, [this] {
-        if (state_.tray_icon_present != 0 && !tray_icon_.isVisible())
+        if (cells_.tray_icon_present && !tray_icon_.isVisible())
             show_tray_icon();
     });
     menus_.refresh_enabled();
@@ -144,7 +144,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
 Application::~Application() = default;
 
 QString Application::user_path(const QString& name) const {
-    return state_.places.user_file(name);
+    return state_.program.places.user_file(name);
 }
 
 void Application::wire_transport() {
@@ -195,7 +195,7 @@ void Application::wire_lyrics() {
     connect(menus_.lyrics_minimise, &QAction::triggered, &form9_, &QWidget::showMinimized);
     connect(&form9_, &Form9::menu_requested, this,
             [this](const QPoint& at) { menus_.lyrics->popup(at); });
-    input_.add_topmost_window(&form9_, [this] { return state_.lyrics_mark == 0; });
+    input_.add_topmost_window(&form9_, [this] { return !state_.info.lyrics_mark; });
     // "スムージング": the settings read sets the box as a click would, so this runs then too.
     if (auto* smoothing = form4_.findChild<QCheckBox*>(QStringLiteral("Check9")))
         connect(smoothing, &QCheckBox::toggled, this,
@@ -212,8 +212,8 @@ void Application::wire_movie() {
         movie_.full_screen_off();
         return true;
     });
-    input_.add_topmost_window(&movie_.form5(), [this] { return state_.movie_window_flag == 0; });
-    input_.add_topmost_window(&movie_.form7(), [this] { return state_.full_screen_flag != 1; });
+    input_.add_topmost_window(&movie_.form5(), [this] { return !cells_.movie_window_flag; });
+    input_.add_topmost_window(&movie_.form7(), [this] { return !cells_.full_screen_flag; });
 }
 
 // Above the main window by 870 twips (58 pixels), kept on the screen.
@@ -252,9 +252,9 @@ void Application::register_skin_commands() {
         mailbox_.set_word(QStringLiteral("0"));
         const QString chosen = open_file(QStringLiteral("専用スキンファイル（.qsf）|*.qsf"),
                                          QStringLiteral("スキンを開く"),
-                                         program_file(state_.places.skin_install_folder(),
+                                         program_file(state_.program.places.skin_install_folder(),
                                                       QStringLiteral("スキンを選択してください。")),
-                                         state_.places.skin_folders());
+                                         state_.program.places.skin_folders());
         if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
             return false;
         form1_.setWindowState(Qt::WindowNoState);
@@ -262,24 +262,24 @@ void Application::register_skin_commands() {
         form1_.hide();
         form2_.reset_log();
         form2_.show();
-        state_.skin_file_path = chosen;
-        state_.skin_file_name = QFileInfo(chosen).fileName();
+        state_.skin.file_path = chosen;
+        state_.skin.file_name = QFileInfo(chosen).fileName();
         form1_.speech()->clear();
-        state_.skin_changed_flag = 1;
+        state_.skin.changed_flag = true;
         loader_.chrtou();
         return true;
     });
     dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
         install_skin_package([this](const QString& filter,
                                     const QString& title) { return open_file(filter, title); },
-                             state_.places,
+                             state_.program.places,
                              [this](const QString& text, int style, const QString& title) {
                                  return message_box(text, style, title);
                              });
         return true;
     });
     dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
-        message_box(state_.skin_version_text, 64, QStringLiteral("スキンのバージョン"));
+        message_box(state_.skin.version_text, 64, QStringLiteral("スキンのバージョン"));
         return true;
     });
     dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
@@ -294,7 +294,7 @@ void Application::register_skin_commands() {
 
 void Application::register_intake_commands() {
     dispatcher_.set_action(CommandWord::CommandLineFiles, [this](const QString&) {
-        intake_.take_paths(state_.command_line_files, true);
+        intake_.take_paths(state_.program.command_line_files, true);
         startup_mark("command-line files taken");
         return true;
     });
@@ -328,14 +328,14 @@ void Application::register_commands() {
         return true;
     };
     dispatcher_.set_action(CommandWord::SayTime, [this, announce](const QString&) {
-        return announce(
-            time_announcement(QTime::currentTime(), state_.hour_style, state_.time_texts),
-            state_.time_face);
+        return announce(time_announcement(QTime::currentTime(), state_.options.hour_style,
+                                          state_.skin.time_texts),
+                        state_.skin.time_face);
     });
     dispatcher_.set_action(CommandWord::SayDate, [this, announce](const QString&) {
-        return announce(
-            date_announcement(QDate::currentDate(), state_.weekday_language, state_.date_texts),
-            state_.date_face);
+        return announce(date_announcement(QDate::currentDate(), state_.options.weekday_language,
+                                          state_.skin.date_texts),
+                        state_.skin.date_face);
     });
     dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
         clock_sync_.announce_and_start(form4_.time_server());
@@ -362,12 +362,12 @@ void Application::register_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
-        if (state_.play_state != PlayState::Stopped)
+        if (state_.playback.play_state != PlayState::Stopped)
             transport_.stop_release(Qt::LeftButton);
         return true;
     });
     dispatcher_.set_action(CommandWord::Play, [this](const QString&) {
-        if (state_.play_state == PlayState::Playing)
+        if (state_.playback.play_state == PlayState::Playing)
             transport_.pause_release(Qt::LeftButton);
         else
             transport_.play_release(Qt::LeftButton);
@@ -380,13 +380,14 @@ void Application::register_commands() {
     });
     dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
         return start_network_update(
-            state_.places, [](const QString& program) { QProcess::startDetached(program, {}); },
+            state_.program.places,
+            [](const QString& program) { QProcess::startDetached(program, {}); },
             [this] { shutdown(); });
     });
     menus_.network_update->setEnabled(true);
     connect(menus_.network_update, &QAction::triggered, this, [this] {
         ask_network_update(
-            state_.places,
+            state_.program.places,
             [this](const QString& text, int style, const QString& title) {
                 return message_box(text, style, title);
             },
@@ -410,7 +411,7 @@ void Application::register_shutdown_steps() {
         form9_.hide_window();
     });
     shutdown_.set_step(ShutdownStep::DeleteScratchFiles,
-                       [this] { delete_scratch_files(state_.places); });
+                       [this] { delete_scratch_files(state_.program.places); });
     shutdown_.set_step(ShutdownStep::WriteSettings, [this] {
         if (!save_settings(user_path(QStringLiteral("config.ini")), settings_, state_,
                            settings_host_))
@@ -418,7 +419,7 @@ void Application::register_shutdown_steps() {
     });
     shutdown_.set_step(ShutdownStep::WritePlaylist, [this] {
         save_default_playlist(user_path(QStringLiteral("default.m3u")), form3_.store().applied(),
-                              state_.playlist_last_index);
+                              state_.playback.playlist_last_index);
     });
     shutdown_.set_step(ShutdownStep::RestoreMixer, [this] { form4_.volume().restore_volumes(); });
     shutdown_.set_step(ShutdownStep::CloseMixer, [this] { form4_.volume().close(); });
@@ -438,7 +439,7 @@ bool Application::start() {
     // Instance rule: a second start without files ends here, after asking the running player
     // to come forward; one with files runs on its own.
     if (!instance_lock_.acquire()) {
-        if (state_.started_with_files != 1) {
+        if (!state_.program.started_with_files) {
             ask_player_to_come_forward(instance_lock_.channel_path());
             return false;
         }
@@ -446,23 +447,23 @@ bool Application::start() {
         front_requests_.listen(instance_lock_.channel_path());
     }
 
-    state_.seek_drag_flag = 0;
-    state_.repeat_index = 0;
-    state_.path_separator = path_separator(state_.places.program_folder());
+    state_.playback.seek_drag_flag = false;
+    state_.playback.repeat_index = 0;
+    state_.program.path_separator = path_separator(state_.program.places.program_folder());
 
-    install_new_updater(state_.places);
+    install_new_updater(state_.program.places);
 
-    state_.loading_flag = 1;
-    state_.mixer_device_index = 0;
-    state_.weekday_language = 0;
-    state_.hour_style = 0;
-    state_.tray_icon_present = 0;
+    state_.skin.loading_flag = true;
+    state_.options.mixer_device_index = 0;
+    state_.options.weekday_language = 0;
+    state_.options.hour_style = 0;
+    cells_.tray_icon_present = false;
     QApplication::processEvents();
 
     const QScreen* screen = form1_.screen();
     const double tpp = twips_per_pixel(screen);
     const QSize screen_px = screen ? screen->size() : QSize(1024, 768);
-    const SettingsEnvironment env{state_.places.program_folder(), screen_px.width() * tpp,
+    const SettingsEnvironment env{state_.program.places.program_folder(), screen_px.width() * tpp,
                                   screen_px.height() * tpp};
     settings_ = read_settings(user_path(QStringLiteral("config.ini")), env, state_, settings_host_);
     startup_mark("settings read");
@@ -483,9 +484,9 @@ bool Application::start() {
     reload_playlist();
     startup_mark("playlist reloaded");
     show_tray_icon();
-    state_.tray_icon_present = -1;
+    cells_.tray_icon_present = true;
     icon_keeper_.start();
-    info_.id3_read(state_.current_file);
+    info_.id3_read(state_.playback.current_file);
     startup_mark("tray icon shown");
 
     QApplication::processEvents();
@@ -493,7 +494,7 @@ bool Application::start() {
     loader_.chrtou();
     startup_mark("skin loaded");
 
-    if (state_.started_with_files == 1)
+    if (state_.program.started_with_files)
         mailbox_.post(QStringLiteral("32"));
     media_controls_.register_on_session_bus();
     return true;
@@ -506,20 +507,18 @@ void Application::clear_speech_and_face() {
 
 // The start-up load of the current file, with the seek bar's scale set for its length.
 void Application::load_at_start() {
-    media_.media_load(state_.current_file, true);
+    media_.media_load(state_.playback.current_file, true);
     seek_bar_.reset();
 }
 
 void Application::reopen_last_file() {
-    if (state_.current_file.isEmpty())
+    if (state_.playback.current_file.isEmpty())
         return;
     load_at_start();
     clear_speech_and_face();
-    state_.play_state = PlayState::Stopped;
-    state_.full_screen_flag = 0;
-    state_.speech_position = 0;
-    state_.speech_busy = 0;
-    state_.speech_text = state_.current_file_name;
+    state_.playback.play_state = PlayState::Stopped;
+    cells_.full_screen_flag = false;
+    speech_.prepare(state_.playback.current_file_name);
     transport_.write_load_display();
 }
 
@@ -535,17 +534,16 @@ void Application::reload_playlist() {
     buttons.clear_all = buttons.save = !entries->isEmpty();
     store.set_buttons(buttons);
     // A saved playlist wins over the last file: its first entry becomes the current file.
-    state_.current_file = entries->first();
+    state_.playback.current_file = entries->first();
     media_.media_close();
     load_at_start();
     clear_speech_and_face();
-    state_.play_state = PlayState::Stopped;
-    state_.rewind_hold_flag = 0;
-    state_.wind_hold_flag = 0;
-    state_.movie_window_flag = 0;
-    state_.speech_position = 0;
-    state_.resize_guard = 0;
-    state_.speech_text = file_name_part(state_.current_file);
+    state_.playback.play_state = PlayState::Stopped;
+    cells_.rewind_hold_flag = false;
+    cells_.wind_hold_flag = false;
+    cells_.movie_window_flag = false;
+    cells_.resize_guard = false;
+    speech_.prepare(file_name_part(state_.playback.current_file));
     transport_.write_load_display();
 }
 
@@ -561,7 +559,7 @@ void Application::show_tray_icon() {
 // (in the notification area, on the task bar, behind other windows). While a skin loads the
 // window comes up by itself at the end.
 void Application::come_forward() {
-    if (state_.loading_flag != 0)
+    if (state_.skin.loading_flag)
         return;
     input_.restore_from_tray();
     form1_.raise();
@@ -591,12 +589,12 @@ void Application::refresh_movie_window() {
 void Application::after_shown() {
     show_tray_icon();
     // The start-up load: the character says the name of the reopened file.
-    if (!state_.speech_text.isEmpty() && state_.skin_changed_flag != 1)
+    if (!state_.speech.text.isEmpty() && !state_.skin.changed_flag)
         speech_.bunm();
     // A skin changed during playback: play goes on with the new skin's face and line.
-    if (state_.play_state == PlayState::Playing) {
+    if (state_.playback.play_state == PlayState::Playing) {
         form1_.speech()->clear();
-        state_.play_state = PlayState::Resume;
+        state_.playback.play_state = PlayState::Resume;
         transport_.play_release(Qt::LeftButton);
     }
     startup_mark("main window shown");

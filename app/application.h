@@ -74,6 +74,8 @@ public:
     bool shut_down() const { return shutdown_.started(); }
 
     PlayerState& state() { return state_; }
+    WindowCells& cells() { return cells_; }
+    msgboxF& message_box() { return msgbox_; }
     Form1& form1() { return form1_; }
     Form2& form2() { return form2_; }
     CommandMailbox& mailbox() { return mailbox_; }
@@ -129,6 +131,7 @@ private:
     void come_forward();
 
     PlayerState state_;
+    WindowCells cells_;
     InstanceLock instance_lock_;
     FrontRequests front_requests_;
     Form1 form1_;

@@ -33,7 +33,7 @@ void BeatHost::set_enabled(bool on) {
 }
 
 void BeatHost::low_band(qint64 window_ms, double level_db) {
-    const bool playing = state_.play_state == PlayState::Playing;
+    const bool playing = state_.playback.play_state == PlayState::Playing;
     if (!playing || !hearing_) {
         finder_.reset(); // what came before a pause or stop is not this music's tempo
         pending_.clear();
@@ -51,7 +51,7 @@ void BeatHost::low_band(qint64 window_ms, double level_db) {
 }
 
 void BeatHost::beat_due() {
-    if (pending_.empty() || state_.play_state != PlayState::Playing)
+    if (pending_.empty() || state_.playback.play_state != PlayState::Playing)
         return;
     const qint64 heard = engine_.position_ms() + kOnTimeMs;
     bool due = false;
@@ -61,7 +61,7 @@ void BeatHost::beat_due() {
     }
     if (!pending_.empty())
         due_->start_once(int(pending_.front() - heard + kOnTimeMs));
-    if (due && state_.speech_busy == 0)
+    if (due && !state_.speech.busy)
         face_.apply_beat(skin_.beat_face);
 }
 

@@ -36,7 +36,7 @@ CharacterHost::CharacterHost(const Parts& parts)
 
 void CharacterHost::load_settings() {
     settings_ = read_character_settings(
-        parts_.state.places.user_file(QString::fromUtf16(kCharacterSettingsName)));
+        parts_.state.program.places.user_file(QString::fromUtf16(kCharacterSettingsName)));
     parts_.menus.follow_beat->setChecked(settings_.follow_beat);
     beat_.set_enabled(settings_.follow_beat);
     mark_last_sleep_choice();
@@ -52,7 +52,8 @@ void CharacterHost::mark_last_sleep_choice() {
 
 void CharacterHost::save_settings() {
     write_character_settings(
-        parts_.state.places.user_file(QString::fromUtf16(kCharacterSettingsName)), settings_);
+        parts_.state.program.places.user_file(QString::fromUtf16(kCharacterSettingsName)),
+        settings_);
 }
 
 void CharacterHost::choose_sleep(int minutes) {

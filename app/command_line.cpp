@@ -36,7 +36,7 @@ CommandLine split_command_line(const QString& text) {
         rest.remove(0, 1);
     if (rest.isEmpty())
         return result;
-    result.started_with_files = 1;
+    result.started_with_files = true;
 
     strip_outer_quotes(rest);
     bool had_switch = false;

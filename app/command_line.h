@@ -6,8 +6,8 @@
 namespace qub {
 
 struct CommandLine {
-    int started_with_files = 0; // 1 when the text, without leading blanks, is not empty
-    QStringList files;          // the paths, in order
+    bool started_with_files = false; // the text, without leading blanks, is not empty
+    QStringList files;               // the paths, in order
 };
 
 // The player's command line as one text, the way the desktop hands it over: every argument in

@@ -250,7 +250,7 @@ void Form1::continue_drag(const QWidget* receiver, QMouseEvent* event) {
     if (!(event->buttons() & Qt::LeftButton) || windowState() != Qt::WindowNoState)
         return;
     move(dragged_position(pos(), pointer_in(receiver, event), drag_anchor_,
-                          twips_per_pixel(screen()), state_.stick_to_bottom));
+                          twips_per_pixel(screen()), state_.skin.stick_to_bottom));
 }
 
 void Form1::changeEvent(QEvent* event) {

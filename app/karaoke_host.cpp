@@ -14,7 +14,7 @@ MainKaraokeHost::MainKaraokeHost(MediaOps& media, const PlayerState& state, Time
                                  const Form4& options, const QAction& tune, msgboxF& msgbox)
     : position_(time, {.read_position = [&media] { return media.media_position(); },
                        .commands = [&media] { return media.commands_sent(); },
-                       .length = [&state] { return state.track_length; }}),
+                       .length = [&state] { return state.playback.track_length; }}),
       options_(options), tune_(tune), msgbox_(msgbox) {}
 
 qint64 MainKaraokeHost::position_ms() {

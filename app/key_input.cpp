@@ -7,13 +7,13 @@ namespace {
 using Kind = KeyAction::Kind;
 
 // The button a key stands for, given the play state; nullopt when the key does nothing now.
-std::optional<Button> key_button(int key, const PlayerState& state) {
-    const bool loaded = state.play_state != PlayState::Stopped;
+std::optional<Button> key_button(int key, PlayState play) {
+    const bool loaded = play != PlayState::Stopped;
     switch (key) {
     case Qt::Key_Z:
-        if (playing_or_paused(state.play_state))
+        if (playing_or_paused(play))
             return Button::pauseb;
-        if (state.play_state == PlayState::Stopped)
+        if (play == PlayState::Stopped)
             return Button::playb;
         return std::nullopt; // e.g. the resume marker
     case Qt::Key_X:
@@ -33,40 +33,40 @@ std::optional<Button> key_button(int key, const PlayerState& state) {
     }
 }
 
-int* hold_flag(int key, PlayerState& state) {
+bool* hold_flag(int key, WindowCells& cells) {
     if (key == Qt::Key_A)
-        return &state.rewind_hold_flag;
+        return &cells.rewind_hold_flag;
     if (key == Qt::Key_S)
-        return &state.wind_hold_flag;
+        return &cells.wind_hold_flag;
     return nullptr;
 }
 
 } // namespace
 
-KeyAction key_down_action(int key, PlayerState& state) {
+KeyAction key_down_action(int key, PlayState play, WindowCells& cells) {
     if (key == Qt::Key_Escape)
         return {Kind::main_menu};
-    const auto button = key_button(key, state);
+    const auto button = key_button(key, play);
     if (!button)
         return {};
-    if (int* flag = hold_flag(key, state)) {
-        if (*flag != 0)
+    if (bool* flag = hold_flag(key, cells)) {
+        if (*flag)
             return {};
-        *flag = 1;
+        *flag = true;
     }
     return {Kind::press, *button};
 }
 
-KeyAction key_up_action(int key, PlayerState& state) {
-    if (int* flag = hold_flag(key, state)) {
+KeyAction key_up_action(int key, PlayState play, WindowCells& cells) {
+    if (bool* flag = hold_flag(key, cells)) {
         // The flag is cleared even when playback ended while the key was held, so the key
         // works again the next time.
-        const bool held = *flag == 1;
-        *flag = 0;
+        const bool held = *flag;
+        *flag = false;
         if (!held)
             return {};
     }
-    const auto button = key_button(key, state);
+    const auto button = key_button(key, play);
     return button ? KeyAction{Kind::release, *button} : KeyAction{};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "app/form1.h"
-#include "common/player_state.h"
+#include "app/window_cells.h"
+#include "common/play_state.h"
 
 namespace qub {
 
@@ -16,8 +17,8 @@ struct KeyAction {
 };
 
 // Key down and key up of the main window (Qt key codes). The rewind and fast-forward hold
-// flags of the state make a held A or S send one press and one release.
-KeyAction key_down_action(int key, PlayerState& state);
-KeyAction key_up_action(int key, PlayerState& state);
+// flags of the window cells make a held A or S send one press and one release.
+KeyAction key_down_action(int key, PlayState play, WindowCells& cells);
+KeyAction key_up_action(int key, PlayState play, WindowCells& cells);
 
 } // namespace qub

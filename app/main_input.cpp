@@ -20,10 +20,10 @@ size_t index_of(Button button) {
 }
 } // namespace
 
-MainInput::MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
-                     std::function<void()> shutdown)
-    : state_(state), form1_(form1), form2_(form2), menus_(menus), shutdown_(std::move(shutdown)),
-      tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
+MainInput::MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2,
+                     PopupMenus& menus, std::function<void()> shutdown)
+    : state_(state), cells_(cells), form1_(form1), form2_(form2), menus_(menus),
+      shutdown_(std::move(shutdown)), tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
     set_picture_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
     set_picture_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
     set_picture_button(Button::minimamb, [this] { minimise(); });
@@ -96,7 +96,7 @@ void MainInput::release(Button button, Qt::MouseButton mouse) {
 }
 
 void MainInput::key_down(int key) {
-    const KeyAction action = key_down_action(key, state_);
+    const KeyAction action = key_down_action(key, state_.playback.play_state, cells_);
     switch (action.kind) {
     case KeyAction::Kind::press:
         press(action.button);
@@ -111,14 +111,14 @@ void MainInput::key_down(int key) {
 }
 
 void MainInput::key_up(int key) {
-    const KeyAction action = key_up_action(key, state_);
+    const KeyAction action = key_up_action(key, state_.playback.play_state, cells_);
     if (action.kind == KeyAction::Kind::release)
         release(action.button);
 }
 
 void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) {
-    menus_.mci_pl->setText(state_.mci_pl_caption);
-    menus_.mci_st->setEnabled(state_.mci_st_enabled);
+    menus_.mci_pl->setText(state_.playback.mci_pl_caption);
+    menus_.mci_st->setEnabled(state_.playback.mci_st_enabled);
     if (hide_transport_items)
         menus_.set_transport_items_visible(false);
     menus_.main->popup(global_pos);
@@ -130,7 +130,7 @@ void MainInput::popup_tray_menu(const QPoint& global_pos, int applied_entries) {
 }
 
 void MainInput::minimise() {
-    if (state_.resize_guard != 0)
+    if (cells_.resize_guard)
         return;
     if (tray_available_()) {
         hide_to_tray();
@@ -144,26 +144,26 @@ void MainInput::minimise() {
 }
 
 void MainInput::hide_to_tray() {
-    if (state_.resize_guard != 0)
+    if (cells_.resize_guard)
         return;
-    state_.resize_guard = 1;
+    cells_.resize_guard = true;
     QApplication::processEvents();
     form1_.setWindowState(Qt::WindowNoState);
     remember_restore_position();
-    state_.resize_guard = 0;
+    cells_.resize_guard = false;
     form1_.hide();
     menus_.set_main_hidden(true);
 }
 
 void MainInput::remember_restore_position() {
     const double tpp = twips_per_pixel(form1_.screen());
-    state_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
+    cells_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
                                static_cast<int>(nearest_int(form1_.y() * tpp))};
 }
 
 // The window manager gave the window back from the task bar.
 void MainInput::restored_by_window_manager() {
-    if (state_.resize_guard == 0 && menus_.main_hidden())
+    if (!cells_.resize_guard && menus_.main_hidden())
         menus_.set_main_hidden(false);
 }
 
@@ -200,7 +200,7 @@ void MainInput::set_topmost(bool on) {
 void MainInput::open_manual() {
     // The result is not looked at: a missing manual gives no message.
     QDesktopServices::openUrl(
-        QUrl::fromLocalFile(state_.places.program_file(QStringLiteral("説明書.htm"))));
+        QUrl::fromLocalFile(state_.program.places.program_file(QStringLiteral("説明書.htm"))));
 }
 
 } // namespace qub

@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/popup_menus.h"
+#include "app/window_cells.h"
 #include "common/player_state.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ class MainInput : public QObject {
 public:
     using ButtonHandler = std::function<void(Qt::MouseButton)>;
 
-    MainInput(PlayerState& state, Form1& form1, Form2& form2, PopupMenus& menus,
+    MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2, PopupMenus& menus,
               std::function<void()> shutdown);
 
     void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
@@ -62,6 +63,7 @@ private:
     void restored_by_window_manager();
 
     PlayerState& state_;
+    WindowCells& cells_;
     Form1& form1_;
     Form2& form2_;
     PopupMenus& menus_;

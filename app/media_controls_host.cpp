@@ -14,11 +14,11 @@ void MainMediaControlsHost::post(const QString& word) {
 }
 
 PlayState MainMediaControlsHost::play_state() const {
-    return parts_.state.play_state;
+    return parts_.state.playback.play_state;
 }
 
 QString MainMediaControlsHost::current_file() const {
-    return parts_.state.current_file;
+    return parts_.state.playback.current_file;
 }
 
 QString MainMediaControlsHost::title() {
@@ -30,11 +30,11 @@ QString MainMediaControlsHost::artist() const {
 }
 
 qint64 MainMediaControlsHost::length_ms() const {
-    return parts_.state.track_length;
+    return parts_.state.playback.track_length;
 }
 
 qint64 MainMediaControlsHost::position_ms() {
-    return parts_.state.current_file.isEmpty() ? 0 : parts_.media.media_position();
+    return parts_.state.playback.current_file.isEmpty() ? 0 : parts_.media.media_position();
 }
 
 void MainMediaControlsHost::seek_to(qint64 ms) {

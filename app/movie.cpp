@@ -41,11 +41,11 @@ bool minimised_or_maximised(const QWidget& window) {
 
 } // namespace
 
-Movie::Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
-             Form1& form1, PopupMenus& menus, CommandMailbox& mailbox, const Form4& options,
-             msgboxF& message_box)
-    : state_(state), media_(media), skin_(skin), form1_(form1), menus_(menus), mailbox_(mailbox),
-      options_(options), message_box_(message_box) {
+Movie::Movie(WindowCells& cells, const PlayerState& state, MediaDevice& device, MediaOps& media,
+             const SkinTables& skin, Form1& form1, PopupMenus& menus, CommandMailbox& mailbox,
+             const Form4& options, msgboxF& message_box)
+    : cells_(cells), state_(state), media_(media), skin_(skin), form1_(form1), menus_(menus),
+      mailbox_(mailbox), options_(options), message_box_(message_box) {
     device.register_surface(kMovieHandle, form5_.picture_box());
     device.register_surface(kFullScreenHandle, &form7_);
     connect(&form5_, &Form5::escape_pressed, this, [this] { mailbox_.post(QStringLiteral("8")); });
@@ -72,8 +72,8 @@ Movie::~Movie() {
 const QImage& Movie::default_piece(int index) {
     QImage& piece = defaults_[size_t(index)];
     if (piece.isNull()) {
-        piece =
-            QImage(state_.places.program_file(QStringLiteral("skin/default/mov%1.png").arg(index)));
+        piece = QImage(state_.program.places.program_file(
+            QStringLiteral("skin/default/mov%1.png").arg(index)));
         // Without the program's own picture the band is plain, never missing.
         if (piece.isNull()) {
             piece = QImage(default_piece_size(MoviePiece(index)), QImage::Format_RGB32);
@@ -107,7 +107,7 @@ void Movie::setup(QSize picture, bool full_screen_step) {
     const MovieLayout layout =
         movie_layout(picture, pieces()[size_t(MoviePiece::Ornament)].width());
     form5_.resize(layout.window);
-    if (state_.movie_window_flag == 0) {
+    if (!cells_.movie_window_flag) {
         const QSize screen = screen_size();
         form5_.move((screen.width() - layout.window.width()) / 2,
                     (screen.height() - layout.window.height()) / 2);
@@ -115,8 +115,8 @@ void Movie::setup(QSize picture, bool full_screen_step) {
     form5_.picture_box()->setGeometry(layout.picture);
     QApplication::processEvents();
     fm5pic();
-    state_.movie_window_flag = 1;
-    if (full_screen_step && state_.full_screen_flag == 1) {
+    cells_.movie_window_flag = true;
+    if (full_screen_step && cells_.full_screen_flag) {
         show_full_screen();
         place_full_screen_picture();
     } else {
@@ -132,10 +132,9 @@ void Movie::attach_picture_box() {
 }
 
 void Movie::no_picture() {
-    hide_movie_window();
-    state_.movie_window_flag = 0;
+    close_movie_window();
     form7_.hide();
-    state_.full_screen_flag = 0;
+    cells_.full_screen_flag = false;
     if (cursor_hidden_)
         show_cursor();
 }
@@ -144,8 +143,13 @@ void Movie::hide_movie_window() {
     form5_.hide();
 }
 
+void Movie::close_movie_window() {
+    hide_movie_window();
+    cells_.movie_window_flag = false;
+}
+
 void Movie::fm5pic() {
-    const QString scratch = state_.places.user_file(QStringLiteral("mvwin.dat"));
+    const QString scratch = state_.program.places.user_file(QStringLiteral("mvwin.dat"));
     QFile::remove(scratch);
     form5_.set_frame({});
     const QImage frame = compose_movie_frame(pieces(), form5_.size());
@@ -156,13 +160,13 @@ void Movie::fm5pic() {
         shown = frame;
     form5_.hide();
     QApplication::processEvents();
-    const bool shaped = state_.movie_shaping_off == 0;
+    const bool shaped = state_.options.movie_shaping_off == 0;
     if (shaped)
         form5_.setMask(shape_region(shown));
     else
         form5_.clearMask();
     form5_.set_frame(QPixmap::fromImage(shaped ? with_mask_transparent(shown) : shown));
-    if (state_.full_screen_flag == 0)
+    if (!cells_.full_screen_flag)
         show_movie_window();
 }
 
@@ -171,7 +175,7 @@ void Movie::show_full_screen() {
     form7_.setGeometry(QRect(QPoint(), screen_size()));
     show_topmost(form7_, true);
     form7_.activateWindow();
-    state_.full_screen_flag = 1;
+    cells_.full_screen_flag = true;
 }
 
 void Movie::place_full_screen_picture() {
@@ -196,12 +200,12 @@ void Movie::full_screen_off() {
     attach_picture_box();
     form7_.hide();
     message_box_.hide();
-    state_.full_screen_flag = 0;
+    cells_.full_screen_flag = false;
     show_movie_window();
 }
 
 void Movie::skin_loaded() {
-    if (state_.movie_window_flag == 0)
+    if (!cells_.movie_window_flag)
         return;
     form5_.setWindowState(Qt::WindowNoState);
     show_movie_window();

@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/popup_menus.h"
+#include "app/window_cells.h"
 #include "common/player_state.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
@@ -29,9 +30,9 @@ public:
 
     // The mailbox takes "8" and "9" from the windows' keys; the options say whether the
     // picture keeps its aspect ("縦横比を保つ"); the message box goes when a window changes.
-    Movie(PlayerState& state, MediaDevice& device, MediaOps& media, const SkinTables& skin,
-          Form1& form1, PopupMenus& menus, CommandMailbox& mailbox, const Form4& options,
-          msgboxF& message_box);
+    Movie(WindowCells& cells, const PlayerState& state, MediaDevice& device, MediaOps& media,
+          const SkinTables& skin, Form1& form1, PopupMenus& menus, CommandMailbox& mailbox,
+          const Form4& options, msgboxF& message_box);
     ~Movie() override;
 
     // A load with a picture of `picture` pixels; the full-screen step returns to full screen
@@ -40,6 +41,9 @@ public:
     // A load without a picture: both windows go away and the cursor shows again.
     void no_picture();
     void hide_movie_window();
+    // Hides the movie window and forgets it: the next picture is placed afresh.
+    void close_movie_window();
+    bool window_shown() const { return cells_.movie_window_flag; }
     // fm5pic: the frame drawn for the window's size, saved to mvwin.dat and shown from there, and
     // the window cut along the mask colour unless movie shaping is off.
     void fm5pic();
@@ -65,7 +69,8 @@ private:
     void full_screen_escape();
     void full_screen_enter();
 
-    PlayerState& state_;
+    WindowCells& cells_;
+    const PlayerState& state_;
     MediaOps& media_;
     const SkinTables& skin_;
     Form1& form1_;

@@ -88,8 +88,8 @@ MessageBoxLayout message_box_layout(QSize label, bool two_buttons) {
     return layout;
 }
 
-msgboxF::msgboxF(PlayerState& state, TimeSource& time, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
+msgboxF::msgboxF(TimeSource& time, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       topmost_timer_(time.make_timer()) {
     setObjectName(QStringLiteral("msgboxF"));
     setWindowTitle(QStringLiteral("ﾒｯｾｰｼﾞ"));
@@ -166,7 +166,7 @@ int msgboxF::msgbox_show(const QString& text, int style, const QString& title) {
     show();
     first_->setFocus();
     loop.exec();
-    return state_.message_box_result;
+    return result_;
 }
 
 void msgboxF::button_pressed(const QPushButton* button) {
@@ -180,7 +180,7 @@ void msgboxF::button_pressed(const QPushButton* button) {
     }};
     for (const auto& [caption, value] : values) {
         if (button->text() == caption)
-            state_.message_box_result = value;
+            result_ = value;
     }
     hide();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "common/player_state.h"
 #include "common/time_source.h"
 
 #include <QMargins>
@@ -48,8 +47,7 @@ MessageBoxLayout message_box_layout(QSize label, bool two_buttons);
 class msgboxF final : public QWidget {
     Q_OBJECT
 public:
-    explicit msgboxF(PlayerState& state, TimeSource& time = real_time_source(),
-                     QWidget* parent = nullptr);
+    explicit msgboxF(TimeSource& time = real_time_source(), QWidget* parent = nullptr);
     ~msgboxF() override;
 
     // Fills, sizes and shows the box, beeps, and makes it topmost 50 ms later. Returns the
@@ -57,6 +55,9 @@ public:
     // the box, the result that was there before (it is never reset). Modal for input, but it runs
     // a local event loop, so timers and other windows keep running meanwhile.
     int msgbox_show(const QString& text, int style, const QString& title);
+    // The last result; what a box hidden from outside returns.
+    int result() const { return result_; }
+    void set_result(int result) { result_ = result; }
 
 Q_SIGNALS:
     void hidden();
@@ -69,7 +70,7 @@ private:
     void make_topmost();
     QLabel* icon_picture(MessageIcon icon) const;
 
-    PlayerState& state_;
+    int result_ = 0;
     QLabel* label_;       // Label1
     QLabel* image_;       // Image1
     QPushButton* first_;  // OKB

@@ -44,7 +44,7 @@ void MainOptionsHost::reset_window_positions() {
     const QRect work = screen->availableGeometry();
     if (normal(form1_))
         form1_.move(
-            reset_place(whole, work, form1_.frameGeometry().size(), state_.stick_to_bottom));
+            reset_place(whole, work, form1_.frameGeometry().size(), state_.skin.stick_to_bottom));
     if (normal(form3_))
         form3_.move(reset_place(whole, work, form3_.frameGeometry().size(), false));
     if (normal(movie_.form5()))

@@ -77,11 +77,11 @@ void MainPlayerPorts::no_picture() {
 }
 
 void MainPlayerPorts::hide() {
-    parts_.movie.hide_movie_window();
+    parts_.movie.close_movie_window();
 }
 
 bool MainPlayerPorts::shown() const {
-    return parts_.state.movie_window_flag != 0;
+    return parts_.movie.window_shown();
 }
 
 bool MainPlayerPorts::instant() const {
@@ -89,7 +89,7 @@ bool MainPlayerPorts::instant() const {
 }
 
 void MainPlayerPorts::delete_scratch() {
-    QFile::remove(parts_.state.places.user_file(QStringLiteral("temp.dat")));
+    QFile::remove(parts_.state.program.places.user_file(QStringLiteral("temp.dat")));
 }
 
 } // namespace qub

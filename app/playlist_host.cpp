@@ -43,7 +43,7 @@ void MainPlaylistHost::mdload() {
 }
 
 void MainPlaylistHost::install_skin_package(const QString& package) {
-    kaitou(package, parts_.state.places,
+    kaitou(package, parts_.state.program.places,
            [this](const QString& text, int style, const QString& title) {
                return parts_.message_box.msgbox_show(text, style, title);
            });

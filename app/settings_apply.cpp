@@ -158,8 +158,8 @@ private:
             if (!take_box(in, line))
                 return false;
         }
-        state_.main_shaping_off = model_.value(kMainShapingOffLine);
-        state_.movie_shaping_off = model_.value(kMovieShapingOffLine);
+        state_.options.main_shaping_off = model_.value(kMainShapingOffLine);
+        state_.options.movie_shaping_off = model_.value(kMovieShapingOffLine);
         host_.place_start_windows();
         if (model_.value(kAlwaysOnTopLine) == 1)
             host_.start_on_top();
@@ -172,41 +172,42 @@ private:
         host_.select_repeat_choice(model_.value(kRepeatChoiceLine) != 0);
         const bool repeat = model_.value(kRepeatLine) != 0;
         if (!repeat)
-            state_.repeat_index = 0;
+            state_.playback.repeat_index = 0;
         host_.show_repeat_box(repeat);
 
         if (!take(in, kMixerDeviceLine))
             return false;
         int& mixer = model_.value(kMixerDeviceLine);
         mixer = std::max(mixer, 0);
-        state_.mixer_device_index = mixer;
+        state_.options.mixer_device_index = mixer;
         if (!take(in, kHourStyleLine))
             return false;
-        state_.hour_style = model_.value(kHourStyleLine);
+        state_.options.hour_style = model_.value(kHourStyleLine);
         if (!take(in, kWeekdayLanguageLine))
             return false;
-        state_.weekday_language = model_.value(kWeekdayLanguageLine);
-        host_.select_clock_choices(state_.hour_style, state_.weekday_language);
+        state_.options.weekday_language = model_.value(kWeekdayLanguageLine);
+        host_.select_clock_choices(state_.options.hour_style, state_.options.weekday_language);
 
         // While this is -1 the association boxes' click handlers do nothing.
-        state_.association_loading = -1;
+        state_.options.association_loading = true;
         for (int i = 0; i < kMediaFlags + kSystemFlags; ++i) {
             const int line = kMediaAssociationLine + i;
             if (!take(in, line))
                 return false;
             const int v = model_.value(line);
             if (i < kMediaFlags)
-                state_.media_association_flags[static_cast<std::size_t>(i)] = v;
+                state_.options.media_association_flags[static_cast<std::size_t>(i)] = v;
             else
-                state_.system_association_flags[static_cast<std::size_t>(i - kMediaFlags)] = v;
+                state_.options.system_association_flags[static_cast<std::size_t>(i - kMediaFlags)] =
+                    v;
             host_.set_association_box(i, v);
         }
-        state_.association_loading = 0;
+        state_.options.association_loading = false;
         return apply_whole_lines(head);
     }
 
     bool apply_whole_lines(const std::array<QString, kWholeLines>& head) {
-        model_.skin_file_path = state_.skin_file_path = head[0];
+        model_.skin_file_path = state_.skin.file_path = head[0];
         model_.main_left = clamp_int(whole_number(head[1]));
         model_.main_top = clamp_int(whole_number(head[2]));
         const std::array<int*, 3> playlist = {&model_.playlist_left, &model_.playlist_top,
@@ -224,9 +225,9 @@ private:
                 return fault(static_cast<int>(7 + i));
             *option[i] = *v;
         }
-        model_.current_file = state_.current_file = head[9];
-        model_.skin_file_name = state_.skin_file_name = head[8];
-        model_.current_file_name = state_.current_file_name = head[10];
+        model_.current_file = state_.playback.current_file = head[9];
+        model_.skin_file_name = state_.skin.file_name = head[8];
+        model_.current_file_name = state_.playback.current_file_name = head[10];
         return true;
     }
 
@@ -269,9 +270,9 @@ private:
     // fault stay.
     void recover() {
         const Settings defaults = default_settings(env_);
-        model_.skin_file_path = state_.skin_file_path = defaults.skin_file_path;
-        model_.skin_file_name = state_.skin_file_name = defaults.skin_file_name;
-        model_.current_file = state_.current_file = QString();
+        model_.skin_file_path = state_.skin.file_path = defaults.skin_file_path;
+        model_.skin_file_name = state_.skin.file_name = defaults.skin_file_name;
+        model_.current_file = state_.playback.current_file = QString();
         model_.main_left = defaults.main_left;
         model_.main_top = defaults.main_top;
         model_.playlist_left = defaults.playlist_left;
@@ -279,7 +280,7 @@ private:
         model_.option_left = defaults.option_left;
         model_.option_top = defaults.option_top;
         // A fault among the association values must not leave their boxes dead for the run.
-        state_.association_loading = 0;
+        state_.options.association_loading = false;
     }
 
     const SettingsEnvironment& env_;
@@ -299,18 +300,18 @@ Settings read_settings(const QString& path, const SettingsEnvironment& env, Play
 bool save_settings(const QString& path, Settings& settings, const PlayerState& state,
                    const SettingsHost& host) {
     host.store_values(settings);
-    settings.skin_file_path = state.skin_file_path;
-    settings.skin_file_name = state.skin_file_name;
-    settings.current_file = state.current_file;
-    settings.value(kMixerDeviceLine) = state.mixer_device_index;
-    settings.value(kHourStyleLine) = state.hour_style;
-    settings.value(kWeekdayLanguageLine) = state.weekday_language;
+    settings.skin_file_path = state.skin.file_path;
+    settings.skin_file_name = state.skin.file_name;
+    settings.current_file = state.playback.current_file;
+    settings.value(kMixerDeviceLine) = state.options.mixer_device_index;
+    settings.value(kHourStyleLine) = state.options.hour_style;
+    settings.value(kWeekdayLanguageLine) = state.options.weekday_language;
     for (int i = 0; i < kMediaFlags; ++i)
         settings.value(kMediaAssociationLine + i) =
-            state.media_association_flags[static_cast<std::size_t>(i)];
+            state.options.media_association_flags[static_cast<std::size_t>(i)];
     for (int i = 0; i < kSystemFlags; ++i)
         settings.value(kSystemAssociationLine + i) =
-            state.system_association_flags[static_cast<std::size_t>(i)];
+            state.options.system_association_flags[static_cast<std::size_t>(i)];
     if (!write_file_atomic(path, encode_settings(settings))) {
         qCWarning(lcSettings) << "could not write the settings:" << path;
         return false;

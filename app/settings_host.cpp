@@ -14,18 +14,18 @@ namespace {
 // The option dialog's boxes by their settings line. "リピート再生" (line 14) is restored with
 // the repeat choice; line 21 belongs to the ZIP dialog.
 constexpr std::pair<int, Form4::Check> kOptionBoxes[] = {
-    {kAlwaysOnTopLine, Form4::Check1},    {kAutoPlayLine, Form4::Check2},
-    {kTextAtOnceLine, Form4::Check4},     {kKeepAspectLine, Form4::Check5},
-    {kMainShapingOffLine, Form4::Check6}, {kMovieShapingOffLine, Form4::Check7},
+    {kAlwaysOnTopLine, Form4::Check1},     {kAutoPlayLine, Form4::Check2},
+    {kTextAtOnceLine, Form4::Check4},      {kKeepAspectLine, Form4::Check5},
+    {kMainShapingOffLine, Form4::Check6},  {kMovieShapingOffLine, Form4::Check7},
     {kExtensionFilterLine, Form4::Check8}, {kSmoothingLine, Form4::Check9},
     {kKaraokeOffLine, Form4::Check11},
 };
 } // namespace
 
-MainSettingsHost::MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
-                                   PopupMenus& menus, MainInput& input, RepeatControls& repeat,
-                                   Form4& form4, Form11& form11)
-    : state_(state), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input),
+MainSettingsHost::MainSettingsHost(const WindowCells& cells, Form1& form1, Form2& form2,
+                                   Form3& form3, PopupMenus& menus, MainInput& input,
+                                   RepeatControls& repeat, Form4& form4, Form11& form11)
+    : cells_(cells), form1_(form1), form2_(form2), form3_(form3), menus_(menus), input_(input),
       repeat_(repeat), form4_(form4), form11_(form11) {}
 
 void MainSettingsHost::set_association_box(int index, int value) {
@@ -84,8 +84,8 @@ void MainSettingsHost::place_windows(const Settings& settings) {
 
 void MainSettingsHost::store_values(Settings& settings) const {
     const double tpp = twips_per_pixel();
-    settings.main_left = saved_window_coordinate(form1_.x() * tpp, state_.restore_position.x());
-    settings.main_top = saved_window_coordinate(form1_.y() * tpp, state_.restore_position.y());
+    settings.main_left = saved_window_coordinate(form1_.x() * tpp, cells_.restore_position.x());
+    settings.main_top = saved_window_coordinate(form1_.y() * tpp, cells_.restore_position.y());
     for (const auto& [line, box] : kOptionBoxes)
         settings.value(line) = form4_.checked(box) ? 1 : 0;
     settings.value(kAlwaysOnTopLine) = menus_.tune->isChecked() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "app/main_input.h"
 #include "app/popup_menus.h"
 #include "app/settings_apply.h"
+#include "app/window_cells.h"
 #include "playlist/form3.h"
 #include "playlist/repeat_controls.h"
 #include "system/form11.h"
@@ -16,7 +17,7 @@ namespace qub {
 // not built stay in the settings model and are written back unchanged.
 class MainSettingsHost : public SettingsHost {
 public:
-    MainSettingsHost(PlayerState& state, Form1& form1, Form2& form2, Form3& form3,
+    MainSettingsHost(const WindowCells& cells, Form1& form1, Form2& form2, Form3& form3,
                      PopupMenus& menus, MainInput& input, RepeatControls& repeat, Form4& form4,
                      Form11& form11);
 
@@ -34,7 +35,7 @@ public:
 private:
     double twips_per_pixel() const;
 
-    PlayerState& state_;
+    const WindowCells& cells_;
     Form1& form1_;
     Form2& form2_;
     Form3& form3_;

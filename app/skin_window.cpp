@@ -264,7 +264,7 @@ void MainSkinWindow::shape_and_show() {
     // The window is exactly the background picture; the mask colour is cut out of it unless
     // shaping was turned off at start.
     form1_.setFixedSize(background_.size());
-    const bool shaped = state_.main_shaping_off == 0;
+    const bool shaped = state_.options.main_shaping_off == 0;
     if (shaped)
         form1_.setMask(shape_region(background_));
     else
@@ -281,7 +281,7 @@ void MainSkinWindow::shape_and_show() {
     let_events_run();
     if (const QScreen* screen = form1_.screen()) {
         const QRect work = screen->availableGeometry();
-        if (state_.stick_to_bottom)
+        if (state_.skin.stick_to_bottom)
             form1_.move(form1_.x(), work.y() + work.height() - form1_.height());
         // A smaller skin, or a place saved for another skin or screen, would leave the window
         // partly off the screen. A window already inside is left to the window manager.
@@ -289,7 +289,7 @@ void MainSkinWindow::shape_and_show() {
         if (inside != form1_.pos())
             form1_.move(inside);
     }
-    state_.loading_flag = 0;
+    state_.skin.loading_flag = false;
     host_.after_shown();
 }
 

@@ -26,7 +26,7 @@ TrayClicks::TrayClicks(QSystemTrayIcon& icon, Parts parts) : parts_(std::move(pa
 }
 
 bool TrayClicks::ignored() const {
-    return parts_.state.loading_flag != 0 || parts_.busy();
+    return parts_.state.skin.loading_flag || parts_.busy();
 }
 
 void TrayClicks::left_click() {

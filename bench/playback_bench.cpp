@@ -97,11 +97,11 @@ int main(int argc, char** argv) {
         device.register_surface(1, surface.get());
         quiet.surface = surface.get();
     }
-    state.places = qub::FilePlaces(QCoreApplication::applicationDirPath());
-    state.current_file = args[1];
-    state.speech_text = qub::file_name_part(args[1]);
+    state.program.places = qub::FilePlaces(QCoreApplication::applicationDirPath());
+    state.playback.current_file = args[1];
+    state.playback.current_file_name = qub::file_name_part(args[1]);
     transport.mdload();
-    if (state.track_length == 0)
+    if (state.playback.track_length == 0)
         return 1;
     std::printf("ready %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
     transport.play_release(Qt::LeftButton);

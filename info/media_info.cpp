@@ -20,7 +20,8 @@ struct Field {
     int width;
 };
 constexpr Field kMarker{0, 3};
-constexpr std::array<Field, MediaInfo::kBoxCount> kBoxFields{{{3, 30}, {33, 30}, {63, 30}, {97, 28}}};
+constexpr std::array<Field, MediaInfo::kBoxCount> kBoxFields{
+    {{3, 30}, {33, 30}, {63, 30}, {97, 28}}};
 
 QString field_text(const QByteArray& block, Field field) {
     return decode_cp932(QByteArrayView(block).sliced(field.offset, field.width));
@@ -64,7 +65,7 @@ void MediaInfo::set_box(int index, InfoBox box) {
 }
 
 void MediaInfo::id3_read(const QString& path) {
-    state_.tag_fields = QStringList{QString(), state_.tag_fields.value(1)};
+    state_.info.tag_fields = QStringList{QString(), state_.info.tag_fields.value(1)};
     caption_ = caption_for(path);
     view_.show_caption(caption_);
     if (path.isEmpty())
@@ -78,8 +79,8 @@ void MediaInfo::id3_read(const QString& path) {
     if (block.size() < kTagReadSize)
         return;
     const QString marker = field_text(block, kMarker);
-    state_.tag_fields = QStringList{tag_trim(marker),
-                                    tag_trim(field_text(block, kBoxFields[Title]))};
+    state_.info.tag_fields =
+        QStringList{tag_trim(marker), tag_trim(field_text(block, kBoxFields[Title]))};
     for (int i = 0; i < kBoxCount; ++i) {
         const QString text = field_text(block, kBoxFields[static_cast<std::size_t>(i)]);
         if (marker != u"TAG" || text.isEmpty() || text[0] == QChar(0))

@@ -143,8 +143,8 @@ int MediaOps::media_place_aspect(QSize screen, QSize picture) {
 bool MediaOps::open_and_measure(const QString& path) {
     media_open(path);
     media_time_ms();
-    state_.track_length = media_length();
-    return state_.track_length != 0;
+    state_.playback.track_length = media_length();
+    return state_.playback.track_length != 0;
 }
 
 bool MediaOps::media_load(const QString& path, bool allow_retry) {
@@ -153,7 +153,7 @@ bool MediaOps::media_load(const QString& path, bool allow_retry) {
     if (!allow_retry)
         return false;
     // A stale copy must not stand in for a file that cannot be copied.
-    const QString scratch = state_.places.user_file(QStringLiteral("temp.dat"));
+    const QString scratch = state_.program.places.user_file(QStringLiteral("temp.dat"));
     QFile::remove(scratch);
     QFile::copy(path, scratch);
     media_close();

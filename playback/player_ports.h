@@ -71,6 +71,7 @@ public:
     virtual ~MovieWindowPort() = default;
     virtual void setup(QSize picture, bool full_screen_step) = 0;
     virtual void no_picture() = 0;
+    // Hides the movie window and forgets it: the next picture opens it afresh.
     virtual void hide() = 0;
     virtual bool shown() const = 0;
 };

@@ -31,8 +31,9 @@ Transport::Transport(MediaOps& ops, PlayerState& state, TransportView& view, Tim
 Transport::~Transport() = default;
 
 void Transport::write_load_display() {
-    view_.set_time_display(state_.time_flag ? QStringLiteral("0:00")
-                                            : u"0:00/" + time_text(state_.track_length));
+    view_.set_time_display(state_.skin.time_flag
+                               ? QStringLiteral("0:00")
+                               : u"0:00/" + time_text(state_.playback.track_length));
 }
 
 void Transport::speak(const QString& text) {
@@ -45,23 +46,23 @@ void Transport::apply_face(TransportEvent e, FaceMode mode) {
 
 EventLine Transport::event(TransportEvent e) const {
     const auto index = static_cast<std::size_t>(e);
-    return {state_.event_faces[index], state_.event_texts[index]};
+    return {state_.skin.event_faces[index], state_.skin.event_texts[index]};
 }
 
 void Transport::set_playing_menu(bool playing) {
-    state_.mci_pl_caption = playing ? QStringLiteral("一時停止") : QStringLiteral("再生");
-    state_.mci_st_enabled = playing;
+    state_.playback.mci_pl_caption = playing ? QStringLiteral("一時停止") : QStringLiteral("再生");
+    state_.playback.mci_st_enabled = playing;
 }
 
 QString Transport::title() {
-    const QStringList& tag = state_.tag_fields;
+    const QStringList& tag = state_.info.tag_fields;
     if (tag.size() > 1 && (tag[0] == u"TAG" || tag[0] == u"tag"))
         return tag[1];
-    if (ports_.tags.midi_check(state_.current_file) == u"MThd") {
-        state_.midi_title = ports_.tags.midi_read(state_.current_file);
-        return state_.midi_title;
+    if (ports_.tags.midi_check(state_.playback.current_file) == u"MThd") {
+        state_.info.midi_title = ports_.tags.midi_read(state_.playback.current_file);
+        return state_.info.midi_title;
     }
-    return file_name_part(state_.current_file);
+    return file_name_part(state_.playback.current_file);
 }
 
 QString Transport::quoted_title_and_play_text() {
@@ -73,15 +74,15 @@ bool Transport::close_and_load(bool allow_retry) {
     ports_.host.hide_message_box();
     ports_.lyrics.hide_window();
     if (allow_retry)
-        QFile::remove(state_.places.user_file(QStringLiteral("temp.dat")));
+        QFile::remove(state_.program.places.user_file(QStringLiteral("temp.dat")));
     disable_play_timer();
-    const bool loaded = ops_.media_load(state_.current_file, allow_retry);
+    const bool loaded = ops_.media_load(state_.playback.current_file, allow_retry);
     seek_bar_.reset();
     if (!loaded) {
         errl();
         return false;
     }
-    ports_.tags.id3_read(state_.current_file); // every loaded file's tag decides its title
+    ports_.tags.id3_read(state_.playback.current_file); // every loaded file's tag decides its title
     return true;
 }
 
@@ -90,16 +91,16 @@ void Transport::mdload() {
         return;
     view_.set_speech_label({});
     view_.clear_face();
-    state_.current_index = 0;
-    if (state_.playlist_mode == 0) {
-        state_.playlist_last_index = 0;
+    state_.playback.current_index = 0;
+    if (!state_.playback.playlist_mode) {
+        state_.playback.playlist_last_index = 0;
         ports_.playlist.enter_single_file_mode();
     }
     show_picture_after_load();
     ports_.playlist.highlight_current_row();
-    state_.play_state = PlayState::Stopped;
+    state_.playback.play_state = PlayState::Stopped;
     write_load_display();
-    speak(state_.speech_text);
+    speak(state_.playback.current_file_name);
     if (ports_.host.auto_play())
         play_release(Qt::LeftButton);
 }
@@ -116,10 +117,9 @@ void Transport::forget_file() {
     ops_.media_close();
     ports_.lyrics.hide_window();
     ports_.movie.hide();
-    state_.movie_window_flag = 0;
-    state_.current_file.clear();
-    state_.track_length = 0;
-    state_.play_state = PlayState::Stopped;
+    state_.playback.current_file.clear();
+    state_.playback.track_length = 0;
+    state_.playback.play_state = PlayState::Stopped;
 }
 
 void Transport::errl() {
@@ -137,23 +137,23 @@ void Transport::errl() {
 void Transport::play_press(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
-    if (state_.current_file.isEmpty() && state_.playlist_last_index <= 0)
+    if (state_.playback.current_file.isEmpty() && state_.playback.playlist_last_index <= 0)
         return;
-    if (stopped_or_paused(state_.play_state))
+    if (stopped_or_paused(state_.playback.play_state))
         view_.show_button_picture(Button::Play, 1);
 }
 
 void Transport::play_release(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
-    const PlayState was = state_.play_state;
-    if (state_.current_file.isEmpty() && state_.playlist_last_index <= 0)
+    const PlayState was = state_.playback.play_state;
+    if (state_.playback.current_file.isEmpty() && state_.playback.playlist_last_index <= 0)
         return;
     if (!stopped_or_paused(was) && was != PlayState::Resume)
         return;
     const bool resuming = was == PlayState::Resume;
     view_.show_button_picture(Button::Play, 0);
-    if (!state_.current_file.isEmpty() && state_.track_length == 0 && !resuming) {
+    if (!state_.playback.current_file.isEmpty() && state_.playback.track_length == 0 && !resuming) {
         // The current file never loaded (a start-up reload of a file that has gone): the error
         // path rather than the play face. The play timer then finds a length of 0 reached, and
         // the end-of-track handling moves a playlist on.
@@ -163,10 +163,10 @@ void Transport::play_release(Qt::MouseButton button) {
     }
     view_.show_seek_knob(true);
 
-    if (state_.current_file.isEmpty()) {
+    if (state_.playback.current_file.isEmpty()) {
         // Nothing loaded but a playlist: start its first entry.
         view_.show_button_picture(Button::Next, 0);
-        state_.current_index = 0;
+        state_.playback.current_index = 0;
         if (!resuming) {
             ops_.media_close();
             ports_.host.hide_message_box();
@@ -174,16 +174,16 @@ void Transport::play_release(Qt::MouseButton button) {
         }
         disable_play_timer();
         if (!resuming) {
-            state_.current_file = ports_.playlist.applied_entry(0);
-            ops_.media_load(state_.current_file, false);
+            state_.playback.current_file = ports_.playlist.applied_entry(0);
+            ops_.media_load(state_.playback.current_file, false);
             seek_bar_.reset();
         }
-        if (state_.track_length == 0 || !QFile::exists(state_.current_file)) {
+        if (state_.playback.track_length == 0 || !QFile::exists(state_.playback.current_file)) {
             errl();
             return;
         }
         write_load_display();
-        ports_.tags.id3_read(state_.current_file);
+        ports_.tags.id3_read(state_.playback.current_file);
     }
 
     apply_face(TransportEvent::Play, FaceMode::Restart);
@@ -191,7 +191,6 @@ void Transport::play_release(Qt::MouseButton button) {
         const SourceReading source = ops_.media_source();
         if (source.kind == Kind::NoPicture) {
             ports_.movie.hide();
-            state_.movie_window_flag = 0;
         } else if (source.kind == Kind::Picture) {
             ports_.movie.setup(QSize(int(source.width()), int(source.height())), false);
         }
@@ -201,7 +200,7 @@ void Transport::play_release(Qt::MouseButton button) {
         if (was == PlayState::Stopped)
             ports_.lyrics.kasik();
     }
-    state_.play_state = PlayState::Playing;
+    state_.playback.play_state = PlayState::Playing;
     set_playing_menu(true);
     const QString line = quoted_title_and_play_text();
     enable_play_timer();
@@ -210,7 +209,7 @@ void Transport::play_release(Qt::MouseButton button) {
 }
 
 void Transport::pause_press(Qt::MouseButton button) {
-    if (button == Qt::LeftButton && playing_or_paused(state_.play_state))
+    if (button == Qt::LeftButton && playing_or_paused(state_.playback.play_state))
         view_.show_button_picture(Button::Pause, 1);
 }
 
@@ -218,28 +217,28 @@ void Transport::pause_release(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
     view_.show_button_picture(Button::Pause, 0);
-    if (state_.play_state == PlayState::Playing) {
-        state_.mci_pl_caption = QStringLiteral("再生");
-        state_.play_state = PlayState::Paused;
+    if (state_.playback.play_state == PlayState::Playing) {
+        state_.playback.mci_pl_caption = QStringLiteral("再生");
+        state_.playback.play_state = PlayState::Paused;
         ops_.media_stop(); // the device keeps the position
         apply_face(TransportEvent::Pause, FaceMode::Restart);
         speak(event(TransportEvent::Pause).text);
-    } else if (state_.play_state == PlayState::Paused) {
-        state_.mci_pl_caption = QStringLiteral("一時停止");
-        if (!QFile::exists(state_.current_file)) {
+    } else if (state_.playback.play_state == PlayState::Paused) {
+        state_.playback.mci_pl_caption = QStringLiteral("一時停止");
+        if (!QFile::exists(state_.playback.current_file)) {
             errl();
             return;
         }
         ops_.media_play();
         apply_face(TransportEvent::Play, FaceMode::Restart);
         const QString line = quoted_title_and_play_text();
-        state_.play_state = PlayState::Playing;
+        state_.playback.play_state = PlayState::Playing;
         speak(line);
     }
 }
 
 void Transport::stop_press(Qt::MouseButton button) {
-    if (button == Qt::LeftButton && playing_or_paused(state_.play_state))
+    if (button == Qt::LeftButton && playing_or_paused(state_.playback.play_state))
         view_.show_button_picture(Button::Stop, 1);
 }
 
@@ -247,11 +246,11 @@ void Transport::stop_release(Qt::MouseButton button) {
     if (button != Qt::LeftButton)
         return;
     view_.show_button_picture(Button::Stop, 0);
-    if (!playing_or_paused(state_.play_state))
+    if (!playing_or_paused(state_.playback.play_state))
         return;
     ops_.media_stop();
     ops_.media_rewind();
-    state_.play_state = PlayState::Stopped;
+    state_.playback.play_state = PlayState::Stopped;
     view_.show_seek_knob(false);
     set_playing_menu(false);
     apply_face(TransportEvent::Stop, FaceMode::Restart);
@@ -281,17 +280,19 @@ int Transport::next_tick_ms(qint64 position, qint64 length) {
 
 void Transport::play_timer_tick() {
     const qint64 position = ops_.media_position();
-    if (state_.seek_drag_flag == 0)
+    if (!state_.playback.seek_drag_flag)
         seek_bar_.move_knob(position);
     const QString now = time_text(position);
-    view_.set_time_display(state_.time_flag ? now : now + u'/' + time_text(state_.track_length));
-    if (position >= state_.track_length)
+    view_.set_time_display(
+        state_.skin.time_flag ? now : now + u'/' + time_text(state_.playback.track_length));
+    if (position >= state_.playback.track_length)
         track_end_.end_of_track();
     // The end-of-track handling may have stopped the timer, started it for another track or
     // rewound this one.
     if (play_timer_on_ && !play_timer_->is_active()) {
-        const qint64 from = position >= state_.track_length ? ops_.media_position() : position;
-        play_timer_->start_once(next_tick_ms(from, state_.track_length));
+        const qint64 from =
+            position >= state_.playback.track_length ? ops_.media_position() : position;
+        play_timer_->start_once(next_tick_ms(from, state_.playback.track_length));
     }
 }
 

@@ -23,10 +23,9 @@ QString FileIntake::scan_pattern() const {
 // Both lists take the entries; the first loads as entry 0 of the new playlist.
 void FileIntake::start_playlist(const QStringList& entries) {
     store_.set_lists(entries);
-    state_.current_file = entries.value(0);
-    state_.current_file_name = file_name_part(state_.current_file);
-    state_.speech_text = state_.current_file_name;
-    state_.playlist_mode = 1;
+    state_.playback.current_file = entries.value(0);
+    state_.playback.current_file_name = file_name_part(state_.playback.current_file);
+    state_.playback.playlist_mode = true;
 }
 
 void FileIntake::open_files(const QStringList& files) {
@@ -39,10 +38,9 @@ void FileIntake::open_files(const QStringList& files) {
         buttons.save = true;
         store_.set_buttons(buttons);
     } else {
-        state_.current_file = files.first();
-        state_.current_file_name = file_name_part(state_.current_file);
-        state_.speech_text = state_.current_file_name;
-        state_.playlist_mode = 0;
+        state_.playback.current_file = files.first();
+        state_.playback.current_file_name = file_name_part(state_.playback.current_file);
+        state_.playback.playlist_mode = false;
     }
     host_.mdload();
 }
@@ -92,15 +90,14 @@ void FileIntake::load_paths(const QStringList& paths) {
         buttons.clear_all = false;
         if (QFileInfo(path).isFile()) {
             store_.set_buttons(buttons);
-            state_.current_file = path;
-            state_.current_file_name = file_name_part(path);
-            state_.playlist_mode = 0;
+            state_.playback.current_file = path;
+            state_.playback.current_file_name = file_name_part(path);
+            state_.playback.playlist_mode = false;
         } else {
             buttons.clear_all = true;
             store_.set_buttons(buttons);
             start_playlist(scan_folder(path, scan_pattern()));
         }
-        state_.speech_text = state_.current_file_name;
     } else {
         const bool filter = host_.extension_filter_on();
         QStringList entries;

@@ -170,7 +170,7 @@ void Form3::set_topmost(bool topmost) {
 void Form3::highlight_current_row() {
     if (!isVisible())
         return;
-    const std::optional<int> row = store_.row_to_highlight(state_.current_index);
+    const std::optional<int> row = store_.row_to_highlight(state_.playback.current_index);
     if (!row)
         return;
     list_->scrollToBottom();

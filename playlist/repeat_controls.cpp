@@ -24,7 +24,7 @@ QString RepeatControls::tooltip() const {
 }
 
 void RepeatControls::apply(RepeatMode mode) {
-    state_.repeat_index = int(mode);
+    state_.playback.repeat_index = int(mode);
     Q_EMIT mode_applied();
 }
 
@@ -60,10 +60,10 @@ void RepeatControls::restore(bool repeat_on, bool all_selected) {
 }
 
 void RepeatControls::repb_release() {
-    state_.repeat_index += 2;
-    if (state_.repeat_index > 5)
-        state_.repeat_index = 0;
-    switch (RepeatMode(state_.repeat_index)) {
+    state_.playback.repeat_index += 2;
+    if (state_.playback.repeat_index > 5)
+        state_.playback.repeat_index = 0;
+    switch (RepeatMode(state_.playback.repeat_index)) {
     case RepeatMode::Normal:
         set_repeat_on(false);
         break;

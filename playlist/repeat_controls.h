@@ -28,11 +28,11 @@ public:
     RepeatMode mode() const;
 
     // The element of `repbb` shown on the repeat button, normal and while pressed.
-    int picture() const { return state_.repeat_index; }
-    int pressed_picture() const { return state_.repeat_index + 1; }
+    int picture() const { return state_.playback.repeat_index; }
+    int pressed_picture() const { return state_.playback.repeat_index + 1; }
     QString tooltip() const;
     // The mode whose menu item carries the check mark.
-    RepeatMode checked_item() const { return RepeatMode(state_.repeat_index); }
+    RepeatMode checked_item() const { return RepeatMode(state_.playback.repeat_index); }
 
     // Handlers of the dialog's controls; also used by the settings file.
     void set_repeat_on(bool on);

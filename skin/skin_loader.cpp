@@ -33,21 +33,21 @@ SkinLoader::SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& fac
     : state_(state), tables_(tables), face_(face), touch_(touch), window_(window) {}
 
 QString SkinLoader::default_skin_path() const {
-    return state_.places.program_file(QStringLiteral("skin/default/default.qsf"));
+    return state_.program.places.program_file(QStringLiteral("skin/default/default.qsf"));
 }
 
 void SkinLoader::reset() {
     window_.let_events_run();
     start_sequence_seen_ = false;
-    state_.loading_flag = 1;
-    state_.time_flag = 0;
+    state_.skin.loading_flag = true;
+    state_.skin.time_flag = 0;
     face_.set_animation_wait(FaceAnimator::kDefaultAnimationWait);
     window_.reset_controls();
     face_.reset();
     touch_.clear();
-    state_.adjust_texts = {};
+    state_.skin.adjust_texts = {};
     tables_ = {};
-    state_.stick_to_bottom = false;
+    state_.skin.stick_to_bottom = false;
 }
 
 // The default skin cannot be used: the log turns red and a click on it ends the program.
@@ -78,8 +78,8 @@ SkinLoader::Attempt SkinLoader::try_load(const QString& path) {
 void SkinLoader::chrtou() {
     reset();
     for (;;) {
-        const bool is_default = state_.skin_file_path == default_skin_path();
-        switch (try_load(state_.skin_file_path)) {
+        const bool is_default = state_.skin.file_path == default_skin_path();
+        switch (try_load(state_.skin.file_path)) {
         case Attempt::loaded:
             finish();
             return;
@@ -102,9 +102,9 @@ void SkinLoader::chrtou() {
             break;
         }
         window_.let_events_run();
-        state_.skin_file_path = default_skin_path();
-        state_.skin_file_name = kDefaultName;
-        if (!QFileInfo(state_.skin_file_path).isFile()) {
+        state_.skin.file_path = default_skin_path();
+        state_.skin.file_name = kDefaultName;
+        if (!QFileInfo(state_.skin.file_path).isFile()) {
             give_up(kDefaultMissing);
             return;
         }
@@ -151,11 +151,11 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                                             d.knob.pressed.path);
             },
             [this](const TimeFlagDirective& d) {
-                state_.time_flag = d.value;
+                state_.skin.time_flag = d.value;
                 return true;
             },
             [this](const UnderstickDirective&) {
-                state_.stick_to_bottom = true;
+                state_.skin.stick_to_bottom = true;
                 return true;
             },
             [this](const TouchDirective& d) {
@@ -165,7 +165,7 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                 return true;
             },
             [this](const AdjustDirective& d) {
-                state_.adjust_texts = d.texts;
+                state_.skin.adjust_texts = d.texts;
                 return true;
             },
             [this](const WindowButtonDirective& d) {
@@ -225,22 +225,22 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
             },
             [this](const EventDirective& d) {
                 const auto event = static_cast<size_t>(d.event);
-                state_.event_faces[event] = d.face;
-                state_.event_texts[event] = d.text;
+                state_.skin.event_faces[event] = d.face;
+                state_.skin.event_texts[event] = d.text;
                 return true;
             },
             [this](const ClockDirective& d) {
                 if (d.which == ClockAnnouncement::Time) {
-                    state_.time_face = d.face;
-                    state_.time_texts = {d.before, d.after};
+                    state_.skin.time_face = d.face;
+                    state_.skin.time_texts = {d.before, d.after};
                 } else {
-                    state_.date_face = d.face;
-                    state_.date_texts = {d.before, d.after};
+                    state_.skin.date_face = d.face;
+                    state_.skin.date_texts = {d.before, d.after};
                 }
                 return true;
             },
             [this](const VersionTextDirective& d) {
-                state_.skin_version_text = d.text;
+                state_.skin.version_text = d.text;
                 return true;
             },
             [this](const BeatDirective& d) {
@@ -260,17 +260,18 @@ void SkinLoader::load_error() {
                                         "このソフトを再起動してもこのエラーが出る場合、"
                                         "再インストールしてください。"),
                          48, QStringLiteral("エラー"));
-    state_.skin_file_path = default_skin_path();
-    state_.skin_file_name = kDefaultName;
+    state_.skin.file_path = default_skin_path();
+    state_.skin.file_name = kDefaultName;
     window_.end_program();
 }
 
 void SkinLoader::finish() {
     window_.let_events_run();
     window_.refresh_movie_window();
-    window_.set_number_text(state_.time_flag != 0
+    window_.set_number_text(state_.skin.time_flag != 0
                                 ? QStringLiteral("0:00")
-                                : QStringLiteral("0:00/") + time_text(state_.track_length));
+                                : QStringLiteral("0:00/") +
+                                      time_text(state_.playback.track_length));
     window_.shape_and_show();
 }
 

@@ -8,31 +8,37 @@ SpeechWriter::SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& vie
 }
 
 void SpeechWriter::speak(const QString& text) {
-    state_.speech_text = text;
-    state_.speech_position = 0;
-    if (!state_.speech_busy)
+    state_.speech.text = text;
+    state_.speech.position = 0;
+    if (!state_.speech.busy)
         bunm();
 }
 
+void SpeechWriter::prepare(const QString& text) {
+    state_.speech.text = text;
+    state_.speech.position = 0;
+    state_.speech.busy = false;
+}
+
 void SpeechWriter::bunm() {
-    state_.speech_busy = 1;
+    state_.speech.busy = true;
     if (!timer_->is_active())
         step();
 }
 
 void SpeechWriter::step() {
-    const QString& text = state_.speech_text;
+    const QString& text = state_.speech.text;
     // The scratch copy of a file that failed to open is kept while the error line is said.
-    if (text != state_.event_texts[kEventError])
+    if (text != state_.skin.event_texts[kEventError])
         host_.delete_scratch();
     const int length = static_cast<int>(text.size());
     if (host_.instant())
-        state_.speech_position = length;
-    ++state_.speech_position;
-    view_.show_speech(text.left(state_.speech_position));
-    if (state_.speech_position >= length) {
+        state_.speech.position = length;
+    ++state_.speech.position;
+    view_.show_speech(text.left(state_.speech.position));
+    if (state_.speech.position >= length) {
         timer_->stop();
-        state_.speech_busy = 0;
+        state_.speech.busy = false;
     } else if (!timer_->is_active()) {
         timer_->start(kStepMs);
     }

@@ -33,6 +33,8 @@ public:
 
     // The one way to make the character talk: new text from its first character.
     void speak(const QString& text);
+    // Sets the line the next bunm says from its first character, without saying it now.
+    void prepare(const QString& text);
     // Runs the writer on the current speech text and position unless it runs already.
     void bunm();
 

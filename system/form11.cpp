@@ -56,8 +56,9 @@ Form11::Form11(PlayerState& state, QWidget* options_dialog)
 
 int Form11::flag(int index) const {
     return index < kMediaAssociationBoxes
-               ? state_.media_association_flags[std::size_t(index)]
-               : state_.system_association_flags[std::size_t(index - kMediaAssociationBoxes)];
+               ? state_.options.media_association_flags[std::size_t(index)]
+               : state_.options
+                     .system_association_flags[std::size_t(index - kMediaAssociationBoxes)];
 }
 
 bool Form11::box(int index) const {
@@ -73,7 +74,7 @@ bool Form11::apply_enabled() const {
 }
 
 void Form11::box_clicked() {
-    if (state_.association_loading == -1)
+    if (state_.options.association_loading)
         return;
     bool differs = false;
     for (int i = 0; i < kAssociationBoxes; ++i)
@@ -91,7 +92,7 @@ void Form11::open_dialog() {
 
 void Form11::apply() {
     XdgAssociations layer(user_xdg_folders(),
-                          state_.places.program_file(QStringLiteral("QUBmp")));
+                          state_.program.places.program_file(QStringLiteral("QUBmp")));
     for (int i = 0; i < kAssociationBoxes; ++i) {
         if (box(i) == (flag(i) != 0))
             continue;
@@ -103,9 +104,10 @@ void Form11::apply() {
     for (int i = 0; i < kAssociationBoxes; ++i) {
         const int value = box(i) ? 1 : 0;
         if (i < kMediaAssociationBoxes)
-            state_.media_association_flags[std::size_t(i)] = value;
+            state_.options.media_association_flags[std::size_t(i)] = value;
         else
-            state_.system_association_flags[std::size_t(i - kMediaAssociationBoxes)] = value;
+            state_.options.system_association_flags[std::size_t(i - kMediaAssociationBoxes)] =
+                value;
     }
     command1_->setEnabled(false);
     close_dialog();

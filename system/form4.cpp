@@ -189,10 +189,10 @@ QWidget* Form4::build_clock() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(choice_frame(row, QStringLiteral("曜日"), QStringLiteral("Option3"), option3_,
                                    {QStringLiteral("英語"), QStringLiteral("日本語")},
-                                   [this](int i) { state_.weekday_language = i; }));
+                                   [this](int i) { state_.options.weekday_language = i; }));
     layout->addWidget(choice_frame(row, QStringLiteral("時刻"), QStringLiteral("Option4"), option4_,
                                    {QStringLiteral("24時間表記"), QStringLiteral("12時間表記")},
-                                   [this](int i) { state_.hour_style = i; }));
+                                   [this](int i) { state_.options.hour_style = i; }));
     return row;
 }
 
@@ -272,7 +272,7 @@ void Form4::shortcut_clicked(bool on) {
     if (label2_.isEmpty())
         return;
     if (on)
-        create_desktop_shortcut(label2_, state_.places.program_folder(), kExecutable);
+        create_desktop_shortcut(label2_, state_.program.places.program_folder(), kExecutable);
     else
         delete_desktop_shortcut(label2_, kExecutable);
 }

@@ -1,12 +1,14 @@
 #include "system/priority_menu.h"
 
-#include "common/player_state.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
+#include <array>
 
 namespace qub {
+
+// Priority classes by item of the priority menu: high, normal, low.
+constexpr std::array<int, 3> kPriorityClasses = {128, 32, 64};
 
 PriorityMenu::PriorityMenu(QMenu* menu, QPushButton* button, std::function<bool(int)> set_class)
     : QObject(menu), entries_(menu->actions().mid(0, int(kPriorityClasses.size()))),

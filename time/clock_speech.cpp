@@ -1,8 +1,19 @@
 #include "time/clock_speech.h"
 
-#include "common/player_state.h"
+#include <array>
 
 namespace qub {
+
+// Day names: column 0 English, column 1 Japanese; row 0 is Sunday.
+constexpr std::array<std::array<const char16_t*, 2>, 7> kDayNames = {{
+    {u"Sun", u"日"},
+    {u"Mon", u"月"},
+    {u"Tue", u"火"},
+    {u"Wed", u"水"},
+    {u"Thu", u"木"},
+    {u"Fri", u"金"},
+    {u"Sat", u"土"},
+}};
 
 namespace {
 QString two_digits(int value) {
@@ -42,8 +53,8 @@ QString adjust_failure_text(const std::array<QString, 5>& texts) {
 QString adjust_success_text(const QDateTime& local, const std::array<QString, 5>& texts) {
     const QDate date = local.date();
     const QTime time = local.time();
-    return texts[3] + u'"' + QString::number(date.year()) + u'/' + two_digits(date.month()) +
-           u'/' + two_digits(date.day()) + u"  " + QString::number(time.hour()) + u':' +
+    return texts[3] + u'"' + QString::number(date.year()) + u'/' + two_digits(date.month()) + u'/' +
+           two_digits(date.day()) + u"  " + QString::number(time.hour()) + u':' +
            two_digits(time.minute()) + u':' + two_digits(time.second()) + u'"' + texts[4];
 }
 

@@ -87,7 +87,7 @@ TEST_F(ApplicationTest, SkinVersionAndPlayerVersionShowTheirBoxes) {
 TEST_F(ApplicationTest, NetworkUpdateAsksFirstAndSaysSoWithoutAnUpdater) {
     QAction* item = player->menus().network_update;
     ASSERT_TRUE(item->isEnabled());
-    player->state().message_box_result = 7; // the question is answered "no"
+    player->message_box().set_result(7); // the question is answered "no"
     run_with_boxes_closed([item] { item->trigger(); });
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("アップデートのためにいったん終了します。"));
@@ -110,9 +110,9 @@ TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {
 
     chosen = folder.file("skin/sample/sample.qsf");
     run_word("1");
-    EXPECT_EQ(player->state().skin_file_path, chosen);
-    EXPECT_EQ(player->state().skin_file_name, QStringLiteral("sample.qsf"));
-    EXPECT_EQ(player->state().skin_changed_flag, 1);
+    EXPECT_EQ(player->state().skin.file_path, chosen);
+    EXPECT_EQ(player->state().skin.file_name, QStringLiteral("sample.qsf"));
+    EXPECT_TRUE(player->state().skin.changed_flag);
     EXPECT_NE(player->form1().size(), default_size);
     EXPECT_TRUE(player->form1().isVisible());
     EXPECT_FALSE(player->form2().isVisible());
@@ -124,11 +124,11 @@ TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSki
     ASSERT_TRUE(QFileInfo::exists(package));
     QDir(folder.file("skin/sample")).removeRecursively();
     chosen = package;
-    const QString skin_before = player->state().skin_file_path;
+    const QString skin_before = player->state().skin.file_path;
     run_word("7");
     EXPECT_TRUE(QFileInfo::exists(folder.file("skin/sample/sample.qsf")));
     EXPECT_EQ(messages, QStringList{"インストール完了。|スキンインストール"});
-    EXPECT_EQ(player->state().skin_file_path, skin_before);
+    EXPECT_EQ(player->state().skin.file_path, skin_before);
 }
 
 // The default skin is what every failed skin load falls back to.
@@ -147,7 +147,7 @@ TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStill
     ASSERT_TRUE(player->start());
     EXPECT_TRUE(player->form1().isVisible());
     EXPECT_FALSE(player->form2().isVisible());
-    EXPECT_EQ(player->state().skin_file_name, QStringLiteral("default.qsf"));
+    EXPECT_EQ(player->state().skin.file_name, QStringLiteral("default.qsf"));
 }
 
 TEST_F(ApplicationTest, ASecondStartWithoutFilesBringsTheHiddenWindowBack) {
@@ -167,31 +167,31 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     // The playlist window applies a one-entry list: "6" loads and plays it.
     player->form3().store().set_lists({song});
     run_word("6");
-    ASSERT_EQ(player->state().play_state, qub::PlayState::Playing);
-    EXPECT_EQ(player->state().current_file, song);
+    ASSERT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
+    EXPECT_EQ(player->state().playback.current_file, song);
 
     chosen = folder.file("skin/sample/sample.qsf");
     run_word("1");
-    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
+    EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
     EXPECT_TRUE(wait_for([this] { return player->form1().speech()->text().contains("song.wav"); }))
         << player->form1().speech()->text().toStdString();
 
     // "6" with an empty list stops and forgets the file.
     player->form3().store().set_lists({});
     run_word("6");
-    EXPECT_EQ(player->state().play_state, qub::PlayState::Stopped);
-    EXPECT_TRUE(player->state().current_file.isEmpty());
+    EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Stopped);
+    EXPECT_TRUE(player->state().playback.current_file.isEmpty());
 }
 
 TEST_F(ApplicationTest, TheCharacterTellsTheTimeAndTheDateWithTheSkinsTexts) {
     run_word("2");
     const qub::PlayerState& state = player->state();
-    EXPECT_TRUE(state.speech_text.startsWith(state.time_texts[0] + " "));
-    EXPECT_TRUE(state.speech_text.endsWith(" " + state.time_texts[1]));
+    EXPECT_TRUE(state.speech.text.startsWith(state.skin.time_texts[0] + " "));
+    EXPECT_TRUE(state.speech.text.endsWith(" " + state.skin.time_texts[1]));
     run_word("3");
-    EXPECT_TRUE(state.speech_text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
+    EXPECT_TRUE(state.speech.text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
     EXPECT_TRUE(wait_for(
-        [this] { return player->form1().speech()->text() == player->state().speech_text; }));
+        [this] { return player->form1().speech()->text() == player->state().speech.text; }));
 }
 
 TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
@@ -238,9 +238,9 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     EXPECT_TRUE(again.findChild<QRadioButton*>("Option3(1)")->isChecked());
     EXPECT_TRUE(again.findChild<QRadioButton*>("Option4(1)")->isChecked());
     EXPECT_EQ(again.karaoke_speed(), 120);
-    EXPECT_EQ(player->state().hour_style, 1);
-    EXPECT_EQ(player->state().weekday_language, 1);
-    EXPECT_EQ(player->state().main_shaping_off, 1);
+    EXPECT_EQ(player->state().options.hour_style, 1);
+    EXPECT_EQ(player->state().options.weekday_language, 1);
+    EXPECT_EQ(player->state().options.main_shaping_off, 1);
     EXPECT_TRUE(player->menus().tune->isChecked());
 }
 
@@ -290,14 +290,14 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
     EXPECT_EQ(messages, QStringList{"選択されたミキサーデバイスを取得できませんでした。|エラー"});
-    EXPECT_EQ(player.state().mixer_device_index, 0);
+    EXPECT_EQ(player.state().options.mixer_device_index, 0);
 
     const QString song = folder.file("song.wav");
     ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    EXPECT_TRUE(
-        wait_for([&player] { return player.state().play_state == qub::PlayState::Playing; }));
+    EXPECT_TRUE(wait_for(
+        [&player] { return player.state().playback.play_state == qub::PlayState::Playing; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
@@ -341,7 +341,7 @@ TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
     qub::Application& app = *player;
     qub::Form1& form1 = app.form1();
     qub::Form3& form3 = app.form3();
-    ASSERT_EQ(app.state().current_file, songs[0]);
+    ASSERT_EQ(app.state().playback.current_file, songs[0]);
     for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
         EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
     EXPECT_FALSE(form1.seek_knob()->isVisible());
@@ -374,10 +374,10 @@ TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
 TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
     start_with_saved_list("a.wav");
     const qub::PlayerState& state = player->state();
-    ASSERT_EQ(state.current_file, songs[0]);
-    EXPECT_TRUE(run("MCI_PLAY", [&] { return state.current_file == songs[1]; }));
-    EXPECT_EQ(state.current_index, 1);
-    EXPECT_EQ(state.play_state, qub::PlayState::Playing);
+    ASSERT_EQ(state.playback.current_file, songs[0]);
+    EXPECT_TRUE(run("MCI_PLAY", [&] { return state.playback.current_file == songs[1]; }));
+    EXPECT_EQ(state.playback.current_index, 1);
+    EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
     EXPECT_TRUE(wait_for([this] { return player->form1().number()->text().startsWith("0:01"); }));
 }
 

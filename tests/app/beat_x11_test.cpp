@@ -43,7 +43,8 @@ protected:
         face = player->form1().findChild<QLabel*>(u"Image1"_s);
         ASSERT_NE(face, nullptr);
         ASSERT_TRUE(qub::test::wait_for(
-            [this] { return player->state().play_state == qub::PlayState::Playing; }, 20000));
+            [this] { return player->state().playback.play_state == qub::PlayState::Playing; },
+            20000));
     }
 
     // Whether the window shows a nodding frame where the face is: the pixels of the frame
@@ -122,7 +123,7 @@ TEST_F(BeatX11, RumiNodsInStepWithTheClicksAndStopsWhenPaused) {
                                QString::number(centre.y()), u"click"_s, u"1"_s});
     ASSERT_TRUE(qub::test::wait_for([&] { return click.state() == QProcess::NotRunning; }));
     ASSERT_TRUE(qub::test::wait_for(
-        [this] { return player->state().play_state == qub::PlayState::Paused; }));
+        [this] { return player->state().playback.play_state == qub::PlayState::Paused; }));
     nods_seen(300); // a beat heard just before the pause may still show
     EXPECT_TRUE(nods_seen(3000).empty());
 }

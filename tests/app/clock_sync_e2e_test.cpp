@@ -37,7 +37,7 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     EXPECT_EQ(servers->currentText(), "pool.ntp.org");
     servers->addItem(box);
     servers->setCurrentIndex(8);
-    const std::array<QString, 5>& texts = player.state().adjust_texts;
+    const std::array<QString, 5>& texts = player.state().skin.adjust_texts;
     ASSERT_FALSE(texts[0].isEmpty()) << "the default skin has adjust texts";
     const QLabel* serihu = player.form1().speech();
 

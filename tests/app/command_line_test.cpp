@@ -6,7 +6,7 @@ namespace {
 
 struct SplitCase {
     const char16_t* text;
-    int started;
+    bool started;
     QStringList files;
 };
 
@@ -65,7 +65,7 @@ TEST(CommandLine, PathsBecomeAbsoluteAgainstTheStartFolder) {
     for (const auto& [arguments, files] : sets) {
         const qub::CommandLine line = qub::read_command_line(arguments, "/home/u/music");
         EXPECT_EQ(line.files, files) << arguments.join(' ').toStdString();
-        EXPECT_EQ(line.started_with_files, 1);
+        EXPECT_TRUE(line.started_with_files);
     }
 }
 

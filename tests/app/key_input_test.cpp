@@ -38,31 +38,32 @@ TEST(KeyInput, KeysPressAndReleaseTheirButtonsByPlayState) {
         {Qt::Key_Q, State::Playing, none, none},
     };
     for (const auto& c : cases) {
-        qub::PlayerState state;
-        state.play_state = c.play_state;
-        EXPECT_EQ(qub::key_down_action(c.key, state), c.down) << c.key << " " << int(c.play_state);
-        EXPECT_EQ(qub::key_up_action(c.key, state), c.up) << c.key << " " << int(c.play_state);
+        qub::WindowCells cells;
+        EXPECT_EQ(qub::key_down_action(c.key, c.play_state, cells), c.down)
+            << c.key << " " << int(c.play_state);
+        EXPECT_EQ(qub::key_up_action(c.key, c.play_state, cells), c.up)
+            << c.key << " " << int(c.play_state);
     }
 }
 
 TEST(KeyInput, HoldingWindKeysSendsOnePressAndOneRelease) {
     for (const auto& [key, button] :
          {std::pair{Qt::Key_S, Button::susumib}, std::pair{Qt::Key_A, Button::modosib}}) {
-        qub::PlayerState state;
-        state.play_state = qub::PlayState::Playing;
+        qub::WindowCells cells;
+        auto play = qub::PlayState::Playing;
         int presses = 0;
         for (int i = 0; i < 20; ++i)
-            presses += qub::key_down_action(key, state).kind == Kind::press;
+            presses += qub::key_down_action(key, play, cells).kind == Kind::press;
         EXPECT_EQ(presses, 1);
-        EXPECT_EQ(qub::key_up_action(key, state), (qub::KeyAction{Kind::release, button}));
-        EXPECT_EQ(qub::key_up_action(key, state), qub::KeyAction{});
+        EXPECT_EQ(qub::key_up_action(key, play, cells), (qub::KeyAction{Kind::release, button}));
+        EXPECT_EQ(qub::key_up_action(key, play, cells), qub::KeyAction{});
 
         // Playback ended while the key was held: no release, and the key works again.
-        qub::key_down_action(key, state);
-        state.play_state = qub::PlayState::Stopped;
-        EXPECT_EQ(qub::key_up_action(key, state), qub::KeyAction{});
-        state.play_state = qub::PlayState::Playing;
-        EXPECT_EQ(qub::key_down_action(key, state).kind, Kind::press);
+        qub::key_down_action(key, play, cells);
+        play = qub::PlayState::Stopped;
+        EXPECT_EQ(qub::key_up_action(key, play, cells), qub::KeyAction{});
+        play = qub::PlayState::Playing;
+        EXPECT_EQ(qub::key_down_action(key, play, cells).kind, Kind::press);
     }
 }
 

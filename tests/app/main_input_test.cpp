@@ -20,6 +20,7 @@ using qub::Button;
 // The main window, the loading window, the menus and the input wired as the player does.
 struct MainWindowFixture {
     qub::PlayerState state;
+    qub::WindowCells cells;
     qub::Form1 form1{state};
     qub::Form2 form2;
     QStringList posted;
@@ -27,10 +28,10 @@ struct MainWindowFixture {
     qub::PopupMenus menus{&form2, [this](const QString& word) { posted << word; },
                           [this](const QString& word) { return known_words.contains(word); }};
     int shutdowns = 0;
-    qub::MainInput input{state, form1, form2, menus, [this] { ++shutdowns; }};
+    qub::MainInput input{state, cells, form1, form2, menus, [this] { ++shutdowns; }};
 
     MainWindowFixture() {
-        state.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
+        state.program.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
         form1.resize(300, 280);
         form1.move(100, 120);
         form1.show();
@@ -70,7 +71,7 @@ TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
     EXPECT_FALSE(f.menus.time_item->isEnabled());
     EXPECT_FALSE(f.menus.date_item->isEnabled());
     const double tpp = 1440.0 / f.form1.screen()->logicalDotsPerInchX();
-    EXPECT_EQ(f.state.restore_position, QPoint(qRound(place.x() * tpp), qRound(place.y() * tpp)));
+    EXPECT_EQ(f.cells.restore_position, QPoint(qRound(place.x() * tpp), qRound(place.y() * tpp)));
 
     f.menus.minimise->trigger();
     EXPECT_TRUE(f.form1.isVisible());
@@ -96,7 +97,7 @@ TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
     QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
     calls.clear();
-    f.state.play_state = qub::PlayState::Playing;
+    f.state.playback.play_state = qub::PlayState::Playing;
     // Auto-repeat as some X servers send it: release and press pairs without the repeat mark.
     QTest::keyPress(&f.form1, Qt::Key_S);
     for (int i = 0; i < 5; ++i) {
@@ -266,10 +267,10 @@ TEST(TrayClicks, LeftClickBringsBackAHiddenPlayerAndHidesAPlayerInFront) {
 TEST(TrayClicks, ClicksAreIgnoredWhileASkinLoadsOrADialogIsUp) {
     TrayFixture f;
     f.menus.tune->setChecked(true);
-    f.state.loading_flag = 1;
+    f.state.skin.loading_flag = true;
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));
-    f.state.loading_flag = 0;
+    f.state.skin.loading_flag = false;
     f.busy = true;
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));

@@ -64,14 +64,14 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     player->mailbox().post("6");
     settle();
     qub::PlayerState& state = player->state();
-    ASSERT_EQ(state.play_state, qub::PlayState::Playing);
+    ASSERT_EQ(state.playback.play_state, qub::PlayState::Playing);
     click_at(on_window(150, 100)); // focus the window
     key("z");
-    EXPECT_EQ(state.play_state, qub::PlayState::Paused);
+    EXPECT_EQ(state.playback.play_state, qub::PlayState::Paused);
     key("z");
-    EXPECT_EQ(state.play_state, qub::PlayState::Playing);
+    EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
     key("x");
-    EXPECT_EQ(state.play_state, qub::PlayState::Stopped);
+    EXPECT_EQ(state.playback.play_state, qub::PlayState::Stopped);
     QStringList winds;
     for (qub::Button b : {qub::Button::modosib, qub::Button::susumib})
         player->input().set_button_handlers(
@@ -81,7 +81,7 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     key("s");
     EXPECT_TRUE(winds.isEmpty()) << "A and S do nothing while stopped";
     key("z");
-    EXPECT_EQ(state.play_state, qub::PlayState::Playing);
+    EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
 
     // Held for two seconds of the server's auto-repeat: one press, one release.
     xdotool({"keydown", "s"});
@@ -111,7 +111,7 @@ TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
     };
     drag(grip, {40, 30});
     EXPECT_EQ(form1.pos(), start + QPoint(40, 30));
-    player->state().stick_to_bottom = true;
+    player->state().skin.stick_to_bottom = true;
     drag(on_window(150, 60), {-25, 50});
     EXPECT_EQ(form1.pos(), start + QPoint(15, 30));
 }

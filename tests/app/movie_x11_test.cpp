@@ -298,8 +298,8 @@ TEST_F(MovieX11, FullScreenKeepsTheAspectOrFillsAndEscapeLeavesIt) {
         return shown_window(kFullCaption).isEmpty() && shown_window(kMovieCaption).isEmpty();
     }));
     EXPECT_FALSE(cursor_hidden());
-    EXPECT_EQ(player->state().full_screen_flag, 0);
-    EXPECT_EQ(player->state().movie_window_flag, 0);
+    EXPECT_FALSE(player->cells().full_screen_flag);
+    EXPECT_FALSE(player->cells().movie_window_flag);
 }
 
 // A skin of its own: the default skin with a movie frame of solid blue pieces and an ornament
@@ -351,7 +351,7 @@ TEST_F(MovieX11, ASkinChangeDuringAVideoRedrawsTheFrame) {
     for (QPoint at :
          {QPoint(0, 0), QPoint(5, 90), QPoint(182, 10), QPoint(363, 183), QPoint(100, 170)})
         EXPECT_COLOUR(shot, place.topLeft() + at, kBlue);
-    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
+    EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
 }
 
 TEST_F(MovieX11, APlaylistOfVideosShowsEachInAWindowOfItsSize) {
@@ -362,12 +362,19 @@ TEST_F(MovieX11, APlaylistOfVideosShowsEachInAWindowOfItsSize) {
     const Entry entries[] = {{{320, 240}, kRed}, {{160, 120}, kBlue}, {{200, 100}, kGreen}};
     QStringList paths;
     for (const Entry& e : entries)
-        paths << video(QStringLiteral("v%1.avi").arg(paths.size()), e.picture, e.colour, 8);
+        paths << video(QStringLiteral("v%1.avi").arg(paths.size()), e.picture, e.colour);
     play_list(paths);
-    for (const Entry& e : entries) {
+    // Each video plays until it has been looked at: the next comes by the "next" word, so a
+    // slow machine cannot let a video end before its window was seen.
+    for (int index = 0; index < 3; ++index) {
+        const Entry& e = entries[index];
+        SCOPED_TRACE(index);
+        if (index > 0)
+            player->mailbox().post(QStringLiteral("MCI_NEXT"));
         const QSize window = e.picture + QSize(64, 64);
         const QRect place = wait_for_window(kMovieCaption, window);
-        ASSERT_EQ(place.size(), window);
+        ASSERT_EQ(place.size(), window)
+            << "playing entry " << player->state().playback.current_index;
         const QImage shot = wait_for_colour(place.topLeft() + QPoint(32, 32), e.colour);
         EXPECT_COLOUR(shot, place.topLeft() + QPoint(32, 32), e.colour);
         EXPECT_COLOUR(shot,
@@ -469,8 +476,8 @@ TEST_F(MovieX11, EnterInFullScreenBringsTheMainWindowAboveThePlayingVideo) {
     EXPECT_COLOUR(shot, on_screen, main.pixel(at));
     EXPECT_COLOUR(shot, QPoint(1200, 950), kGreen); // the video plays on around it
     EXPECT_FALSE(cursor_hidden());
-    EXPECT_EQ(player->state().full_screen_flag, 1);
-    EXPECT_EQ(player->state().play_state, qub::PlayState::Playing);
+    EXPECT_TRUE(player->cells().full_screen_flag);
+    EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
 }
 
 // "ムービーフォームの透過機能無効" as read at start: the frame shows whole, mask colour included.

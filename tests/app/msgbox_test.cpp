@@ -13,9 +13,8 @@ using qub::MessageIcon;
 
 // A box on the offscreen platform, with its topmost timer on a stepping clock.
 struct Box {
-    qub::PlayerState state;
     qub::test::SteppingTime time;
-    qub::msgboxF box{state, time};
+    qub::msgboxF box{time};
 
     QPushButton* first() { return box.findChild<QPushButton*>(QStringLiteral("OKB")); }
     QPushButton* second() { return box.findChild<QPushButton*>(QStringLiteral("CancelB")); }
@@ -161,7 +160,7 @@ TEST(MessageBox, ButtonsGiveTheirValuesAndAnOutsideHideReturnsThePreviousOne) {
                 (s.press_first ? b.first() : b.second())->click();
         });
         EXPECT_EQ(r, s.result) << "style " << s.style;
-        EXPECT_EQ(b.state.message_box_result, s.result);
+        EXPECT_EQ(b.box.result(), s.result);
         EXPECT_FALSE(b.box.isVisible());
     }
 }
@@ -187,8 +186,7 @@ TEST(MessageBox, BecomesTopmost50MsAfterShowing) {
 }
 
 TEST(MessageBox, TimersKeepRunningWhileTheBoxIsModal) {
-    qub::PlayerState state;
-    qub::msgboxF box(state); // the real clock, as the player has it
+    qub::msgboxF box; // the real clock, as the player has it
     int ticks = 0;
     QTimer play_timer; // stands for the play timer of the main window
     QObject::connect(&play_timer, &QTimer::timeout, [&] {

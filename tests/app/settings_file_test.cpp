@@ -108,7 +108,7 @@ std::unique_ptr<ReadResult> read_bytes(const std::optional<QByteArray>& bytes) {
     if (bytes && !qub::write_file_atomic(path, *bytes))
         ADD_FAILURE() << "could not write the test file";
     auto r = std::make_unique<ReadResult>();
-    r->state.repeat_index = 2;
+    r->state.playback.repeat_index = 2;
     r->settings = qub::read_settings(path, kEnv, r->state, r->host);
     EXPECT_EQ(r->host.placed, r->settings) << "windows are placed where the settings say";
     return r;
@@ -156,26 +156,26 @@ TEST(Settings, EachLineReachesItsPlaceInTheStartUpOrder) {
     EXPECT_EQ(s.value(qub::kKaraokeSpeedLine), 173);
 
     const qub::PlayerState& st = r->state;
-    EXPECT_EQ(st.skin_file_path, QStringLiteral("/opt/qub/skin/rumi/rumi.qsf"));
-    EXPECT_EQ(st.skin_file_name, QStringLiteral("rumi.qsf"));
-    EXPECT_EQ(st.current_file, QStringLiteral("/home/u/音楽/曲.mp3"));
-    EXPECT_EQ(st.current_file_name, QStringLiteral("曲.mp3"));
-    EXPECT_EQ(st.main_shaping_off, 1);
-    EXPECT_EQ(st.movie_shaping_off, 1);
-    EXPECT_EQ(st.repeat_index, 2) << "a set repeat box leaves the repeat mode alone";
-    EXPECT_EQ(st.mixer_device_index, 2);
-    EXPECT_EQ(st.hour_style, 1);
-    EXPECT_EQ(st.weekday_language, 1);
-    EXPECT_EQ(st.media_association_flags, (std::array<int, 9>{1, 0, 1, 0, 0, 1, 1, 0, 1}));
-    EXPECT_EQ(st.system_association_flags, (std::array<int, 3>{0, 1, 1}));
-    EXPECT_EQ(st.association_loading, 0);
+    EXPECT_EQ(st.skin.file_path, QStringLiteral("/opt/qub/skin/rumi/rumi.qsf"));
+    EXPECT_EQ(st.skin.file_name, QStringLiteral("rumi.qsf"));
+    EXPECT_EQ(st.playback.current_file, QStringLiteral("/home/u/音楽/曲.mp3"));
+    EXPECT_EQ(st.playback.current_file_name, QStringLiteral("曲.mp3"));
+    EXPECT_EQ(st.options.main_shaping_off, 1);
+    EXPECT_EQ(st.options.movie_shaping_off, 1);
+    EXPECT_EQ(st.playback.repeat_index, 2) << "a set repeat box leaves the repeat mode alone";
+    EXPECT_EQ(st.options.mixer_device_index, 2);
+    EXPECT_EQ(st.options.hour_style, 1);
+    EXPECT_EQ(st.options.weekday_language, 1);
+    EXPECT_EQ(st.options.media_association_flags, (std::array<int, 9>{1, 0, 1, 0, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(st.options.system_association_flags, (std::array<int, 3>{0, 1, 1}));
+    EXPECT_FALSE(st.options.association_loading);
 }
 
 TEST(Settings, WriteThenReadKeepsAll39LinesAndRecomputesLine11) {
     QStringList lines = full_lines();
     lines[10] = QStringLiteral("stale name.mp3");
     const auto r = read_bytes(file_bytes(lines));
-    EXPECT_EQ(r->state.current_file_name, QStringLiteral("stale name.mp3"));
+    EXPECT_EQ(r->state.playback.current_file_name, QStringLiteral("stale name.mp3"));
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.ini"));
@@ -198,7 +198,7 @@ TEST(Settings, OptionWindowPlacesReadBackAsTheSameFloat) {
         const auto r = read_bytes(qub::encode_settings(s));
         EXPECT_EQ(r->settings.option_left, v);
         EXPECT_EQ(r->settings.option_top, -v);
-        EXPECT_EQ(r->state.skin_file_path, s.skin_file_path) << "read without fault";
+        EXPECT_EQ(r->state.skin.file_path, s.skin_file_path) << "read without fault";
     }
 }
 
@@ -211,14 +211,14 @@ TEST(Settings, SavedValuesComeFromTheStateAndTheWindows) {
         }
     };
     qub::PlayerState state;
-    state.skin_file_path = QStringLiteral("/s/é.qsf"); // not in code page 932
-    state.skin_file_name = QStringLiteral("é.qsf");
-    state.current_file = QStringLiteral("/m/a\\b/c.ogg");
-    state.mixer_device_index = 3;
-    state.hour_style = 1;
-    state.weekday_language = 1;
-    state.media_association_flags[8] = 1;
-    state.system_association_flags[0] = 1;
+    state.skin.file_path = QStringLiteral("/s/é.qsf"); // not in code page 932
+    state.skin.file_name = QStringLiteral("é.qsf");
+    state.playback.current_file = QStringLiteral("/m/a\\b/c.ogg");
+    state.options.mixer_device_index = 3;
+    state.options.hour_style = 1;
+    state.options.weekday_language = 1;
+    state.options.media_association_flags[8] = 1;
+    state.options.system_association_flags[0] = 1;
     Settings model = qub::default_settings(kEnv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.ini"));
@@ -311,14 +311,14 @@ TEST(Settings, FaultyFilesApplyWhatWasReadAndDefaultsForTheRest) {
         }
         const Settings& head = c.whole_lines ? full->settings : defaults;
         EXPECT_EQ(s.skin_file_path, head.skin_file_path);
-        EXPECT_EQ(r->state.skin_file_path, head.skin_file_path);
+        EXPECT_EQ(r->state.skin.file_path, head.skin_file_path);
         EXPECT_EQ(s.skin_file_name, head.skin_file_name);
-        EXPECT_EQ(r->state.current_file, head.current_file);
+        EXPECT_EQ(r->state.playback.current_file, head.current_file);
         EXPECT_EQ(s.main_left, head.main_left);
         EXPECT_EQ(s.main_top, head.main_top);
         EXPECT_EQ(s.playlist_left, head.playlist_left);
         EXPECT_EQ(s.option_top, head.option_top);
-        EXPECT_EQ(r->state.association_loading, 0);
+        EXPECT_FALSE(r->state.options.association_loading);
         EXPECT_EQ(r->host.calls.back(), "place windows");
     }
 }
@@ -330,7 +330,7 @@ TEST(Settings, FaultInTheLastLinesKeepsTheWidthAlreadyApplied) {
     EXPECT_EQ(r->settings.playlist_width, 7200);
     EXPECT_EQ(r->settings.playlist_left, r->settings.main_left);
     EXPECT_EQ(r->settings.main_left, 9600);
-    EXPECT_EQ(r->state.current_file, QString());
+    EXPECT_EQ(r->state.playback.current_file, QString());
 }
 
 TEST(Settings, NegativeMixerDeviceReadsAsZeroAndAClearRepeatBoxResetsTheMode) {
@@ -338,12 +338,12 @@ TEST(Settings, NegativeMixerDeviceReadsAsZeroAndAClearRepeatBoxResetsTheMode) {
     lines[24] = QStringLiteral("-4");
     lines[13] = QStringLiteral("0");
     const auto r = read_bytes(file_bytes(lines));
-    EXPECT_EQ(r->state.mixer_device_index, 0);
+    EXPECT_EQ(r->state.options.mixer_device_index, 0);
     EXPECT_EQ(r->settings.value(qub::kMixerDeviceLine), 0);
-    EXPECT_EQ(r->state.repeat_index, 0);
+    EXPECT_EQ(r->state.playback.repeat_index, 0);
     EXPECT_NE(std::find(r->host.calls.begin(), r->host.calls.end(), "repeat box 0"),
               r->host.calls.end());
-    EXPECT_EQ(r->state.current_file, QStringLiteral("/home/u/音楽/曲.mp3")) << "no fault";
+    EXPECT_EQ(r->state.playback.current_file, QStringLiteral("/home/u/音楽/曲.mp3")) << "no fault";
 }
 
 TEST(Settings, AFailedWriteLeavesThePreviousFileWhole) {
@@ -354,7 +354,7 @@ TEST(Settings, AFailedWriteLeavesThePreviousFileWhole) {
     const auto r = read_bytes(previous);
     Settings model = r->settings;
     qub::PlayerState state = r->state;
-    state.current_file = QStringLiteral("/home/u/other.mp3");
+    state.playback.current_file = QStringLiteral("/home/u/other.mp3");
     {
         const qub::test::FileSizeLimit disk_full(64);
         EXPECT_FALSE(qub::save_settings(path, model, state, qub::SettingsHost()));

@@ -41,7 +41,8 @@ TEST(ShellCommands, NetworkUpdateStartsTheUpdaterWhenPresentThenShutsDown) {
         }
         std::vector<QString> calls;
         const bool ok = qub::start_network_update(
-            qub::FilePlaces(dir.path()), [&calls](const QString& program) { calls.push_back(program); },
+            qub::FilePlaces(dir.path()),
+            [&calls](const QString& program) { calls.push_back(program); },
             [&calls] { calls.push_back(QStringLiteral("shutdown")); });
         EXPECT_TRUE(ok);
         std::vector<QString> expected;
@@ -99,9 +100,8 @@ TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
 
 TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
     // The real clock and the real box, wired as the main window wires them.
-    qub::PlayerState state;
-    state.message_box_result = 6;
-    qub::msgboxF box(state);
+    qub::msgboxF box;
+    box.set_result(6);
     qub::CommandMailbox mailbox(qub::real_time_source());
     qub::Dispatcher dispatcher(mailbox);
     const qub::MessageBoxFn message_box = [&box](const QString& text, int style,
@@ -135,7 +135,7 @@ TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
     done.exec();
     EXPECT_EQ(title, QStringLiteral("本体のバージョン"));
     EXPECT_EQ(text, qub::version_message().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    EXPECT_EQ(state.message_box_result, 6) << "hidden from outside: the result stays";
+    EXPECT_EQ(box.result(), 6) << "hidden from outside: the result stays";
 }
 
 } // namespace

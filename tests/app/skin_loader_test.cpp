@@ -16,9 +16,9 @@ namespace {
 class SkinLoaderTest : public ::testing::Test, protected qub::test::SkinLoaderRig {
 protected:
     void SetUp() override {
-        state.places = qub::FilePlaces(folder.path());
-        state.skin_file_path = default_path();
-        state.skin_file_name = "default.qsf";
+        state.program.places = qub::FilePlaces(folder.path());
+        state.skin.file_path = default_path();
+        state.skin.file_name = "default.qsf";
         write_picture("skin/default/back.png", QSize(60, 40));
         write_picture("skin/default/face.png", QSize(10, 10));
         write_picture("skin/default/b.png", QSize(8, 8));
@@ -68,11 +68,11 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
     EXPECT_EQ(form1.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     EXPECT_EQ(form1.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
-    EXPECT_EQ(state.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
-    EXPECT_EQ(state.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
-    EXPECT_EQ(state.loading_flag, 0);
+    EXPECT_EQ(state.skin.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
+    EXPECT_EQ(state.skin.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
+    EXPECT_FALSE(state.skin.loading_flag);
     EXPECT_TRUE(messages.isEmpty());
-    EXPECT_EQ(state.skin_file_path, default_path());
+    EXPECT_EQ(state.skin.file_path, default_path());
 }
 
 // Animation frames are decoded once per skin: a frame file changed on disk shows only after the
@@ -101,7 +101,7 @@ TEST_F(SkinLoaderTest, AnimationFramesAreKeptUntilTheSkinLoadsAgain) {
 }
 
 TEST_F(SkinLoaderTest, ShapingOffKeepsTheFullRectangle) {
-    state.main_shaping_off = 1;
+    state.options.main_shaping_off = 1;
     loader.chrtou();
     EXPECT_TRUE(form1.mask().isEmpty());
     EXPECT_EQ(form1.size(), QSize(60, 40));
@@ -134,15 +134,15 @@ TEST_F(SkinLoaderTest, AChosenSkinThatCannotBeUsedFallsBackToTheDefault) {
         QFile::remove(other);
         if (c.other_skin)
             write_skin("skin/other/other.qsf", QString::fromUtf8(c.other_skin));
-        state.skin_file_path = other;
-        state.skin_file_name = "other.qsf";
+        state.skin.file_path = other;
+        state.skin.file_name = "other.qsf";
         const QString before = form2.log_text();
         messages.clear();
         loader.chrtou();
         EXPECT_EQ(form2.log_text().mid(before.size()).split("\r\n").mid(1), c.log) << c.name;
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
-        EXPECT_EQ(state.skin_file_path, default_path()) << c.name;
-        EXPECT_EQ(state.skin_file_name, QStringLiteral("default.qsf")) << c.name;
+        EXPECT_EQ(state.skin.file_path, default_path()) << c.name;
+        EXPECT_EQ(state.skin.file_name, QStringLiteral("default.qsf")) << c.name;
         EXPECT_EQ(form1.size(), QSize(60, 40)) << c.name;
         EXPECT_FALSE(form2.load_failed()) << c.name;
     }
@@ -170,25 +170,27 @@ TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow
 }
 
 TEST_F(SkinLoaderTest, AMissingPictureIsALoadErrorThatEndsTheProgramOnTheDefaultSkin) {
-    for (const char* directive : {"#face=2,back.png,nope.png",
-                                   "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,nope.png"}) {
+    for (const char* directive :
+         {"#face=2,back.png,nope.png",
+          "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,nope.png"}) {
         SCOPED_TRACE(directive);
         messages.clear();
         ends = 0;
         write_skin("skin/other/other.qsf",
                    QStringLiteral("#qubskin\r\n#form=back.png\r\n%1\r\n").arg(directive));
         write_picture("skin/other/b.png", QSize(8, 8));
-        state.skin_file_path = folder.filePath("skin/other/other.qsf");
-        state.skin_file_name = "other.qsf";
+        state.skin.file_path = folder.filePath("skin/other/other.qsf");
+        state.skin.file_name = "other.qsf";
         loader.chrtou();
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_EQ(messages[0],
-                  QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
-                                 "このソフトを再起動してもこのエラーが出る場合、再インストールしてく"
-                                 "ださい。|48|エラー"));
+        EXPECT_EQ(
+            messages[0],
+            QStringLiteral("ロードエラーが発生しました。終了します。\r\n"
+                           "このソフトを再起動してもこのエラーが出る場合、再インストールしてく"
+                           "ださい。|48|エラー"));
         EXPECT_EQ(ends, 1);
         EXPECT_EQ(shown, 0);
-        EXPECT_EQ(state.skin_file_path, default_path());
+        EXPECT_EQ(state.skin.file_path, default_path());
     }
 }
 
@@ -198,13 +200,13 @@ TEST_F(SkinLoaderTest, MovieFramePiecesComeFromTheSkinOrAreTheBuiltInOnes) {
     write_skin("skin/other/other.qsf",
                "#qubskin\r\n#form=back.png\r\n"
                "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,o.png\r\n");
-    state.skin_file_path = folder.filePath("skin/other/other.qsf");
-    state.skin_file_name = "other.qsf";
+    state.skin.file_path = folder.filePath("skin/other/other.qsf");
+    state.skin.file_name = "other.qsf";
     loader.chrtou();
     EXPECT_EQ(tables.movie_frames[0].size(), QSize(8, 8));
     EXPECT_EQ(tables.movie_frames[8].size(), QSize(50, 20));
     // The next skin names none: every piece is the built-in one again.
-    state.skin_file_path = default_path();
+    state.skin.file_path = default_path();
     loader.chrtou();
     for (const QImage& piece : tables.movie_frames)
         EXPECT_TRUE(piece.isNull());
@@ -224,7 +226,7 @@ TEST_F(SkinLoaderTest, ButtonPicturesAndTheSeekBarFollowWhatTheSkinSays) {
 
     // A skin without those directives keeps the buttons' pictures and hides the seek bar.
     write_skin("skin/other/other.qsf", "#qubskin\r\n#form=back.png\r\n");
-    state.skin_file_path = folder.filePath("skin/other/other.qsf");
+    state.skin.file_path = folder.filePath("skin/other/other.qsf");
     loader.chrtou();
     EXPECT_EQ(form1.size(), QSize(30, 20));
     EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());

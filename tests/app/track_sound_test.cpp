@@ -47,11 +47,12 @@ TEST_F(TrackSound, TheNextTrackSoundsRightAfterTheEndOfTheLast) {
         total += c.truth_ms;
     }
     play_list(files);
-    ASSERT_TRUE(
-        wait_for([this] { return player->state().play_state == PlayState::Playing; }, 10000));
+    ASSERT_TRUE(wait_for(
+        [this] { return player->state().playback.play_state == PlayState::Playing; }, 10000));
     // The end of the list loads its first entry and stops.
-    ASSERT_TRUE(wait_for([this] { return player->state().play_state != PlayState::Playing; },
-                         int(total) * 10));
+    ASSERT_TRUE(
+        wait_for([this] { return player->state().playback.play_state != PlayState::Playing; },
+                 int(total) * 10));
     let_run(300);
     // Each track is one stretch of sound; a dropout inside a track (a busy machine can starve
     // the sound server for a moment) is joined into the track it falls in.

@@ -32,13 +32,13 @@ protected:
         const QString dist = qEnvironmentVariable("QUB_DIST_DIR");
         for (const char* name : {"default", "sample"})
             copy_folder(dist + "/skin/" + name, folder.filePath(QStringLiteral("skin/") + name));
-        state.places = qub::FilePlaces(folder.path());
+        state.program.places = qub::FilePlaces(folder.path());
     }
     void TearDown() override { qunsetenv("XDG_DATA_HOME"); }
 
     void choose(const Shipped& skin) {
-        state.skin_file_name = skin.file;
-        state.skin_file_path =
+        state.skin.file_name = skin.file;
+        state.skin.file_path =
             folder.filePath(QStringLiteral("skin/%1/%2").arg(skin.folder, skin.file));
     }
 
@@ -54,7 +54,7 @@ protected:
 };
 
 TEST_P(ShippedSkin, TheCheckerFindsNoProblemAndEveryNamedPictureExists) {
-    const auto skin = qub::read_skin_file(state.skin_file_path);
+    const auto skin = qub::read_skin_file(state.skin.file_path);
     ASSERT_TRUE(skin);
     QStringList probed;
     const auto check = qub::check_skin(*skin, [&probed](const QString& path) {
@@ -76,9 +76,9 @@ TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(form2.load_failed());
-    EXPECT_TRUE(state.skin_file_path.endsWith(GetParam().file)) << "fell back to the default";
+    EXPECT_TRUE(state.skin.file_path.endsWith(GetParam().file)) << "fell back to the default";
 
-    const QString skin_folder = QFileInfo(state.skin_file_path).path();
+    const QString skin_folder = QFileInfo(state.skin.file_path).path();
     const QImage background(skin_folder + QStringLiteral("/form.png"));
     ASSERT_FALSE(background.isNull());
     EXPECT_EQ(form1.size(), background.size());
@@ -128,9 +128,9 @@ TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
     };
 
     for (int event : {qub::kEventPause, qub::kEventStop, qub::kEventError})
-        check_fixed(state.event_texts[static_cast<size_t>(event)]);
+        check_fixed(state.skin.event_texts[static_cast<size_t>(event)]);
     check_wrapped(QStringLiteral("\"ルミのテーマ.mp3\"") +
-                  state.event_texts[static_cast<size_t>(qub::kEventPlay)]);
+                  state.skin.event_texts[static_cast<size_t>(qub::kEventPlay)]);
     int touch_lines = 0;
     for (int number = 1; number <= touch.count(); ++number) {
         for (const auto& line : touch.area(number).lines) {
@@ -139,12 +139,14 @@ TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
         }
     }
     EXPECT_GE(touch_lines, 8);
-    check_fixed(state.time_texts[0] + QStringLiteral(" PM 12:59 ") + state.time_texts[1]);
-    check_wrapped(state.date_texts[0] + QStringLiteral(" 2025/12/31(水) ") + state.date_texts[1]);
-    check_wrapped(state.adjust_texts[0] + QStringLiteral("ntp.nict.jp") + state.adjust_texts[1]);
-    check_fixed(state.adjust_texts[2]);
-    check_wrapped(state.adjust_texts[3] + QStringLiteral("\"2025/12/31  23:59:59\"") +
-                  state.adjust_texts[4]);
+    check_fixed(state.skin.time_texts[0] + QStringLiteral(" PM 12:59 ") + state.skin.time_texts[1]);
+    check_wrapped(state.skin.date_texts[0] + QStringLiteral(" 2025/12/31(水) ") +
+                  state.skin.date_texts[1]);
+    check_wrapped(state.skin.adjust_texts[0] + QStringLiteral("ntp.nict.jp") +
+                  state.skin.adjust_texts[1]);
+    check_fixed(state.skin.adjust_texts[2]);
+    check_wrapped(state.skin.adjust_texts[3] + QStringLiteral("\"2025/12/31  23:59:59\"") +
+                  state.skin.adjust_texts[4]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
@@ -158,8 +160,8 @@ TEST_F(SkinLoad, SampleSitsOnTheBottomEdgeAndShowsThePositionInItsOwnFont) {
     choose({"sample", "sample.qsf"});
     loader.chrtou();
     ASSERT_EQ(shown, 1);
-    EXPECT_TRUE(state.stick_to_bottom);
-    EXPECT_EQ(state.time_flag, 1);
+    EXPECT_TRUE(state.skin.stick_to_bottom);
+    EXPECT_EQ(state.skin.time_flag, 1);
     EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
     EXPECT_EQ(form1.number()->font().family(), QStringLiteral("DSEG7 Classic"));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("data/fonts/DSEG7Classic-Bold.ttf")));

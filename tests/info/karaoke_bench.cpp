@@ -58,8 +58,8 @@ void BM_KaraokeStepWordTimingSmoothing(benchmark::State& state) {
     }
     lyrics.close();
     qub::PlayerState player;
-    player.current_file = dir.filePath(QStringLiteral("song.mp3"));
-    player.play_state = qub::PlayState::Playing;
+    player.playback.current_file = dir.filePath(QStringLiteral("song.mp3"));
+    player.playback.play_state = qub::PlayState::Playing;
     NoInfoWindow info_window;
     qub::MediaInfo info(player, info_window);
     qub::Form9 window;

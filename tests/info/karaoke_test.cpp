@@ -112,8 +112,8 @@ struct KaraokeRig {
     // Starts song.mp3 now, with the lyrics file of that name beside it.
     void play(const QByteArray& lyrics, const QString& name = "song.txt") {
         files.write(name, lyrics);
-        state.current_file = files.path("song.mp3");
-        state.play_state = PlayState::Playing;
+        state.playback.current_file = files.path("song.mp3");
+        state.playback.play_state = PlayState::Playing;
         host.started = time.now_ms();
         karaoke.kasik();
     }
@@ -147,12 +147,12 @@ TEST(Kasik, ShowsTheWindowOnlyForAUsableLyricsFile) {
         rig.host.off = row.karaoke_off;
         rig.play(row.lyrics);
         EXPECT_EQ(rig.karaoke.active(), row.active);
-        EXPECT_EQ(rig.state.lyrics_mark, row.active ? 1 : 0);
+        EXPECT_EQ(rig.state.info.lyrics_mark, row.active);
         EXPECT_EQ(rig.view.shown, row.active);
         EXPECT_EQ(rig.karaoke.step_timer().is_active(), row.active);
     }
     KaraokeRig none;
-    none.state.current_file = none.files.path("alone.mp3");
+    none.state.playback.current_file = none.files.path("alone.mp3");
     none.karaoke.kasik();
     EXPECT_FALSE(none.karaoke.active());
     EXPECT_FALSE(none.view.shown);
@@ -161,9 +161,9 @@ TEST(Kasik, ShowsTheWindowOnlyForAUsableLyricsFile) {
 
 TEST(Kasik, AMidiFileSingsItsOwnWordsUnlessALyricsFileIsBesideIt) {
     KaraokeRig rig;
-    rig.state.current_file =
+    rig.state.playback.current_file =
         rig.files.write("song.mid", test::midi_file({test::meta_event(5, "Hi")}));
-    rig.state.play_state = PlayState::Playing;
+    rig.state.playback.play_state = PlayState::Playing;
     rig.karaoke.kasik();
     EXPECT_TRUE(rig.karaoke.active());
     EXPECT_TRUE(rig.karaoke.word_timing());
@@ -327,10 +327,10 @@ TEST(KaraokeStep, OwnTimerRunsOnlyWhileLyricsAreActiveAndPlaying) {
     rig.play("[00:00:50]x[00:01:00]\r\n");
     EXPECT_TRUE(rig.karaoke.step_timer().is_active());
     EXPECT_EQ(rig.karaoke.step_timer().interval(), Karaoke::kStepMs);
-    rig.state.play_state = PlayState::Stopped;
+    rig.state.playback.play_state = PlayState::Stopped;
     rig.time.advance(Karaoke::kStepMs);
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());
-    rig.state.play_state = PlayState::Playing;
+    rig.state.playback.play_state = PlayState::Playing;
     rig.files.write("song.txt", "nothing timed\r\n");
     rig.karaoke.kasik();
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());

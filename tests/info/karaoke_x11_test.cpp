@@ -76,7 +76,7 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
         [&] { return player.karaoke().sung_count() >= player.karaoke().current_text().size(); },
         10000))
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
-        << " state " << int(player.state().play_state);
+        << " state " << int(player.state().playback.play_state);
     let_run(200);
     EXPECT_GT(sung_pixels(form9), later);
     player.shutdown();
@@ -124,9 +124,9 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     ASSERT_TRUE(player.start());
     player.form3().store().set_lists({song});
     player.mailbox().post("6");
-    ASSERT_TRUE(
-        wait_for([&] { return player.state().play_state == qub::PlayState::Playing; }, 15000));
-    EXPECT_EQ(player.state().speech_text.left(12), "\"Test title\"");
+    ASSERT_TRUE(wait_for(
+        [&] { return player.state().playback.play_state == qub::PlayState::Playing; }, 15000));
+    EXPECT_EQ(player.state().speech.text.left(12), "\"Test title\"");
 
     QAction* item = player.menus().information;
     ASSERT_TRUE(item->isEnabled());

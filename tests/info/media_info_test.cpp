@@ -29,8 +29,8 @@ struct Readers {
     MediaInfo info{state, window};
 
     std::array<InfoBox, 4> shown() const {
-        return {info.box(MediaInfo::Title), info.box(MediaInfo::Artist),
-                info.box(MediaInfo::Album), info.box(MediaInfo::Comment)};
+        return {info.box(MediaInfo::Title), info.box(MediaInfo::Artist), info.box(MediaInfo::Album),
+                info.box(MediaInfo::Comment)};
     }
 };
 
@@ -48,7 +48,7 @@ TEST(TagTrim, CutsAtTheFirstNulThenDropsTrailingBlanksAndNuls) {
         {"Song   ", "Song"},
         {"Song" + nul + nul + nul, "Song"},
         {"Ab" + nul + "cd " + nul, "Ab" + nul + "cd"}, // NULs inside stay
-        {"   ", "   "},                                 // blanks only stay blanks
+        {"   ", "   "},                                // blanks only stay blanks
         {"  " + nul + " ", "  "},
         {nul + "x", nul + "x"},
         {nul + nul, ""},
@@ -78,11 +78,12 @@ TEST(Id3Read, FieldsAndBoxesOfEachKindOfBlock) {
         QStringList tag_fields;
         std::array<InfoBox, 4> boxes;
     } rows[] = {
-        {"nul-padded", body + id3_block({.title = "Song", .artist = "Band", .album = "Disc",
-                                         .comment = "Fine"}),
+        {"nul-padded",
+         body + id3_block({.title = "Song", .artist = "Band", .album = "Disc", .comment = "Fine"}),
          {"TAG", "Song"},
          {white("Song"), white("Band"), white("Disc"), white("Fine")}},
-        {"blank-padded", body + id3_block({.title = "Song", .artist = "Band", .pad = ' '}),
+        {"blank-padded",
+         body + id3_block({.title = "Song", .artist = "Band", .pad = ' '}),
          {"TAG", "Song"},
          {white("Song"), white("Band"), white(QString(30, u' ')), white(QString(28, u' '))}},
         {"artist starts with NUL",
@@ -93,8 +94,8 @@ TEST(Id3Read, FieldsAndBoxesOfEachKindOfBlock) {
          body + id3_block({.title = QByteArray("Ab\0cd", 5), .album = "X"}),
          {"TAG", QString("Ab") + QChar(0) + "cd"},
          {white(QString("Ab") + QChar(0) + "cd"), kGrey, white("X"), kGrey}},
-        {"Shift_JIS", body + id3_block({.title = encode_cp932(u"夜の曲"),
-                                        .artist = encode_cp932(u"歌手")}),
+        {"Shift_JIS",
+         body + id3_block({.title = encode_cp932(u"夜の曲"), .artist = encode_cp932(u"歌手")}),
          {"TAG", "夜の曲"},
          {white("夜の曲"), white("歌手"), kGrey, kGrey}},
         // The comment area's last two bytes and the genre byte are not read.
@@ -103,10 +104,13 @@ TEST(Id3Read, FieldsAndBoxesOfEachKindOfBlock) {
          {"TAG", "T"},
          {white("T"), kGrey, kGrey, white("0123456789012345678901234567")}},
         // Tagged for the title rule, but the boxes only take an upper-case marker.
-        {"lower-case marker", body + id3_block({.marker = "tag", .title = "Quiet"}),
+        {"lower-case marker",
+         body + id3_block({.marker = "tag", .title = "Quiet"}),
          {"tag", "Quiet"},
          {kGrey, kGrey, kGrey, kGrey}},
-        {"no tag", body + QByteArray(128, 'x'), {"xxx", QString(30, u'x')},
+        {"no tag",
+         body + QByteArray(128, 'x'),
+         {"xxx", QString(30, u'x')},
          {kGrey, kGrey, kGrey, kGrey}},
         {"silence", QByteArray(500, '\0'), {"", ""}, {kGrey, kGrey, kGrey, kGrey}},
     };
@@ -114,13 +118,12 @@ TEST(Id3Read, FieldsAndBoxesOfEachKindOfBlock) {
         SCOPED_TRACE(row.name);
         Readers r;
         // Boxes filled by an earlier file, to show what each read replaces.
-        r.info.id3_read(files.write("before.mp3", body + id3_block({.title = "Old",
-                                                                     .artist = "Old",
-                                                                     .album = "Old",
-                                                                     .comment = "Old"})));
+        r.info.id3_read(files.write(
+            "before.mp3",
+            body + id3_block({.title = "Old", .artist = "Old", .album = "Old", .comment = "Old"})));
         const QString path = files.write(QString("%1.mp3").arg(row.name), row.bytes);
         r.info.id3_read(path);
-        EXPECT_EQ(r.state.tag_fields, row.tag_fields);
+        EXPECT_EQ(r.state.info.tag_fields, row.tag_fields);
         EXPECT_EQ(r.shown(), row.boxes);
         EXPECT_EQ(r.window.boxes[MediaInfo::Title], row.boxes[0]);
         EXPECT_EQ(r.window.caption, QString("MP3/MIDI 情報：%1.mp3").arg(row.name));
@@ -135,7 +138,7 @@ TEST(Id3Read, NoBlockLeavesTheBoxesAndClearsTheMarker) {
     for (const QString& path : {files.write("short.mp3", id3_block({.title = "Short"})),
                                 files.path("missing.mp3"), QString()}) {
         r.info.id3_read(path);
-        EXPECT_EQ(r.state.tag_fields.value(0), "") << path.toStdString();
+        EXPECT_EQ(r.state.info.tag_fields.value(0), "") << path.toStdString();
         EXPECT_EQ(r.info.box(MediaInfo::Title), white("Kept")) << path.toStdString();
         EXPECT_EQ(r.window.caption, MediaInfo::caption_for(path));
     }
@@ -151,11 +154,12 @@ TEST(MidiRead, TitleFromTheFirstTrackOnly) {
         bool shown;
     } rows[] = {
         {"name.mid", midi_file({meta_event(3, "Track Name")}), "Track Name", true},
-        {"text-first.mid", midi_file({meta_event(1, "Text") + meta_event(3, "Name")}), "Text", true},
-        {"name-first.mid", midi_file({meta_event(3, "Name") + meta_event(1, "Text")}), "Name", true},
+        {"text-first.mid", midi_file({meta_event(1, "Text") + meta_event(3, "Name")}), "Text",
+         true},
+        {"name-first.mid", midi_file({meta_event(3, "Name") + meta_event(1, "Text")}), "Name",
+         true},
         {"sjis.mid", midi_file({meta_event(3, encode_cp932(u"春の歌"))}), "春の歌", true},
-        {"second-track.mid", midi_file({QByteArray("\x00\x90\x3C\x40", 4),
-                                        meta_event(3, "Later")}),
+        {"second-track.mid", midi_file({QByteArray("\x00\x90\x3C\x40", 4), meta_event(3, "Later")}),
          "", false},
         {"long.mid", midi_file({meta_event(1, long_text)}), QString(long_text), true},
         {"empty-name.mid", midi_file({meta_event(3, "")}), "", false},
@@ -191,20 +195,20 @@ TEST(MidiRead, OnlyFilesThatStartAsMidiCount) {
 
 TEST(QubtoolTags, PrintsTheBoxesAndTheMidiTitleOfAnUntaggedMidiFile) {
     test::InfoFiles files;
-    const QString mp3 = files.write(
-        "a.mp3", test::body_bytes(200) + id3_block({.title = encode_cp932(u"夜の曲"),
-                                                    .artist = QByteArray("A\0B", 3),
-                                                    .comment = "c"}));
+    const QString mp3 =
+        files.write("a.mp3", test::body_bytes(200) + id3_block({.title = encode_cp932(u"夜の曲"),
+                                                                .artist = QByteArray("A\0B", 3),
+                                                                .comment = "c"}));
     const test::ToolRun tagged = test::run_qubtool({"tags", mp3});
     EXPECT_EQ(tagged.exit_code, 0);
-    EXPECT_EQ(tagged.lines, QStringList({"marker=TAG", "title=夜の曲",
-                                         QString("artist=A") + QChar(0) + "B", "album=",
-                                         "comment=c"}));
+    EXPECT_EQ(tagged.lines,
+              QStringList({"marker=TAG", "title=夜の曲", QString("artist=A") + QChar(0) + "B",
+                           "album=", "comment=c"}));
 
     const QString mid = files.write("song.mid", midi_file({meta_event(3, "Melody")}));
-    EXPECT_EQ(test::run_qubtool({"tags", mid}).lines,
-              QStringList({"marker=", "title=", "artist=", "album=", "comment=",
-                           "midi_title=Melody"}));
+    EXPECT_EQ(
+        test::run_qubtool({"tags", mid}).lines,
+        QStringList({"marker=", "title=", "artist=", "album=", "comment=", "midi_title=Melody"}));
 
     const test::ToolRun missing = test::run_qubtool({"tags", files.path("none.mp3")});
     EXPECT_EQ(missing.exit_code, 1);

@@ -120,9 +120,12 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
         });
         watch.start(20);
         player.mailbox().post("1");
-        EXPECT_TRUE(wait_for([&] {
-            return player.state().skin_file_path == installed && player.state().loading_flag == 0;
-        }, 20000));
+        EXPECT_TRUE(wait_for(
+            [&] {
+                return player.state().skin.file_path == installed &&
+                       !player.state().skin.loading_flag;
+            },
+            20000));
         watch.stop();
         EXPECT_EQ(opened_in, home.skin_folder());
         EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(home.skin_folder())));

@@ -39,7 +39,8 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
         SCOPED_TRACE(clip.path.toStdString());
         auto& p = *players.emplace_back(std::make_unique<Player>());
         ASSERT_TRUE(p.ops.media_load(clip.path, false));
-        EXPECT_NEAR(double(p.state.track_length), double(clip.truth_ms), clip.truth_ms * 0.02);
+        EXPECT_NEAR(double(p.state.playback.track_length), double(clip.truth_ms),
+                    clip.truth_ms * 0.02);
         const SourceReading source = p.ops.media_source();
         if (clip.picture) {
             EXPECT_EQ(source.kind, Kind::Picture);
@@ -62,8 +63,8 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
                 Player& p = *players[i];
                 const qint64 position = p.ops.media_position();
                 seen_between[i] =
-                    seen_between[i] || (position > 0 && position < p.state.track_length);
-                all_ended = all_ended && position == p.state.track_length;
+                    seen_between[i] || (position > 0 && position < p.state.playback.track_length);
+                all_ended = all_ended && position == p.state.playback.track_length;
             }
             return all_ended;
         },
@@ -72,7 +73,7 @@ TEST(MediaDevice, EveryFormatOpensWithItsLengthAndPlaysToItsEnd) {
     for (size_t i = 0; i < players.size(); ++i) {
         SCOPED_TRACE(clips[i].path.toStdString());
         EXPECT_TRUE(seen_between[i]);
-        EXPECT_EQ(players[i]->ops.media_position(), players[i]->state.track_length);
+        EXPECT_EQ(players[i]->ops.media_position(), players[i]->state.playback.track_length);
     }
     // Nothing fell back to a silent sink and no pipeline broke down on the way.
     EXPECT_TRUE(log.warnings().isEmpty()) << log.warnings().join(u'\n').toStdString();
@@ -124,9 +125,9 @@ TEST_F(BadInput, FailsTheLoadWithLengthZeroAndNothingOpen) {
     for (const char* name :
          {"empty.mp3", "text.mp3", "truncated.mp3", "folder.mp3", "missing.mp3"}) {
         SCOPED_TRACE(name);
-        player.state.track_length = 99;
+        player.state.playback.track_length = 99;
         EXPECT_FALSE(player.ops.media_load(path(QLatin1String(name)), false));
-        EXPECT_EQ(player.state.track_length, 0);
+        EXPECT_EQ(player.state.playback.track_length, 0);
         EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Failed);
         EXPECT_FALSE(player.device.engine().failure().isEmpty());
         EXPECT_EQ(player.send(QStringLiteral("status media length")).error, Error::UnknownAlias);
@@ -145,7 +146,7 @@ TEST_F(BadInput, AFileRemovedWhileOpenKeepsTheDeviceSaneAndThenFailsToLoad) {
     EXPECT_EQ(player.ops.media_stop(), 0);
     EXPECT_EQ(player.ops.media_close(), 0);
     EXPECT_FALSE(player.ops.media_load(copy, false));
-    EXPECT_EQ(player.state.track_length, 0);
+    EXPECT_EQ(player.state.playback.track_length, 0);
 }
 
 class OpenTone : public ::testing::Test {
@@ -153,7 +154,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(
             player.ops.media_load(MediaClips::get().clip(QStringLiteral("tone.wav")).path, false));
-        length = player.state.track_length;
+        length = player.state.playback.track_length;
         ASSERT_EQ(length, 1500);
     }
     qint64 position() { return player.ops.media_position(); }
@@ -293,7 +294,7 @@ TEST(MediaDevice, OpensAPathWithBlanksAndJapanese) {
     ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, path));
     Player player;
     EXPECT_TRUE(player.ops.media_load(path, false));
-    EXPECT_EQ(player.state.track_length, 1500);
+    EXPECT_EQ(player.state.playback.track_length, 1500);
 }
 
 TEST(MediaDevice, PlaysWithoutASoundServer) {

@@ -11,7 +11,7 @@ namespace {
 
 class MediaLoad : public ::testing::Test {
 protected:
-    void SetUp() override { player.state.places = qub::FilePlaces(program.path()); }
+    void SetUp() override { player.state.program.places = qub::FilePlaces(program.path()); }
     QString scratch() const { return program.filePath(QStringLiteral("temp.dat")); }
 
     QTemporaryDir program; // the program folder
@@ -22,7 +22,7 @@ protected:
 TEST_F(MediaLoad, StoresTheLengthOfAFileThatOpens) {
     EXPECT_TRUE(
         player.ops.media_load(MediaClips::get().clip(QStringLiteral("tone.ogg")).path, true));
-    EXPECT_EQ(player.state.track_length, 1500);
+    EXPECT_EQ(player.state.playback.track_length, 1500);
     EXPECT_FALSE(QFile::exists(scratch()));
     EXPECT_EQ(player.lyrics.hidden, 0);
 }
@@ -34,11 +34,11 @@ TEST_F(MediaLoad, RetriesFromTheScratchCopyWhenTheFileFailsUnderItsOwnPath) {
     ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, quoted));
 
     EXPECT_FALSE(player.ops.media_load(quoted, false));
-    EXPECT_EQ(player.state.track_length, 0);
+    EXPECT_EQ(player.state.playback.track_length, 0);
     EXPECT_FALSE(QFile::exists(scratch()));
 
     EXPECT_TRUE(player.ops.media_load(quoted, true));
-    EXPECT_EQ(player.state.track_length, 1500);
+    EXPECT_EQ(player.state.playback.track_length, 1500);
     EXPECT_TRUE(QFile::exists(scratch()));
     EXPECT_EQ(player.lyrics.hidden, 1);
     EXPECT_EQ(player.ops.media_position(), 0);
@@ -57,7 +57,7 @@ TEST_F(MediaLoad, ANameCannotActAsWordsOfTheOpenCommand) {
 TEST_F(MediaLoad, FailsTwiceWithoutTakingAnOldScratchCopy) {
     ASSERT_TRUE(QFile::copy(MediaClips::get().clip(QStringLiteral("tone.wav")).path, scratch()));
     EXPECT_FALSE(player.ops.media_load(media.filePath(QStringLiteral("missing.wav")), true));
-    EXPECT_EQ(player.state.track_length, 0);
+    EXPECT_EQ(player.state.playback.track_length, 0);
     EXPECT_EQ(player.lyrics.hidden, 1);
     EXPECT_FALSE(QFile::exists(scratch()));
     EXPECT_EQ(player.device.engine().state(), MediaEngine::State::Failed);

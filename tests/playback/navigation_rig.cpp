@@ -12,37 +12,37 @@ void NavigationRig::SetUp() {
     entries = {player.add(u"tone.wav"_s, kShortMs), player.add(u"tone.ogg"_s, kShortMs),
                player.add(u"long.wav"_s, kLongMs)};
     ASSERT_FALSE(entries.contains(QString()));
-    state().places = qub::FilePlaces(player.folder.path());
+    state().program.places = qub::FilePlaces(player.folder.path());
     use_test_skin(state());
 }
 
 void NavigationRig::use_list() {
     playlist.set_lists(entries);
-    ASSERT_EQ(state().playlist_last_index, 2);
+    ASSERT_EQ(state().playback.playlist_last_index, 2);
 }
 
 void NavigationRig::start(int index, PlayState play_state) {
-    state().playlist_mode = 1;
-    state().current_file = entries[index];
-    state().speech_text = file_name_part(entries[index]);
+    state().playback.playlist_mode = true;
+    state().playback.current_file = entries[index];
+    state().playback.current_file_name = file_name_part(entries[index]);
     transport.mdload();
-    state().current_index = index;
-    ASSERT_GT(state().track_length, 0);
+    state().playback.current_index = index;
+    ASSERT_GT(state().playback.track_length, 0);
     if (play_state == PlayState::Stopped)
         return;
     transport.play_release(Qt::LeftButton);
     ASSERT_TRUE(playing());
     if (play_state == PlayState::Paused)
         transport.pause_release(Qt::LeftButton);
-    ASSERT_EQ(state().play_state, play_state);
+    ASSERT_EQ(state().playback.play_state, play_state);
 }
 
 void NavigationRig::start_single(const QString& path) {
-    state().playlist_mode = 0;
-    state().current_file = path;
+    state().playback.playlist_mode = false;
+    state().playback.current_file = path;
     transport.mdload();
     transport.play_release(Qt::LeftButton);
-    ASSERT_EQ(state().play_state, PlayState::Playing);
+    ASSERT_EQ(state().playback.play_state, PlayState::Playing);
     ASSERT_TRUE(playing());
 }
 
@@ -59,14 +59,14 @@ QString NavigationRig::unreadable_file() {
 }
 
 void NavigationRig::expect_playing(int index) {
-    EXPECT_EQ(state().current_index, index);
-    EXPECT_EQ(state().current_file, entries.value(index));
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.current_index, index);
+    EXPECT_EQ(state().playback.current_file, entries.value(index));
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(view.speech_label, u'"' + file_name_part(entries.value(index)) + u"\"が始まるよ");
     EXPECT_EQ(faces().value(faces().size() - 1), u"1 restart"_s);
     EXPECT_TRUE(view.knob_shown);
     EXPECT_EQ(highlighted().value(highlighted().size() - 1, -1), index);
-    EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
     EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(playing());
 }

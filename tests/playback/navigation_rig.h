@@ -54,7 +54,7 @@ public:
     explicit StorePlaylist(PlaylistStore& store, const PlayerState& state)
         : store_(store), state_(state) {}
     void enter_single_file_mode() override { store_.enter_single_file_mode(); }
-    void highlight_current_row() override { highlighted.append(state_.current_index); }
+    void highlight_current_row() override { highlighted.append(state_.playback.current_index); }
     QString applied_entry(int index) const override { return store_.applied().value(index); }
 
     QList<int> highlighted;

@@ -33,14 +33,14 @@ public:
         faces.append(face + (mode == FaceMode::Restart ? u" restart" : u" switch"));
     }
     void speak(const QString& text) override {
-        state_.speech_text = text;
-        state_.speech_position = 0;
+        state_.speech.text = text;
+        state_.speech.position = 0;
         view_.set_speech_label(text);
     }
     bool auto_play() const override { return auto_play_on; }
     void hide_message_box() override { note("hide_message_box"); }
     void enter_single_file_mode() override { note("enter_single_file_mode"); }
-    void highlight_current_row() override { highlighted.append(state_.current_index); }
+    void highlight_current_row() override { highlighted.append(state_.playback.current_index); }
     QString applied_entry(int index) const override { return applied.value(index); }
     void id3_read(const QString&) override { note("id3_read"); }
     QString midi_check(const QString&) override {
@@ -52,10 +52,14 @@ public:
     void set_resync_flag() override { note("resync"); }
     void setup(QSize picture, bool full_screen_step) override {
         movie_setups.append({picture, full_screen_step});
+        movie_shown = true;
     }
     void no_picture() override { note("no_picture"); }
-    void hide() override { note("hide_movie_window"); }
-    bool shown() const override { return state_.movie_window_flag != 0; }
+    void hide() override {
+        note("hide_movie_window");
+        movie_shown = false;
+    }
+    bool shown() const override { return movie_shown; }
     void reset() override { note("reset_seek_bar"); }
     void move_knob(qint64 position) override { knob_moves.append(position); }
     void end_of_track() override { note("end_of_track"); }
@@ -82,6 +86,7 @@ public:
     QStringList applied; // what applied_entry answers
     QString midi_title;  // when set, every file is a MIDI file with this title
     bool auto_play_on = false;
+    bool movie_shown = false; // the movie window, as setup and hide leave it
 
 private:
     void note(const char* name) {

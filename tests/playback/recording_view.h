@@ -27,8 +27,8 @@ public:
 // The skin's faces and lines for the transport events.
 inline void use_test_skin(PlayerState& state) {
     using namespace Qt::StringLiterals;
-    state.event_faces = {u"9"_s, u"1"_s, u"2"_s, u"3"_s};
-    state.event_texts = {u"読めないよ"_s, u"が始まるよ"_s, u"ちょっと休憩"_s, u"おしまい"_s};
+    state.skin.event_faces = {u"9"_s, u"1"_s, u"2"_s, u"3"_s};
+    state.skin.event_texts = {u"読めないよ"_s, u"が始まるよ"_s, u"ちょっと休憩"_s, u"おしまい"_s};
 }
 
 } // namespace qub::test

@@ -14,7 +14,8 @@ class SeekBarTest : public NavigationRig {
 protected:
     // Milliseconds per pixel on the bar of the view.
     double units() const {
-        return seek_bar_scale_width(player.state.track_length, seek_view.bar, seek_view.knob) /
+        return seek_bar_scale_width(player.state.playback.track_length, seek_view.bar,
+                                    seek_view.knob) /
                seek_view.bar;
     }
     void press_and_hold(WindButton button) {
@@ -43,7 +44,7 @@ TEST_F(SeekBarTest, KnobStaysOnTheBarForEveryTrackLength) {
             seek_view.bar = b.bar;
             seek_view.knob = b.knob;
             seek_view.left = 50;
-            state().track_length = length;
+            state().playback.track_length = length;
             seek.reset();
             EXPECT_EQ(seek_view.left, 0);
             int previous = 0;
@@ -62,23 +63,23 @@ TEST_F(SeekBarTest, KnobStaysOnTheBarForEveryTrackLength) {
 TEST_F(SeekBarTest, LoadsSetTheScaleAndThePlayTimerMovesTheKnobUnlessItIsHeld) {
     use_list();
     start(2, PlayState::Paused);
-    ASSERT_EQ(state().track_length, kLongMs);
+    ASSERT_EQ(state().playback.track_length, kLongMs);
     ASSERT_EQ(player.ops.media_seek(15'000), 0);
     time().advance(Transport::kMaxTickMs);
     EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     EXPECT_NEAR(seek_view.left, (seek_view.bar - seek_view.knob) / 2, 4);
 
     seek.knob_press(Qt::LeftButton, 4);
-    EXPECT_EQ(state().seek_drag_flag, -1);
+    EXPECT_TRUE(state().playback.seek_drag_flag);
     ASSERT_EQ(player.ops.media_seek(29'000), 0);
     time().advance(Transport::kMaxTickMs);
     EXPECT_EQ(seek_view.left, int(nearest_int(15'000 / units())));
     seek.knob_release(Qt::LeftButton);
 
     // A failed load leaves the knob at the left in a scale of pixels.
-    state().current_file = unreadable_file();
+    state().playback.current_file = unreadable_file();
     transport.mdload();
-    ASSERT_EQ(state().track_length, 0);
+    ASSERT_EQ(state().playback.track_length, 0);
     EXPECT_EQ(seek_view.left, 0);
     seek.move_knob(7);
     EXPECT_EQ(seek_view.left, 7);
@@ -119,7 +120,7 @@ TEST_F(SeekBarTest, AJumpWhileLyricsAreActiveResyncsThemThenReloadsThem) {
     start_single(entries[2]);
     seek.bar_press(Qt::LeftButton, 50);
     EXPECT_EQ(lyrics_calls(), QStringList{u"kasik"_s}); // the play release's only
-    state().lyrics_mark = 1;
+    state().info.lyrics_mark = true;
     seek.bar_press(Qt::LeftButton, 50);
     EXPECT_EQ(lyrics_calls(), (QStringList{u"kasik"_s, u"resync"_s, u"kasik"_s}));
     seek.fast_forward_press(Qt::LeftButton);
@@ -149,8 +150,8 @@ TEST_F(SeekBarTest, KnobDragIsHeldOnTheBarAndSeeksOnRelease) {
         seek.knob_release(Qt::LeftButton);
         const qint64 at = qint64(std::floor(100 * units()));
         EXPECT_EQ(seek_view.knob_picture, 0);
-        EXPECT_EQ(state().seek_drag_flag, 0);
-        EXPECT_EQ(state().play_state, play_state);
+        EXPECT_FALSE(state().playback.seek_drag_flag);
+        EXPECT_EQ(state().playback.play_state, play_state);
         EXPECT_EQ(position(), at);
         EXPECT_EQ(playing(), play_state == PlayState::Playing);
     }
@@ -194,14 +195,14 @@ TEST_F(SeekBarTest, RewindAtTheStartOfTheFirstEntryGoesOnFromNearTheEndOfTheLast
     start(0, PlayState::Playing);
     seek.rewind_press(Qt::LeftButton);
     time().advance(SeekBar::kWindMs);
-    EXPECT_EQ(state().current_index, 2);
-    EXPECT_EQ(state().current_file, entries[2]);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.current_index, 2);
+    EXPECT_EQ(state().playback.current_file, entries[2]);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
     EXPECT_EQ(position(), kLongMs - 1000);
     time().advance(SeekBar::kWindMs);
     EXPECT_EQ(position(), kLongMs - 2000);
-    EXPECT_EQ(state().current_index, 2);
+    EXPECT_EQ(state().playback.current_index, 2);
     seek.rewind_release(Qt::LeftButton);
     EXPECT_TRUE(playing());
 }
@@ -211,7 +212,7 @@ TEST_F(SeekBarTest, RewindPastTheStartOfASingleFileGoesToOneSecondBeforeItsEnd) 
     ASSERT_EQ(player.ops.media_seek(500), 0);
     seek.rewind_press(Qt::LeftButton);
     time().advance(SeekBar::kWindMs);
-    EXPECT_EQ(state().current_file, entries[2]);
+    EXPECT_EQ(state().playback.current_file, entries[2]);
     EXPECT_EQ(position(), kLongMs - 1000);
 }
 
@@ -223,12 +224,12 @@ TEST_F(SeekBarTest, FastForwardRunsOnIntoTheFollowingTracks) {
     time().advance(SeekBar::kWindMs);
     EXPECT_EQ(position(), 1000);
     time().advance(SeekBar::kWindMs); // 2000 is past the end of the 1.5 s track
-    EXPECT_EQ(state().current_index, 1);
-    EXPECT_EQ(state().current_file, entries[1]);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.current_index, 1);
+    EXPECT_EQ(state().playback.current_file, entries[1]);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_TRUE(seek.wind_timer().is_active());
     time().advance(2 * SeekBar::kWindMs);
-    EXPECT_EQ(state().current_index, 2);
+    EXPECT_EQ(state().playback.current_index, 2);
     seek.fast_forward_release(Qt::LeftButton);
     EXPECT_TRUE(playing());
 }

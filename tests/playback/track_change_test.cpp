@@ -64,8 +64,8 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
         SCOPED_TRACE("single file");
         start_single(entries[2]);
         try_every_way();
-        EXPECT_EQ(state().current_file, entries[2]);
-        EXPECT_EQ(state().play_state, PlayState::Playing);
+        EXPECT_EQ(state().playback.current_file, entries[2]);
+        EXPECT_EQ(state().playback.play_state, PlayState::Playing);
         EXPECT_EQ(view.speech_label, u"\"long.wav\"が始まるよ"_s);
     }
     {
@@ -73,8 +73,8 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
         playlist.set_lists({entries[0]});
         start(0, PlayState::Paused);
         try_every_way();
-        EXPECT_EQ(state().current_file, entries[0]);
-        EXPECT_EQ(state().play_state, PlayState::Paused);
+        EXPECT_EQ(state().playback.current_file, entries[0]);
+        EXPECT_EQ(state().playback.play_state, PlayState::Paused);
         EXPECT_FALSE(playing());
     }
     {
@@ -85,7 +85,7 @@ TEST_F(TrackChangeTest, TrackButtonsNeedAListOfSeveralEntries) {
         tracks.next_release(Qt::RightButton);
         tracks.previous_release(Qt::MiddleButton);
         EXPECT_TRUE(track_view.pictures.empty());
-        EXPECT_EQ(state().current_file, entries[0]);
+        EXPECT_EQ(state().playback.current_file, entries[0]);
     }
 }
 
@@ -99,7 +99,7 @@ TEST_F(TrackChangeTest, TrackNumberWordPlaysThatEntry) {
     }
     // A number past the list asks for nothing.
     tracks.play_entry(9);
-    EXPECT_EQ(state().current_file, entries[1]);
+    EXPECT_EQ(state().playback.current_file, entries[1]);
 }
 
 TEST_F(TrackChangeTest, EndOfTrackFollowsTheRepeatMode) {
@@ -128,24 +128,24 @@ TEST_F(TrackChangeTest, EndOfTheLastTrackWithoutRepeatLeavesEntryZeroStopped) {
     use_list();
     start(2, PlayState::Playing);
     play_to_end();
-    EXPECT_EQ(state().current_index, 0);
-    EXPECT_EQ(state().current_file, entries[0]);
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
-    EXPECT_EQ(state().track_length, 1500);
+    EXPECT_EQ(state().playback.current_index, 0);
+    EXPECT_EQ(state().playback.current_file, entries[0]);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    EXPECT_EQ(state().playback.track_length, 1500);
     EXPECT_EQ(position(), 0);
     EXPECT_FALSE(playing());
     EXPECT_EQ(faces().last(), u"3 restart"_s);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
     EXPECT_FALSE(view.knob_shown);
     EXPECT_FALSE(transport.play_timer_enabled());
-    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
 }
 
 TEST_F(TrackChangeTest, EndOfASingleFileWithoutRepeatStopsAtItsStart) {
     start_single(entries[0]);
     play_to_end();
-    EXPECT_EQ(state().current_file, entries[0]);
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
+    EXPECT_EQ(state().playback.current_file, entries[0]);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
     EXPECT_EQ(position(), 0);
     EXPECT_EQ(view.speech_label, u"おしまい"_s);
 }
@@ -165,8 +165,8 @@ TEST_F(TrackChangeTest, OneTrackRepeatRestartsTheTrackAndSaysNothingNew) {
         const QStringList faces_before = faces();
         const qsizetype lyrics_before = lyrics_calls().size();
         play_to_end();
-        EXPECT_EQ(state().current_file, entries[1]);
-        EXPECT_EQ(state().play_state, PlayState::Playing);
+        EXPECT_EQ(state().playback.current_file, entries[1]);
+        EXPECT_EQ(state().playback.play_state, PlayState::Playing);
         // From the start again, within the play timer's wait.
         EXPECT_EQ(player.engine.calls().mid(player.engine.calls().size() - 2),
                   (QStringList{u"seek 0"_s, u"play"_s}));
@@ -192,11 +192,11 @@ TEST_F(TrackChangeTest, ATrackThatCannotLoadEndsInTheErrorPathAndGoesNoFurther) 
             play_to_end(); // the all-tracks advance
         EXPECT_EQ(faces().last(), u"9 switch"_s);
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
-        EXPECT_TRUE(state().current_file.isEmpty());
-        EXPECT_EQ(state().play_state, PlayState::Stopped);
-        EXPECT_EQ(state().current_index, 1);
+        EXPECT_TRUE(state().playback.current_file.isEmpty());
+        EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+        EXPECT_EQ(state().playback.current_index, 1);
         time().advance(10 * Transport::kMaxTickMs);
-        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_TRUE(state().playback.current_file.isEmpty());
         EXPECT_FALSE(transport.play_timer_enabled());
     }
 }
@@ -255,13 +255,13 @@ TEST_F(TrackChangeTest, AnEntryThatFailsWhenPlayStartsOrAPauseEndsGivesWayToTheN
             expect_playing(1);
             break;
         case Then::EntryZeroStopped:
-            EXPECT_EQ(state().current_file, entries[0]);
-            EXPECT_EQ(state().play_state, PlayState::Stopped);
+            EXPECT_EQ(state().playback.current_file, entries[0]);
+            EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
             EXPECT_FALSE(transport.play_timer_enabled());
             break;
         case Then::NothingLoaded:
-            EXPECT_TRUE(state().current_file.isEmpty());
-            EXPECT_EQ(state().play_state, PlayState::Stopped);
+            EXPECT_TRUE(state().playback.current_file.isEmpty());
+            EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
             EXPECT_FALSE(transport.play_timer_enabled());
             break;
         }
@@ -320,21 +320,21 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     playlist.set_lists({player.folder.filePath(u"gone.wav"_s), entries[1]});
     tracks.restart_from_applied();
     EXPECT_EQ(faces().last(), u"9 switch"_s);
-    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_TRUE(state().playback.current_file.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
 
     // An emptied list: nothing open, nothing current, the displays cleared.
     use_list();
     start(1, PlayState::Playing);
-    state().movie_window_flag = 1;
+    record.movie_shown = true;
     playlist.clear_all();
     playlist.apply();
     ASSERT_EQ(playlist.editing_last_index(), -1);
     tracks.restart_from_applied();
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
-    EXPECT_TRUE(state().current_file.isEmpty());
-    EXPECT_EQ(state().track_length, 0); // no stale length of the closed file
-    EXPECT_EQ(state().movie_window_flag, 0);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    EXPECT_TRUE(state().playback.current_file.isEmpty());
+    EXPECT_EQ(state().playback.track_length, 0); // no stale length of the closed file
+    EXPECT_FALSE(record.movie_shown);
     EXPECT_TRUE(view.speech_label.isEmpty());
     EXPECT_TRUE(view.time_display.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());

@@ -17,7 +17,7 @@ using Button = TransportView::Button;
 class TransportTable : public ::testing::Test {
 protected:
     void SetUp() override {
-        state().places = qub::FilePlaces(player.folder.path());
+        state().program.places = qub::FilePlaces(player.folder.path());
         use_test_skin(state());
         tone = player.add(u"tone.wav"_s, 1500);
     }
@@ -27,15 +27,15 @@ protected:
     bool playing() const { return player.engine.playing(); }
     // What a file intake does before mdload: the file, and its name to be said while loading.
     void load(const QString& path) {
-        state().current_file = path;
-        state().speech_text = file_name_part(path);
+        state().playback.current_file = path;
+        state().playback.current_file_name = file_name_part(path);
         transport.mdload();
     }
     void load_and_play(const QString& path) {
         load(path);
-        ASSERT_EQ(state().track_length, 1500);
+        ASSERT_EQ(state().playback.track_length, 1500);
         transport.play_release(Qt::LeftButton);
-        ASSERT_EQ(state().play_state, PlayState::Playing);
+        ASSERT_EQ(state().playback.play_state, PlayState::Playing);
         player.time.advance(400);
         ASSERT_EQ(position(), 400);
     }
@@ -59,17 +59,17 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     QFile stale(player.folder.filePath(u"temp.dat"_s));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();
-    state().playlist_last_index = 4;
-    state().current_index = 3;
+    state().playback.playlist_last_index = 4;
+    state().playback.current_index = 3;
     load(tone);
     EXPECT_FALSE(QFile::exists(player.folder.filePath(u"temp.dat"_s)));
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
-    EXPECT_EQ(state().track_length, 1500);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    EXPECT_EQ(state().playback.track_length, 1500);
     EXPECT_EQ(view.time_display, u"0:00/0:01"_s);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
     EXPECT_EQ(view.face_clears, 1);
-    EXPECT_EQ(state().current_index, 0);
-    EXPECT_EQ(state().playlist_last_index, 0); // a single file empties the playlist
+    EXPECT_EQ(state().playback.current_index, 0);
+    EXPECT_EQ(state().playback.playlist_last_index, 0); // a single file empties the playlist
     EXPECT_EQ(record.count("enter_single_file_mode"), 1);
     EXPECT_EQ(record.count("no_picture"), 1);
     EXPECT_EQ(record.count("reset_seek_bar"), 1);
@@ -82,11 +82,11 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
 }
 
 TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
-    state().playlist_mode = 1;
-    state().playlist_last_index = 4;
-    state().time_flag = 1;
+    state().playback.playlist_mode = true;
+    state().playback.playlist_last_index = 4;
+    state().skin.time_flag = 1;
     load(player.add(u"movie.avi"_s, 1500, QSize(160, 120)));
-    EXPECT_EQ(state().playlist_last_index, 4);
+    EXPECT_EQ(state().playback.playlist_last_index, 4);
     EXPECT_EQ(record.count("enter_single_file_mode"), 0);
     EXPECT_EQ(view.time_display, u"0:00"_s);
     ASSERT_EQ(record.movie_setups.size(), 1);
@@ -97,7 +97,7 @@ TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
 TEST_F(TransportTable, LoadWithAutoPlayStartsPlaying) {
     record.auto_play_on = true;
     load(tone);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_TRUE(playing());
 }
 
@@ -106,16 +106,16 @@ TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
         SCOPED_TRACE(auto_play ? "auto play" : "no auto play");
         record.auto_play_on = auto_play;
         record.faces.clear();
-        state().movie_window_flag = 1;
-        state().play_state = PlayState::Paused;
+        record.movie_shown = true;
+        state().playback.play_state = PlayState::Paused;
         load(unreadable());
-        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_TRUE(state().playback.current_file.isEmpty());
         EXPECT_EQ(record.faces, QStringList{u"9 switch"_s}); // never the play face
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
-        EXPECT_EQ(state().track_length, 0);
-        EXPECT_EQ(state().play_state, PlayState::Stopped);
-        EXPECT_EQ(state().movie_window_flag, 0);
+        EXPECT_EQ(state().playback.track_length, 0);
+        EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+        EXPECT_FALSE(record.movie_shown);
         EXPECT_FALSE(view.knob_shown);
         EXPECT_GE(record.count("hide_movie_window"), 1);
         EXPECT_GE(record.count("reset_seek_bar"), 1);
@@ -124,12 +124,12 @@ TEST_F(TransportTable, LoadThatFailsTwiceTakesTheErrorPath) {
 
     // A playlist of several entries then starts from its first entry.
     record.applied = {tone, player.add(u"tone.ogg"_s, 1500)};
-    state().playlist_last_index = 2;
-    state().current_index = 1;
+    state().playback.playlist_last_index = 2;
+    state().playback.current_index = 1;
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().current_file, record.applied[0]);
-    EXPECT_EQ(state().current_index, 0);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.current_file, record.applied[0]);
+    EXPECT_EQ(state().playback.current_index, 0);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(view.pictures[Button::Next], 0);
     EXPECT_TRUE(playing());
 }
@@ -140,7 +140,7 @@ TEST_F(TransportTable, PlayWithNothingToPlayDoesNothing) {
         transport.play_release(button);
     }
     EXPECT_TRUE(view.pictures.empty());
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
     EXPECT_TRUE(record.faces.isEmpty());
     EXPECT_FALSE(view.knob_shown);
 }
@@ -151,14 +151,14 @@ TEST_F(TransportTable, PlayOfAPlaylistWhoseFirstEntryCannotLoadShowsOnlyTheError
         SCOPED_TRACE(first.toStdString());
         record.faces.clear();
         record.applied = {first, tone};
-        state().playlist_last_index = 1;
+        state().playback.playlist_last_index = 1;
         transport.play_release(Qt::LeftButton);
         EXPECT_EQ(record.faces, QStringList{u"9 switch"_s});
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
-        EXPECT_EQ(state().play_state, PlayState::Stopped);
-        EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
-        EXPECT_TRUE(state().current_file.isEmpty());
+        EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+        EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
+        EXPECT_TRUE(state().playback.current_file.isEmpty());
         EXPECT_FALSE(view.knob_shown);
         EXPECT_FALSE(player.engine.calls().contains(u"play"_s));
     }
@@ -172,12 +172,12 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(view.pictures[Button::Play], 1);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Play], 0);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.faces, QStringList{u"1 restart"_s});
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
-    EXPECT_EQ(state().speech_text, view.speech_label);
-    EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
-    EXPECT_TRUE(state().mci_st_enabled);
+    EXPECT_EQ(state().speech.text, view.speech_label);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
+    EXPECT_TRUE(state().playback.mci_st_enabled);
     EXPECT_TRUE(view.knob_shown);
     EXPECT_EQ(record.count("kasik"), 1);
     EXPECT_EQ(record.count("no_picture"), 1); // the load's; play hides the movie window instead
@@ -192,7 +192,7 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(record.faces.size(), 1);
     EXPECT_EQ(record.count("kasik"), 1);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(player.engine.calls(), sent);
 }
 
@@ -202,29 +202,29 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(view.pictures[Button::Pause], 1);
     transport.pause_release(Qt::LeftButton);
     EXPECT_EQ(view.pictures[Button::Pause], 0);
-    EXPECT_EQ(state().play_state, PlayState::Paused);
+    EXPECT_EQ(state().playback.play_state, PlayState::Paused);
     EXPECT_EQ(record.faces.last(), u"2 restart"_s);
     EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
-    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
-    EXPECT_TRUE(state().mci_st_enabled);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
+    EXPECT_TRUE(state().playback.mci_st_enabled);
     EXPECT_TRUE(transport.play_timer_enabled()); // left running while paused
     player.time.advance(300);
     EXPECT_EQ(position(), 400);
 
     // Paused, pause again: play on from the same place.
     transport.pause_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
-    EXPECT_EQ(state().mci_pl_caption, u"一時停止"_s);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
     player.time.advance(100);
     EXPECT_EQ(position(), 500);
 
     // Paused, play: plays on without loading the lyrics again.
     transport.pause_release(Qt::LeftButton);
-    ASSERT_EQ(state().play_state, PlayState::Paused);
+    ASSERT_EQ(state().playback.play_state, PlayState::Paused);
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.count("kasik"), 1);
     player.time.advance(100);
     EXPECT_EQ(position(), 600);
@@ -235,8 +235,8 @@ TEST_F(TransportTable, PauseWhenTheFileHasGoneTakesTheErrorPath) {
     transport.pause_release(Qt::LeftButton);
     ASSERT_TRUE(QFile::remove(tone));
     transport.pause_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
-    EXPECT_TRUE(state().current_file.isEmpty());
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    EXPECT_TRUE(state().playback.current_file.isEmpty());
     EXPECT_EQ(record.faces.last(), u"9 switch"_s);
     EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
     EXPECT_EQ(player.engine.state(), MediaEngine::State::Closed);
@@ -253,9 +253,9 @@ TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
         (transport.*release)(Qt::LeftButton);
         EXPECT_EQ(view.pictures[button], 0);
     }
-    EXPECT_EQ(state().play_state, PlayState::Stopped);
-    EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
-    EXPECT_FALSE(state().mci_st_enabled);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
+    EXPECT_FALSE(state().playback.mci_st_enabled);
     EXPECT_EQ(record.faces, faces_before);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
     EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
@@ -273,14 +273,14 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(view.pictures[Button::Stop], 1);
         transport.stop_release(Qt::LeftButton);
         EXPECT_EQ(view.pictures[Button::Stop], 0);
-        EXPECT_EQ(state().play_state, PlayState::Stopped);
+        EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
         EXPECT_EQ(position(), 0);
         EXPECT_FALSE(playing());
         EXPECT_EQ(record.faces.last(), u"3 restart"_s);
         EXPECT_EQ(view.speech_label, u"おしまい"_s);
         EXPECT_FALSE(view.knob_shown);
-        EXPECT_FALSE(state().mci_st_enabled);
-        EXPECT_EQ(state().mci_pl_caption, u"再生"_s);
+        EXPECT_FALSE(state().playback.mci_st_enabled);
+        EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
         EXPECT_FALSE(transport.play_timer_enabled());
         EXPECT_EQ(view.time_display, shown); // the display keeps its last text
     }
@@ -289,9 +289,9 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
 TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
     load_and_play(tone);
     const QStringList sent = player.engine.calls();
-    state().play_state = PlayState::Resume;
+    state().playback.play_state = PlayState::Resume;
     transport.play_release(Qt::LeftButton);
-    EXPECT_EQ(state().play_state, PlayState::Playing);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(record.count("kasik"), 1);
@@ -307,8 +307,8 @@ TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
     EXPECT_EQ(record.knob_moves, QList<qint64>{1210});
     EXPECT_EQ(record.count("end_of_track"), 0);
 
-    state().seek_drag_flag = -1; // the knob is held: the timer leaves it alone
-    state().time_flag = 1;
+    state().playback.seek_drag_flag = true; // the knob is held: the timer leaves it alone
+    state().skin.time_flag = 1;
     player.time.advance(290); // the next tick comes at the end: 1500 ms
     EXPECT_EQ(record.knob_moves.size(), 1);
     EXPECT_EQ(view.time_display, u"0:01"_s);
@@ -335,13 +335,13 @@ TEST(PlayTimer, WakesForTheNextSecondTheEndOrTheKnob) {
 }
 
 TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {
-    state().current_file = u"/music/曲.mid"_s;
+    state().playback.current_file = u"/music/曲.mid"_s;
     EXPECT_EQ(transport.title(), u"曲.mid"_s);
     record.midi_title = u"MIDI の題"_s;
     EXPECT_EQ(transport.title(), u"MIDI の題"_s);
-    EXPECT_EQ(state().midi_title, u"MIDI の題"_s);
+    EXPECT_EQ(state().info.midi_title, u"MIDI の題"_s);
     for (const char* marker : {"TAG", "tag"}) {
-        state().tag_fields = {QLatin1String(marker), u"タグの題"_s};
+        state().info.tag_fields = {QLatin1String(marker), u"タグの題"_s};
         EXPECT_EQ(transport.title(), u"タグの題"_s);
     }
 }

@@ -17,7 +17,7 @@ struct IntakeRig final : qub::IntakeHost {
     qub::FileIntake intake{state, store, *this};
 
     bool extension_filter_on() const override { return filter_on; }
-    void mdload() override { events << "load " + state.current_file; }
+    void mdload() override { events << "load " + state.playback.current_file; }
     void install_skin_package(const QString& p) override { events << "install " + p; }
     void open_zip(const QString& archive, std::function<void()> closed) override {
         events << "zip " + archive;
@@ -32,8 +32,8 @@ TEST(FileIntake, OneFileLoadsAloneWhateverItsExtension) {
     const QString notes = files.write("notes.txt");
     rig.intake.take_paths({notes}, false);
     EXPECT_EQ(rig.events, QStringList{"load " + notes});
-    EXPECT_EQ(rig.state.playlist_mode, 0);
-    EXPECT_EQ(rig.state.speech_text, QStringLiteral("notes.txt"));
+    EXPECT_FALSE(rig.state.playback.playlist_mode);
+    EXPECT_EQ(rig.state.playback.current_file_name, QStringLiteral("notes.txt"));
     EXPECT_FALSE(rig.store.buttons().clear_all);
 }
 
@@ -44,8 +44,8 @@ TEST(FileIntake, SeveralPathsBuildAPlaylistFilteredByExtension) {
     IntakeRig rig;
     rig.intake.take_paths({song, notes}, false);
     EXPECT_EQ(rig.store.applied(), QStringList{song});
-    EXPECT_EQ(rig.state.playlist_last_index, 0);
-    EXPECT_EQ(rig.state.playlist_mode, 1);
+    EXPECT_EQ(rig.state.playback.playlist_last_index, 0);
+    EXPECT_TRUE(rig.state.playback.playlist_mode);
     EXPECT_EQ(rig.events, QStringList{"load " + song});
     EXPECT_TRUE(rig.store.buttons().clear_all);
     EXPECT_TRUE(rig.store.buttons().save);
@@ -64,9 +64,9 @@ TEST(FileIntake, AFolderExpandsToItsOwnMediaFiles) {
     rig.intake.take_paths({files.path("album")}, false);
     const QStringList expected = {files.path("album/a.wav"), files.path("album/b.mp3")};
     EXPECT_EQ(rig.store.applied(), expected);
-    EXPECT_EQ(rig.state.current_file, expected[0]);
-    EXPECT_EQ(rig.state.speech_text, QStringLiteral("a.wav"));
-    EXPECT_EQ(rig.state.playlist_mode, 1);
+    EXPECT_EQ(rig.state.playback.current_file, expected[0]);
+    EXPECT_EQ(rig.state.playback.current_file_name, QStringLiteral("a.wav"));
+    EXPECT_TRUE(rig.state.playback.playlist_mode);
 
     IntakeRig opened;
     opened.intake.open_folder(files.path("album"));
@@ -83,7 +83,7 @@ TEST(FileIntake, PackagesInstallAndArchivesWaitForTheirDialogInTurn) {
     IntakeRig rig;
     rig.intake.take_paths({package}, false);
     EXPECT_EQ(rig.events, QStringList{"install " + package});
-    EXPECT_TRUE(rig.state.current_file.isEmpty());
+    EXPECT_TRUE(rig.state.playback.current_file.isEmpty());
 
     rig.events.clear();
     rig.intake.take_paths({first, second}, false);
@@ -101,10 +101,10 @@ TEST(FileIntake, OpenFilesMakesAListOfSeveralOrLoadsOneAlone) {
     IntakeRig rig;
     rig.intake.open_files({a, b});
     EXPECT_EQ(rig.store.applied(), QStringList({a, b}));
-    EXPECT_EQ(rig.state.playlist_mode, 1);
+    EXPECT_TRUE(rig.state.playback.playlist_mode);
     rig.intake.open_files({b});
-    EXPECT_EQ(rig.state.current_file, b);
-    EXPECT_EQ(rig.state.playlist_mode, 0);
+    EXPECT_EQ(rig.state.playback.current_file, b);
+    EXPECT_FALSE(rig.state.playback.playlist_mode);
     rig.intake.open_files({});
     EXPECT_EQ(rig.events, QStringList({"load " + a, "load " + b}));
 }

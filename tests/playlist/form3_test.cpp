@@ -322,14 +322,14 @@ TEST_F(Form3Test, ApplyCopiesTheEditingListAndPostsSix) {
     click("Command7");
     click("Command5");
     EXPECT_EQ(form.store().applied(), paths(3) << QStringLiteral("/new.ogg"));
-    EXPECT_EQ(state.playlist_last_index, 3);
+    EXPECT_EQ(state.playback.playlist_last_index, 3);
     EXPECT_EQ(posted, QStringList{QStringLiteral("6")});
     EXPECT_EQ(main_shown, 1);
 
     click("Command4");
     click("Command5"); // an empty list is applied too
     EXPECT_TRUE(form.store().applied().isEmpty());
-    EXPECT_EQ(state.playlist_last_index, -1);
+    EXPECT_EQ(state.playback.playlist_last_index, -1);
     EXPECT_EQ(posted.size(), 2);
 }
 
@@ -584,7 +584,7 @@ TEST_F(Form3Test, DropsOnTheListAndTheWindow) {
 TEST_F(Form3Test, ShowingSelectsTheCurrentRow) {
     start_with(paths(500));
     form.hide();
-    state.current_index = 450;
+    state.playback.current_index = 450;
     form.show_playlist(true);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowStaysOnTopHint));

@@ -67,7 +67,7 @@ protected:
     }
     void expect_mode(RepeatMode mode, const char* tooltip, const char* when) {
         EXPECT_EQ(controls.mode(), mode) << when;
-        EXPECT_EQ(state.repeat_index, int(mode)) << when;
+        EXPECT_EQ(state.playback.repeat_index, int(mode)) << when;
         EXPECT_EQ(controls.picture(), int(mode)) << when;
         EXPECT_EQ(controls.pressed_picture(), int(mode) + 1) << when;
         EXPECT_EQ(controls.checked_item(), mode) << when;

@@ -99,7 +99,7 @@ TEST_F(Store, ApplyCloseAndTheLastIndices) {
     EXPECT_EQ(store.editing_last_index(), 3);
     store.apply();
     EXPECT_EQ(store.applied(), rows(4));
-    EXPECT_EQ(state.playlist_last_index, 3);
+    EXPECT_EQ(state.playback.playlist_last_index, 3);
 
     store.clear_all();
     EXPECT_EQ(store.editing_last_index(), -1);
@@ -111,14 +111,14 @@ TEST_F(Store, ApplyCloseAndTheLastIndices) {
     store.clear_all();
     store.apply();
     EXPECT_TRUE(store.applied().isEmpty());
-    EXPECT_EQ(state.playlist_last_index, -1);
+    EXPECT_EQ(state.playback.playlist_last_index, -1);
 
     store.set_lists(rows(2));
-    EXPECT_EQ(state.playlist_last_index, 1);
+    EXPECT_EQ(state.playback.playlist_last_index, 1);
     store.enter_single_file_mode();
     EXPECT_TRUE(store.applied().isEmpty());
     EXPECT_EQ(store.editing_last_index(), -1);
-    EXPECT_EQ(state.playlist_last_index, 0);
+    EXPECT_EQ(state.playback.playlist_last_index, 0);
     EXPECT_FALSE(store.buttons().apply);
     EXPECT_FALSE(store.buttons().clear_all);
 }

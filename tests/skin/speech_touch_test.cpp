@@ -57,11 +57,11 @@ constexpr int kStep = qub::SpeechWriter::kStepMs;
 TEST(SpeechWriter, WritesOneCharacterPerStepThenStops) {
     Character c;
     c.writer.speak(QStringLiteral("あいう"));
-    EXPECT_EQ(c.state.speech_busy, 1);
+    EXPECT_TRUE(c.state.speech.busy);
     c.time.advance(10 * kStep);
     EXPECT_EQ(c.serihu.take(), (QStringList{"あ", "あい", "あいう"}));
-    EXPECT_EQ(c.state.speech_busy, 0);
-    EXPECT_EQ(c.state.speech_position, 3);
+    EXPECT_FALSE(c.state.speech.busy);
+    EXPECT_EQ(c.state.speech.position, 3);
 }
 
 TEST(SpeechWriter, InstantOptionAndEmptyTextEndAtOnce) {
@@ -69,11 +69,11 @@ TEST(SpeechWriter, InstantOptionAndEmptyTextEndAtOnce) {
     c.instant = true;
     c.writer.speak(QStringLiteral("line one\r\nline two"));
     EXPECT_EQ(c.serihu.take(), QStringList{"line one\r\nline two"});
-    EXPECT_EQ(c.state.speech_busy, 0);
+    EXPECT_FALSE(c.state.speech.busy);
     c.instant = false;
     c.writer.speak(QString());
     EXPECT_EQ(c.serihu.take(), QStringList{""});
-    EXPECT_EQ(c.state.speech_busy, 0);
+    EXPECT_FALSE(c.state.speech.busy);
     c.time.advance(10 * kStep);
     EXPECT_TRUE(c.serihu.log.isEmpty());
 }
@@ -92,7 +92,7 @@ TEST(SpeechWriter, NewSpeechRestartsTheOneWriterFromItsFirstCharacter) {
 
 TEST(SpeechWriter, StartUpRunsTheWriterOnTheTextAlreadySet) {
     Character c;
-    c.state.speech_text = QStringLiteral("song.mp3");
+    c.state.speech.text = QStringLiteral("song.mp3");
     c.writer.bunm();
     c.writer.bunm(); // a second start while it runs does nothing
     c.time.advance(20 * kStep);
@@ -104,7 +104,7 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     QTemporaryDir dir;
     const QString temp_dat = dir.filePath(QStringLiteral("temp.dat"));
     qub::PlayerState state;
-    state.event_texts[qub::kEventError] = QStringLiteral("読めないよ");
+    state.skin.event_texts[qub::kEventError] = QStringLiteral("読めないよ");
     qub::test::SteppingTime time;
     RecordingSpeech serihu;
     ScriptedSpeechHost host;
@@ -115,7 +115,7 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     };
     make_scratch();
-    writer.speak(state.event_texts[qub::kEventError]);
+    writer.speak(state.skin.event_texts[qub::kEventError]);
     time.advance(10 * kStep);
     EXPECT_TRUE(QFile::exists(temp_dat));
     writer.speak(QStringLiteral("\"title\" 再生"));

@@ -26,7 +26,7 @@ constexpr int kSkinPackageBox = 10;
 class Associations : public ::testing::Test {
 protected:
     Associations() : form(state, nullptr) {
-        state.places = qub::FilePlaces(home.path() + QStringLiteral("/player folder"));
+        state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/player folder"));
     }
 
     QString default_for(const QString& type) const {
@@ -81,12 +81,13 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
     EXPECT_EQ(keys_of(QStringLiteral("Default Applications")), QStringList{"audio/x-wav"});
     EXPECT_EQ(keys_of(QStringLiteral("Added Associations")), QStringList{"audio/x-wav"});
     EXPECT_NE(default_for(QStringLiteral("audio/mpeg")), "qubmp.desktop");
-    EXPECT_EQ(state.media_association_flags[kWaveBox], 1);
+    EXPECT_EQ(state.options.media_association_flags[kWaveBox], 1);
     EXPECT_FALSE(form.apply_enabled());
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
     const QString entry = entry_text();
-    EXPECT_TRUE(entry.contains(u"Exec=\"" + state.places.program_folder() + u"/QUBmp\" %F\n"))
+    EXPECT_TRUE(
+        entry.contains(u"Exec=\"" + state.program.places.program_folder() + u"/QUBmp\" %F\n"))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.
@@ -127,7 +128,7 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Added Associations"), "audio/basic"));
     EXPECT_FALSE(
         QFileInfo::exists(home.data_home() + QStringLiteral("/mime/packages/qubmp-box7.xml")));
-    EXPECT_EQ(state.media_association_flags[kMacBox], 0);
+    EXPECT_EQ(state.options.media_association_flags[kMacBox], 0);
     // WAVE stays, and the entry lists only what is still registered.
     EXPECT_EQ(default_for(QStringLiteral("audio/x-wav")), "qubmp.desktop");
     EXPECT_TRUE(entry_text().contains(QStringLiteral("\nMimeType=audio/x-wav;\n")));
@@ -164,11 +165,11 @@ TEST_F(Associations, CancelAndUnchangedBoxesTouchNothing) {
     form.close_dialog(); // "キャンセル"
     EXPECT_FALSE(form.box(5));
     EXPECT_FALSE(form.apply_enabled());
-    EXPECT_EQ(state.media_association_flags[5], 0);
+    EXPECT_EQ(state.options.media_association_flags[5], 0);
     EXPECT_EQ(folder_contents(home.path()), before);
 
     // While the settings set the boxes, their handler stays still.
-    state.association_loading = -1;
+    state.options.association_loading = true;
     form.set_box(2, true);
     EXPECT_FALSE(form.apply_enabled());
 }

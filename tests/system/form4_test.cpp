@@ -101,10 +101,10 @@ TEST_F(Form4Test, ChoicesActTheMomentTheyAreClicked) {
         {"Option2", [&] { return repeat.mode() == qub::RepeatMode::AllTracks; }},
         {"Option1", [&] { return repeat.mode() == qub::RepeatMode::OneTrack; }},
         {"Check3", [&] { return repeat.mode() == qub::RepeatMode::Normal; }},
-        {"Option3(1)", [&] { return state.weekday_language == 1; }},
-        {"Option4(1)", [&] { return state.hour_style == 1; }},
-        {"Option3(0)", [&] { return state.weekday_language == 0; }},
-        {"Option4(0)", [&] { return state.hour_style == 0; }},
+        {"Option3(1)", [&] { return state.options.weekday_language == 1; }},
+        {"Option4(1)", [&] { return state.options.hour_style == 1; }},
+        {"Option3(0)", [&] { return state.options.weekday_language == 0; }},
+        {"Option4(0)", [&] { return state.options.hour_style == 0; }},
     };
     for (const Row& row : rows) {
         QAbstractButton* control = child<QAbstractButton>(row.control);
@@ -157,15 +157,15 @@ TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
     ASSERT_TRUE(QDir().mkpath(desktop));
     ASSERT_TRUE(qub::write_file_atomic(home.config_home() + QStringLiteral("/user-dirs.dirs"),
                                        "XDG_DESKTOP_DIR=\"$HOME/デスク トップ\"\n"));
-    state.places = qub::FilePlaces(home.path() + QStringLiteral("/prog"));
+    state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/prog"));
     const QString launcher = desktop + QStringLiteral("/QUBmp.desktop");
 
     check(10)->click();
     const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
-    EXPECT_TRUE(text.contains(u"Exec=\"" + state.places.program_folder() + u"/QUBmp\"\n"))
+    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program.places.program_folder() + u"/QUBmp\"\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
-    EXPECT_TRUE(text.contains(u"Path=" + state.places.program_folder() + u"\n"));
+    EXPECT_TRUE(text.contains(u"Path=" + state.program.places.program_folder() + u"\n"));
     EXPECT_TRUE(QFileInfo(launcher).isExecutable());
 
     check(10)->click();
@@ -201,7 +201,7 @@ TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
     second.set_volumes({"49153"}); // 49152 on the mixer scale
     const int first_at = qub::test::device_of(mixer, first.name());
     const int second_at = qub::test::device_of(mixer, second.name());
-    state.mixer_device_index = first_at;
+    state.options.mixer_device_index = first_at;
     form.volume().start_up();
     form.open_dialog();
 

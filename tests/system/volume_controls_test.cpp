@@ -46,8 +46,8 @@ TEST_F(VolumeControlsTest, OpeningShowsTheChosenDevicesVolumeAndTheMenu) {
     OwnSink mine("Own Speakers");
     ASSERT_TRUE(mine.loaded());
     mine.set_volumes({"32768"});
-    state.mixer_device_index = qub::test::device_of(mixer, mine.name());
-    ASSERT_GE(state.mixer_device_index, 3);
+    state.options.mixer_device_index = qub::test::device_of(mixer, mine.name());
+    ASSERT_GE(state.options.mixer_device_index, 3);
     controls.start_up();
     controls.prepare();
 
@@ -57,13 +57,14 @@ TEST_F(VolumeControlsTest, OpeningShowsTheChosenDevicesVolumeAndTheMenu) {
     EXPECT_TRUE(view.enabled);
     EXPECT_EQ(view.percentage, "50");
     const QString caption =
-        QStringLiteral("デバイス%1：Own Speakers").arg(state.mixer_device_index);
+        QStringLiteral("デバイス%1：Own Speakers").arg(state.options.mixer_device_index);
     EXPECT_EQ(view.caption, caption);
     EXPECT_EQ(view.name, "現在選択されているオーディオデバイス：　Own Speakers");
     EXPECT_EQ(view.menu.captions[0], "デバイス0：QUBmp-Null");
     EXPECT_EQ(view.menu.captions[1], ""); // the "(WDM)" twin of device 0
     EXPECT_EQ(view.menu.captions[2], ""); // no name
-    EXPECT_EQ(view.menu.captions[static_cast<std::size_t>(state.mixer_device_index)], caption);
+    EXPECT_EQ(view.menu.captions[static_cast<std::size_t>(state.options.mixer_device_index)],
+              caption);
     EXPECT_TRUE(controls.is_open());
     EXPECT_TRUE(program.shown.empty());
     EXPECT_TRUE(standard.shown.empty());
@@ -74,7 +75,7 @@ TEST_F(VolumeControlsTest, TheSliderSetsTheDeviceAndExitGivesBackWhatItHad) {
     OwnSink untouched("Untouched");
     ASSERT_TRUE(moved.loaded() && untouched.loaded());
     moved.set_volumes({"30000", "45000"});
-    state.mixer_device_index = qub::test::device_of(mixer, moved.name());
+    state.options.mixer_device_index = qub::test::device_of(mixer, moved.name());
     controls.start_up();
     controls.prepare();
 
@@ -99,13 +100,13 @@ TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuIsUsedAfterOk) {
     OwnSink first("First");
     OwnSink second("Second");
     ASSERT_TRUE(first.loaded() && second.loaded());
-    state.mixer_device_index = qub::test::device_of(mixer, first.name());
+    state.options.mixer_device_index = qub::test::device_of(mixer, first.name());
     controls.start_up();
     controls.prepare();
     const int other = qub::test::device_of(mixer, second.name());
     controls.choose_device(other);
     EXPECT_EQ(view.caption, QStringLiteral("デバイス%1：Second").arg(other));
-    EXPECT_EQ(state.mixer_device_index, other);
+    EXPECT_EQ(state.options.mixer_device_index, other);
 
     controls.reopen();
     controls.prepare();
@@ -119,7 +120,7 @@ TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuIsUsedAfterOk) {
 TEST_F(VolumeControlsTest, ARefusedVolumeSaysSo) {
     auto mine = std::make_unique<OwnSink>("Leaving");
     ASSERT_TRUE(mine->loaded());
-    state.mixer_device_index = qub::test::device_of(mixer, mine->name());
+    state.options.mixer_device_index = qub::test::device_of(mixer, mine->name());
     controls.start_up();
     controls.prepare();
     mine->unload();
@@ -150,7 +151,7 @@ TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
         {"start_up", true, chosen}, {"prepare", true, chosen}, {"reopen", false, any}};
     for (const Case& c : cases) {
         qub::PlayerState fresh;
-        fresh.mixer_device_index = 3;
+        fresh.options.mixer_device_index = 3;
         ShownVolume shown;
         MessageRecorder own, desktop;
         qub::VolumeControls run(mixer, fresh, shown, own.box(), desktop.box());

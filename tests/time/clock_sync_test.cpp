@@ -28,27 +28,27 @@ protected:
     qub::SpeechWriter speech{state, time, view, speech_host};
     qub::test::FakeSystemClock clock;
     qub::SNTPControl sntp{time, clock};
-    qub::ClockSync sync{sntp, speech, state.adjust_texts};
+    qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};
 };
 
 TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMeanwhile) {
     qub::test::ChronyServer server;
     ASSERT_TRUE(server.running()) << server.error().toStdString();
-    state.adjust_texts = {"「", "」に聞くね", "だめだった", "時計を", "にしたよ"};
+    state.skin.adjust_texts = {"「", "」に聞くね", "だめだった", "時計を", "にしたよ"};
     const QString box = "127.0.0.1:" + QString::number(server.port());
     sync.announce_and_start(box);
-    EXPECT_EQ(state.speech_text, "「" + box + "」に聞くね");
-    EXPECT_EQ(state.speech_position, 1);
+    EXPECT_EQ(state.speech.text, "「" + box + "」に聞くね");
+    EXPECT_EQ(state.speech.position, 1);
     EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
     EXPECT_EQ(sntp.SNTPServerPort(), server.port());
     EXPECT_TRUE(sntp.Synchronizing());
 
     sync.announce_and_start(box); // the first request is still open
-    EXPECT_EQ(state.speech_text, "だめだった");
+    EXPECT_EQ(state.speech.text, "だめだった");
 
     ASSERT_TRUE(wait_for([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
     const QDateTime local = QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime();
-    EXPECT_EQ(state.speech_text, "時計を\"" + local.toString("yyyy/MM/dd  H:mm:ss") + "\"にしたよ");
+    EXPECT_EQ(state.speech.text, "時計を\"" + local.toString("yyyy/MM/dd  H:mm:ss") + "\"にしたよ");
     EXPECT_EQ(clock.sets.size(), 1u);
 }
 
@@ -56,10 +56,10 @@ TEST_F(ClockSyncTest, WithoutAdjustTextsTheServerIsSaidBareAndAFailureIsMiss) {
     qub::test::ScriptedServer silent;
     const QString box = "127.0.0.1:" + QString::number(silent.port());
     sync.announce_and_start(box);
-    EXPECT_EQ(state.speech_text, box);
+    EXPECT_EQ(state.speech.text, box);
     ASSERT_TRUE(silent.take_request());
     time.advance(qub::SNTPControl::kTimeoutMs);
-    EXPECT_EQ(state.speech_text, "miss.");
+    EXPECT_EQ(state.speech.text, "miss.");
     EXPECT_TRUE(clock.sets.empty());
 }
 

@@ -26,7 +26,7 @@ int run_probe(const QStringList& files) {
         // The reading rule gives 0 for a missing or failed value.
         const qub::SourceReading source = ops.media_source();
         out << file << '\n'
-            << "length=" << state.track_length << '\n'
+            << "length=" << state.playback.track_length << '\n'
             << "source=" << source.s1 << ' ' << source.s2 << ' ' << source.s3 << ' ' << source.s4
             << '\n';
         out.flush();

@@ -34,13 +34,13 @@ int run_tags(const QStringList& args) {
     info.id3_read(path);
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    out << "marker=" << state.tag_fields.value(0) << '\n';
+    out << "marker=" << state.info.tag_fields.value(0) << '\n';
     using Box = qub::MediaInfo::Box;
     out << "title=" << info.box(Box::Title).text << '\n';
     out << "artist=" << info.box(Box::Artist).text << '\n';
     out << "album=" << info.box(Box::Album).text << '\n';
     out << "comment=" << info.box(Box::Comment).text << '\n';
-    const QString marker = state.tag_fields.value(0);
+    const QString marker = state.info.tag_fields.value(0);
     if (marker != u"TAG" && marker != u"tag" && qub::midi_check(path) == u"MThd")
         out << "midi_title=" << info.midi_read(path) << '\n';
     return 0;
