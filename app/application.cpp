@@ -38,12 +38,9 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     : Application(FilePlaces::decide(program_folder), command_line) {}
 
 Application::Application(const FilePlaces& places, const CommandLine& command_line)
-    : instance_lock_(places.program_folder()), front_requests_([this] { come_forward(); }),
-      form1_(state_), mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(),
-      menus_(
-          &form2_, [this](const QString& word) { mailbox_.post(word); },
-          [this](const QString& word) { return dispatcher_.handles(word); }),
-      input_(state_, cells_, form1_, form2_, menus_, [this] { shutdown(); }),
+    : instance_lock_(places.program_folder()), front_requests_(*this), form1_(state_),
+      mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(), menus_(&form2_, *this),
+      input_(state_, cells_, form1_, form2_, menus_, *this),
       playlist_host_({.state = state_,
                       .mailbox = mailbox_,
                       .menus = menus_,
@@ -88,13 +85,9 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       sntpClock_(real_time_source(), real_system_clock()),
       clock_sync_(sntpClock_, speech_, state_.skin.adjust_texts),
       touch_(system_random(), face_, speech_), skin_window_(state_, form1_, form2_, *this),
-      tray_clicks_(tray_icon_,
-                   {.state = state_,
-                    .form1 = form1_,
-                    .menus = menus_,
-                    .input = input_,
-                    .busy = [this] { return form4_.isVisible() || msgbox_.isVisible(); },
-                    .applied_entries = [this] { return int(form3_.store().applied().size()); }}),
+      tray_clicks_(
+          tray_icon_,
+          {.state = state_, .form1 = form1_, .menus = menus_, .input = input_, .player = *this}),
       loader_(state_, skin_tables_, face_, touch_, skin_window_),
       media_controls_host_({.mailbox = mailbox_,
                             .state = state_,
@@ -102,8 +95,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                             .info = info_,
                             .media = media_,
                             .seek_bar = seek_bar_,
-                            .come_forward = [this] { come_forward(); },
-                            .shutdown = [this] { shutdown(); }}),
+                            .player = *this}),
       media_controls_(media_controls_host_), movie_(cells_, state_, device_, media_, skin_tables_,
                                                     form1_, menus_, mailbox_, form4_, msgbox_),
       character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
@@ -564,6 +556,22 @@ void Application::come_forward() {
     input_.restore_from_tray();
     form1_.raise();
     form1_.activateWindow();
+}
+
+void Application::post_word(const QString& word) {
+    mailbox_.post(word);
+}
+
+bool Application::handles_word(const QString& word) const {
+    return dispatcher_.handles(word);
+}
+
+bool Application::dialog_up() const {
+    return form4_.isVisible() || msgbox_.isVisible();
+}
+
+int Application::applied_entries() const {
+    return int(form3_.store().applied().size());
 }
 
 void Application::show_message(const QString& text, int style, const QString& title) {

@@ -55,7 +55,7 @@ namespace qub {
 // The player: owns the player state, the windows and the parts that work on them, runs the
 // start-up sequence and the one shutdown. Windows and parts get the state by reference; none
 // keeps a copy.
-class Application : public QObject, private SkinWindowHost {
+class Application : public QObject, private SkinWindowHost, private PlayerActions {
     Q_OBJECT
 public:
     // Decides where the program's files go (FilePlaces::decide) for the program folder.
@@ -69,7 +69,7 @@ public:
     bool start();
 
     // Ends the program the orderly way; every way of closing comes here.
-    void shutdown();
+    void shutdown() override;
     // The orderly end has run (it may come while start() still runs, before the event loop).
     bool shut_down() const { return shutdown_.started(); }
 
@@ -128,7 +128,11 @@ private:
     void seek_bar_placed() override;
     void refresh_movie_window() override;
     void show_tray_icon();
-    void come_forward();
+    void come_forward() override;
+    bool dialog_up() const override;
+    int applied_entries() const override;
+    void post_word(const QString& word) override;
+    bool handles_word(const QString& word) const override;
 
     PlayerState state_;
     WindowCells cells_;

@@ -13,8 +13,7 @@ const QByteArray kAnswer = QByteArrayLiteral("ok\n");
 constexpr int kWaitMs = 3000;
 } // namespace
 
-FrontRequests::FrontRequests(std::function<void()> come_forward)
-    : come_forward_(std::move(come_forward)) {
+FrontRequests::FrontRequests(PlayerActions& player) : player_(player) {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &FrontRequests::take_connection);
 }
@@ -40,7 +39,7 @@ void FrontRequests::take_connection() {
                 socket->write(kAnswer);
             socket->disconnectFromServer();
             if (asked)
-                come_forward_();
+                player_.come_forward();
         });
     }
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/player_actions.h"
+
 #include <QLocalServer>
 #include <QObject>
 #include <QString>
-#include <functional>
 
 namespace qub {
 
@@ -14,7 +15,7 @@ namespace qub {
 class FrontRequests : public QObject {
     Q_OBJECT
 public:
-    explicit FrontRequests(std::function<void()> come_forward);
+    explicit FrontRequests(PlayerActions& player);
 
     // Listens at path; a socket file left by a player that ended is replaced (the caller holds
     // the instance lock, so no live player owns it). False when it cannot listen.
@@ -23,7 +24,7 @@ public:
 private:
     void take_connection();
 
-    std::function<void()> come_forward_;
+    PlayerActions& player_;
     QLocalServer server_;
 };
 

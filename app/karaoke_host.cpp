@@ -12,10 +12,20 @@ namespace qub {
 
 MainKaraokeHost::MainKaraokeHost(MediaOps& media, const PlayerState& state, TimeSource& time,
                                  const Form4& options, const QAction& tune, msgboxF& msgbox)
-    : position_(time, {.read_position = [&media] { return media.media_position(); },
-                       .commands = [&media] { return media.commands_sent(); },
-                       .length = [&state] { return state.playback.track_length; }}),
-      options_(options), tune_(tune), msgbox_(msgbox) {}
+    : media_(media), state_(state), position_(time, *this), options_(options), tune_(tune),
+      msgbox_(msgbox) {}
+
+qint64 MainKaraokeHost::read_position() {
+    return media_.media_position();
+}
+
+quint64 MainKaraokeHost::commands() const {
+    return media_.commands_sent();
+}
+
+qint64 MainKaraokeHost::track_length() const {
+    return state_.playback.track_length;
+}
 
 qint64 MainKaraokeHost::position_ms() {
     return position_.position_ms();

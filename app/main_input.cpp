@@ -21,13 +21,13 @@ size_t index_of(Button button) {
 } // namespace
 
 MainInput::MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2,
-                     PopupMenus& menus, std::function<void()> shutdown)
-    : state_(state), cells_(cells), form1_(form1), form2_(form2), menus_(menus),
-      shutdown_(std::move(shutdown)), tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
+                     PopupMenus& menus, PlayerActions& player)
+    : state_(state), cells_(cells), form1_(form1), form2_(form2), menus_(menus), player_(player),
+      tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
     set_picture_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
     set_picture_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
     set_picture_button(Button::minimamb, [this] { minimise(); });
-    set_picture_button(Button::Exitb, [this] { shutdown_(); });
+    set_picture_button(Button::Exitb, [this] { player_.shutdown(); });
 
     for (int i = 0; i < kButtonCount; ++i) {
         const auto button = static_cast<Button>(i);
@@ -57,7 +57,7 @@ MainInput::MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2
     });
     own_item(menus_.tune, [this] { toggle_topmost(); });
     own_item(menus_.help, [this] { open_manual(); });
-    own_item(menus_.exit, [this] { shutdown_(); });
+    own_item(menus_.exit, [this] { player_.shutdown(); });
 
     // Minimised to the task bar, the window stays there: only the tray hides it.
     add_topmost_window(&form1_, [this] { return menus_.main_hidden() && !form1_.isMinimized(); });

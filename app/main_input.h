@@ -2,6 +2,7 @@
 
 #include "app/form1.h"
 #include "app/form2.h"
+#include "app/player_actions.h"
 #include "app/popup_menus.h"
 #include "app/window_cells.h"
 #include "common/player_state.h"
@@ -22,7 +23,7 @@ public:
     using ButtonHandler = std::function<void(Qt::MouseButton)>;
 
     MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2, PopupMenus& menus,
-              std::function<void()> shutdown);
+              PlayerActions& player);
 
     void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
     // A button whose left press only shows its pressed picture and whose left release shows
@@ -67,7 +68,7 @@ private:
     Form1& form1_;
     Form2& form2_;
     PopupMenus& menus_;
-    std::function<void()> shutdown_;
+    PlayerActions& player_;
     std::function<bool()> tray_available_;
     std::array<ButtonHandler, kButtonCount> press_handlers_;
     std::array<ButtonHandler, kButtonCount> release_handlers_;

@@ -42,11 +42,11 @@ void MainMediaControlsHost::seek_to(qint64 ms) {
 }
 
 void MainMediaControlsHost::raise() {
-    parts_.come_forward();
+    parts_.player.come_forward();
 }
 
 void MainMediaControlsHost::quit() {
-    parts_.shutdown();
+    parts_.player.shutdown();
 }
 
 } // namespace qub

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "app/player_actions.h"
 #include "system/mpris.h"
-
-#include <functional>
 
 namespace qub {
 
@@ -24,8 +23,7 @@ public:
         MediaInfo& info;
         MediaOps& media;
         SeekBar& seek_bar;
-        std::function<void()> come_forward;
-        std::function<void()> shutdown;
+        PlayerActions& player; // raise and quit
     };
     explicit MainMediaControlsHost(Parts parts) : parts_(std::move(parts)) {}
 

@@ -35,7 +35,8 @@ QAction* PopupMenus::posting(QMenu* menu, const char16_t* caption, const char16_
     QAction* action = menu->addAction(QString::fromUtf16(caption));
     const QString command = QString::fromUtf16(word);
     action->setProperty(kWordProperty, command);
-    QObject::connect(action, &QAction::triggered, action, [this, command] { post_(command); });
+    QObject::connect(action, &QAction::triggered, action,
+                     [this, command] { player_.post_word(command); });
     return action;
 }
 
@@ -46,9 +47,7 @@ QAction* PopupMenus::own(QMenu* menu, const char16_t* caption, const char16_t* n
     return action;
 }
 
-PopupMenus::PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
-                       std::function<bool(const QString&)> has_action)
-    : post_(std::move(post)), has_action_(std::move(has_action)) {
+PopupMenus::PopupMenus(QWidget* owner, PlayerActions& player) : player_(player) {
     main = make_menu(owner, u"ポップアップ", u"ポップアップ");
     mci_pl = posting(main, u"再生", u"MCI_PLAY");
     mci_pl->setObjectName(QStringLiteral("mci_pl"));
@@ -139,7 +138,7 @@ void PopupMenus::refresh_enabled() {
         for (QAction* item : menu->findChildren<QAction*>()) {
             const QVariant word = item->property(kWordProperty);
             if (word.isValid() && item != mci_st)
-                item->setEnabled(has_action_(word.toString()));
+                item->setEnabled(player_.handles_word(word.toString()));
         }
     }
     for (QAction* item : {time_item, date_item})

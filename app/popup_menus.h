@@ -1,8 +1,9 @@
 #pragma once
 
+#include "app/player_actions.h"
+
 #include <QString>
 #include <array>
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -11,12 +12,11 @@ class QWidget;
 namespace qub {
 
 // The program's pop-up menus; they all belong to the loading window Form2 and none shows as a
-// menu bar. Items that post a command word post it through `post`; an item whose word has no
-// action yet (`has_action` says no) stays disabled. Items with an action of their own are
+// menu bar. Items that post a command word post it through the player; an item whose word has
+// no action yet stays disabled. Items with an action of their own are
 // reachable by pointer and connected by the player.
 struct PopupMenus {
-    PopupMenus(QWidget* owner, std::function<void(const QString&)> post,
-               std::function<bool(const QString&)> has_action);
+    PopupMenus(QWidget* owner, PlayerActions& player);
 
     // "ポップアップ": the main menu.
     QMenu* main = nullptr;
@@ -80,8 +80,7 @@ private:
     QAction* posting(QMenu* menu, const char16_t* caption, const char16_t* word);
     QAction* own(QMenu* menu, const char16_t* caption, const char16_t* name);
 
-    std::function<void(const QString&)> post_;
-    std::function<bool(const QString&)> has_action_;
+    PlayerActions& player_;
     bool main_hidden_ = false;
 };
 

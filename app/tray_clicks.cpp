@@ -26,7 +26,7 @@ TrayClicks::TrayClicks(QSystemTrayIcon& icon, Parts parts) : parts_(std::move(pa
 }
 
 bool TrayClicks::ignored() const {
-    return parts_.state.skin.loading_flag || parts_.busy();
+    return parts_.state.skin.loading_flag || parts_.player.dialog_up();
 }
 
 void TrayClicks::left_click() {
@@ -45,7 +45,7 @@ void TrayClicks::left_click() {
 void TrayClicks::right_click(const QPoint& global_pos) {
     if (ignored())
         return;
-    parts_.input.popup_tray_menu(global_pos, parts_.applied_entries());
+    parts_.input.popup_tray_menu(global_pos, parts_.player.applied_entries());
 }
 
 } // namespace qub

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QSystemTrayIcon>
-#include <functional>
 
 namespace qub {
 
@@ -17,7 +16,7 @@ bool tray_click_hides(bool main_visible, bool main_in_front, bool always_on_top)
 
 // The mouse on the notification-area icon: the left button hides a player that is in front and
 // brings back one that is hidden or covered; the right button pops up the main menu. Both are
-// ignored while a skin loads or while `busy` says the options dialog or the message box is up.
+// ignored while a skin loads or while the options dialog or the message box is up.
 class TrayClicks : public QObject {
     Q_OBJECT
 public:
@@ -26,8 +25,7 @@ public:
         Form1& form1;
         PopupMenus& menus;
         MainInput& input;
-        std::function<bool()> busy;
-        std::function<int()> applied_entries;
+        PlayerActions& player;
     };
     TrayClicks(QSystemTrayIcon& icon, Parts parts);
 

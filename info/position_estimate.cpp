@@ -6,8 +6,8 @@
 
 namespace qub {
 
-PositionEstimate::PositionEstimate(TimeSource& time, Device device)
-    : time_(time), device_(std::move(device)) {}
+PositionEstimate::PositionEstimate(TimeSource& time, PositionDevice& device)
+    : time_(time), device_(device) {}
 
 qint64 PositionEstimate::position_ms() {
     const qint64 now = time_.now_ms();
@@ -15,7 +15,7 @@ qint64 PositionEstimate::position_ms() {
     const bool same_run = read_once_ && commands == commands_;
     if (same_run && moving_ && now - read_at_ < kReadEveryMs) {
         qint64 estimate = reading_ + (now - read_at_);
-        if (const qint64 length = device_.length(); length > 0)
+        if (const qint64 length = device_.track_length(); length > 0)
             estimate = std::min(estimate, length);
         answered_ = std::max(answered_, estimate);
         return answered_;

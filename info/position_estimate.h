@@ -1,11 +1,19 @@
 #pragma once
 
 #include <QtGlobal>
-#include <functional>
 
 namespace qub {
 
 class TimeSource;
+
+// The device as the estimate reads it.
+class PositionDevice {
+public:
+    virtual ~PositionDevice() = default;
+    virtual qint64 read_position() = 0;      // asks the device
+    virtual quint64 commands() const = 0;    // how many position-moving commands were sent
+    virtual qint64 track_length() const = 0; // where the position stops
+};
 
 // The media position for steps that come many times a second, without asking the device each
 // time: the last reading moved on by the monotonic clock while the media plays. The device is
@@ -14,20 +22,14 @@ class TimeSource;
 // answers never go back: where the clock ran ahead of the sound they wait for it.
 class PositionEstimate {
 public:
-    struct Device {
-        std::function<qint64()> read_position; // asks the device
-        std::function<quint64()> commands;     // how many position-moving commands were sent
-        std::function<qint64()> length;        // the track length, where the position stops
-    };
-
-    PositionEstimate(TimeSource& time, Device device);
+    PositionEstimate(TimeSource& time, PositionDevice& device);
     qint64 position_ms();
 
     static constexpr qint64 kReadEveryMs = 500;
 
 private:
     TimeSource& time_;
-    Device device_;
+    PositionDevice& device_;
     bool read_once_ = false;
     bool moving_ = false;
     quint64 commands_ = 0; // at the last reading

@@ -17,18 +17,31 @@ namespace {
 
 using qub::Button;
 
+// The player as the input and the tray see it: counts the ends, answers the dialog and the
+// playlist questions from fields.
+struct PlayerRecord : qub::PlayerActions {
+    int shutdowns = 0;
+    bool busy = false;
+    int entries = 1;
+    QStringList posted;
+    QStringList known_words{"MCI_PLAY", "2", "3", "4"};
+    void shutdown() override { ++shutdowns; }
+    void come_forward() override {}
+    bool dialog_up() const override { return busy; }
+    int applied_entries() const override { return entries; }
+    void post_word(const QString& word) override { posted << word; }
+    bool handles_word(const QString& word) const override { return known_words.contains(word); }
+};
+
 // The main window, the loading window, the menus and the input wired as the player does.
 struct MainWindowFixture {
     qub::PlayerState state;
     qub::WindowCells cells;
     qub::Form1 form1{state};
     qub::Form2 form2;
-    QStringList posted;
-    QStringList known_words{"MCI_PLAY", "2", "3", "4"};
-    qub::PopupMenus menus{&form2, [this](const QString& word) { posted << word; },
-                          [this](const QString& word) { return known_words.contains(word); }};
-    int shutdowns = 0;
-    qub::MainInput input{state, cells, form1, form2, menus, [this] { ++shutdowns; }};
+    PlayerRecord player;
+    qub::PopupMenus menus{&form2, player};
+    qub::MainInput input{state, cells, form1, form2, menus, player};
 
     MainWindowFixture() {
         state.program.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
@@ -52,10 +65,10 @@ TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
     QTest::mousePress(exit, Qt::LeftButton);
     EXPECT_EQ(exit->shown_picture(), 1);
     QTest::mouseRelease(exit, Qt::RightButton);
-    EXPECT_EQ(f.shutdowns, 0);
+    EXPECT_EQ(f.player.shutdowns, 0);
     QTest::mouseRelease(exit, Qt::LeftButton);
     EXPECT_EQ(exit->shown_picture(), 0);
-    EXPECT_EQ(f.shutdowns, 1);
+    EXPECT_EQ(f.player.shutdowns, 1);
 
     QTest::mousePress(f.form1.button(Button::menub), Qt::RightButton);
     EXPECT_EQ(f.form1.button(Button::menub)->shown_picture(), 0);
@@ -164,8 +177,8 @@ TEST(MainInput, PostingItemsPostTheirWordAndUnbuiltOnesStayDisabled) {
     EXPECT_FALSE(f.menus.mci_st->isEnabled());
     f.menus.player_version->trigger();
     f.menus.mci_pl->trigger();
-    EXPECT_EQ(f.posted, QStringList({"4", "MCI_PLAY"}));
-    f.known_words << "1";
+    EXPECT_EQ(f.player.posted, QStringList({"4", "MCI_PLAY"}));
+    f.player.known_words << "1";
     f.menus.refresh_enabled();
     EXPECT_TRUE(f.menus.skin_change->isEnabled());
 }
@@ -214,15 +227,8 @@ namespace tray {
 
 struct TrayFixture : MainWindowFixture {
     QSystemTrayIcon icon; // never shown: the test run's desktop has no notification area
-    bool busy = false;
-    int entries = 1;
-    qub::TrayClicks clicks{icon,
-                           {.state = state,
-                            .form1 = form1,
-                            .menus = menus,
-                            .input = input,
-                            .busy = [this] { return busy; },
-                            .applied_entries = [this] { return entries; }}};
+    qub::TrayClicks clicks{
+        icon, {.state = state, .form1 = form1, .menus = menus, .input = input, .player = player}};
 };
 
 // The icon's right button: the transport items come back; the track items only with more than
@@ -232,7 +238,7 @@ TEST(TrayClicks, RightClickShowsTransportItemsAndTrackItemsOnlyForSeveralEntries
     f.menus.set_transport_items_visible(false);
     for (const int entries : {1, 2}) {
         SCOPED_TRACE(entries);
-        f.entries = entries;
+        f.player.entries = entries;
         f.clicks.right_click(QPoint(10, 10));
         EXPECT_TRUE(f.menus.main->isVisible());
         for (QAction* item :
@@ -271,7 +277,7 @@ TEST(TrayClicks, ClicksAreIgnoredWhileASkinLoadsOrADialogIsUp) {
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));
     f.state.skin.loading_flag = false;
-    f.busy = true;
+    f.player.busy = true;
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));
     EXPECT_TRUE(f.form1.isVisible());

@@ -7,11 +7,17 @@ namespace qub::test {
 namespace {
 
 // A device whose position the test sets; it counts how often it is asked.
-struct FakeDevice {
+struct FakeDevice : PositionDevice {
     qint64 position = 0;
-    quint64 commands = 0;
+    quint64 sent = 0;
     qint64 length = 60000;
     int reads = 0;
+    qint64 read_position() override {
+        ++reads;
+        return position;
+    }
+    quint64 commands() const override { return sent; }
+    qint64 track_length() const override { return length; }
 };
 
 class PositionEstimateTest : public ::testing::Test {
@@ -24,14 +30,7 @@ protected:
 
     SteppingTime time;
     FakeDevice device;
-    PositionEstimate estimate{time,
-                              {.read_position =
-                                   [this] {
-                                       ++device.reads;
-                                       return device.position;
-                                   },
-                               .commands = [this] { return device.commands; },
-                               .length = [this] { return device.length; }}};
+    PositionEstimate estimate{time, device};
 };
 
 TEST_F(PositionEstimateTest, MovesWithTheClockBetweenReadingsOnceThePositionIsSeenMoving) {
@@ -58,10 +57,10 @@ TEST_F(PositionEstimateTest, ACommandToTheDeviceMakesItBeReadAgainAndMayGoBack) 
     estimate.position_ms();
     // A jump back (the rewind), then a pause: each is read at once.
     device.position = 2000;
-    ++device.commands;
+    ++device.sent;
     time.advance(30);
     EXPECT_EQ(estimate.position_ms(), 2000);
-    ++device.commands;
+    ++device.sent;
     time.advance(30);
     EXPECT_EQ(estimate.position_ms(), 2000);
     time.advance(30);
