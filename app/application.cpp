@@ -7,6 +7,7 @@
 #include "common/paths.h"
 #include "common/startup_trace.h"
 #include "common/text_util.h"
+#include "playback/playback_commands.h"
 #include "playlist/media_files.h"
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
@@ -337,34 +338,7 @@ void Application::register_commands() {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;
     });
-    dispatcher_.set_action(CommandWord::ApplyPlaylist, [this](const QString&) {
-        tracks_.restart_from_applied();
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::TrackNumber, [this](const QString& word) {
-        tracks_.play_entry(track_number(word));
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::NextTrack, [this](const QString&) {
-        tracks_.next_release(Qt::LeftButton);
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::PreviousTrack, [this](const QString&) {
-        tracks_.previous_release(Qt::LeftButton);
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::Stop, [this](const QString&) {
-        if (state_.playback.play_state != PlayState::Stopped)
-            transport_.stop_release(Qt::LeftButton);
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::Play, [this](const QString&) {
-        if (state_.playback.play_state == PlayState::Playing)
-            transport_.pause_release(Qt::LeftButton);
-        else
-            transport_.play_release(Qt::LeftButton);
-        return true;
-    });
+    register_playback_commands(dispatcher_, playback_, state_);
     dispatcher_.set_action(CommandWord::PlayerVersion, [this](const QString&) {
         return show_player_version([this](const QString& text, int style, const QString& title) {
             return message_box(text, style, title);

@@ -2,8 +2,8 @@
 
 #include "app/character_host.h"
 #include "app/command_line.h"
-#include "app/command_mailbox.h"
-#include "app/dispatcher.h"
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/front_request.h"

@@ -1,6 +1,6 @@
 #include "app/media_controls_host.h"
 
-#include "app/command_mailbox.h"
+#include "common/command_mailbox.h"
 #include "common/player_state.h"
 #include "info/media_info.h"
 #include "playback/media_ops.h"

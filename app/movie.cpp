@@ -1,6 +1,6 @@
 #include "app/movie.h"
 
-#include "app/command_mailbox.h"
+#include "common/command_mailbox.h"
 #include "app/msgbox.h"
 #include "app/window_shape.h"
 #include "common/paths.h"

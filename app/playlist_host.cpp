@@ -1,6 +1,6 @@
 #include "app/playlist_host.h"
 
-#include "app/command_mailbox.h"
+#include "common/command_mailbox.h"
 #include "app/form1.h"
 #include "app/msgbox.h"
 #include "app/popup_menus.h"

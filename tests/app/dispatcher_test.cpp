@@ -1,4 +1,4 @@
-#include "app/dispatcher.h"
+#include "common/dispatcher.h"
 #include "tests/support/stepping_time.h"
 
 #include <gtest/gtest.h>

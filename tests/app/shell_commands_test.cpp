@@ -1,4 +1,4 @@
-#include "app/dispatcher.h"
+#include "common/dispatcher.h"
 #include "app/msgbox.h"
 #include "app/shell_commands.h"
 

@@ -1,5 +1,8 @@
 // Track changes, the end of a track under each repeat mode and the repeat button, on a scripted
 // engine with stepped time.
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
+#include "playback/playback_commands.h"
 #include "tests/playback/navigation_rig.h"
 
 #include <QFile>
@@ -339,6 +342,41 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
     EXPECT_TRUE(view.time_display.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_EQ(player.engine.state(), MediaEngine::State::Closed);
+}
+
+// The transport's words, posted as the menus, the tray and the desktop's media controls post
+// them: nothing acts inside the post; each acts once the mailbox's deferral is due.
+TEST_F(TrackChangeTest, TransportWordsActOnceTheMailboxDeferralIsDue) {
+    CommandMailbox mailbox(time());
+    Dispatcher dispatcher(mailbox);
+    register_playback_commands(dispatcher, playback, state());
+    use_list();
+    start(0, PlayState::Stopped);
+    mailbox.post(u"MCI_PLAY"_s);
+    EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
+    time().advance(1);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
+
+    struct Step {
+        const char16_t* word;
+        PlayState after;
+        int index;
+    };
+    const Step steps[] = {
+        {u"MCI_PLAY", PlayState::Paused, 0},  {u"MCI_PLAY", PlayState::Playing, 0},
+        {u"MCI_NEXT", PlayState::Playing, 1}, {u"MCI_BACK", PlayState::Playing, 0},
+        {u"ms2", PlayState::Playing, 2},      {u"MCI_STOP", PlayState::Stopped, 2},
+        {u"MCI_STOP", PlayState::Stopped, 2}, {u"6", PlayState::Playing, 0},
+    };
+    for (const Step& step : steps) {
+        const QString word = QString::fromUtf16(step.word);
+        SCOPED_TRACE(word.toStdString());
+        mailbox.post(word);
+        time().advance(1);
+        EXPECT_EQ(state().playback.play_state, step.after);
+        EXPECT_EQ(state().playback.current_index, step.index);
+        EXPECT_EQ(playing(), step.after == PlayState::Playing);
+    }
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "app/command_mailbox.h"
+#include "common/command_mailbox.h"
 
 namespace qub {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/command_mailbox.h"
+#include "common/command_mailbox.h"
 
 #include <QString>
 #include <QStringView>

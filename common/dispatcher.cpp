@@ -1,4 +1,4 @@
-#include "app/dispatcher.h"
+#include "common/dispatcher.h"
 
 #include "common/number_rule.h"
 
