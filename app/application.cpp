@@ -13,7 +13,7 @@
 #include "skin/random_source.h"
 #include "skin/skin_install.h"
 #include "system/process_priority.h"
-#include "time/clock_speech.h"
+#include "time/clock_commands.h"
 #include "time/time_servers.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       face_(real_time_source(), face_view_, system_random()), speech_view_(form1_),
       speech_(state_, real_time_source(), speech_view_, player_ports_),
       sntpClock_(real_time_source(), real_system_clock()),
-      clock_sync_(sntpClock_, speech_, state_.skin.adjust_texts),
+      clock_sync_(sntpClock_, speech_, state_.skin.adjust_texts), clock_host_(form4_),
       touch_(system_random(), face_, speech_), skin_window_(state_, form1_, form2_, *this),
       tray_clicks_(
           tray_icon_,
@@ -314,26 +314,7 @@ void Application::register_intake_commands() {
 void Application::register_commands() {
     register_skin_commands();
     register_intake_commands();
-    // "2" and "3": the character tells the time or the date with the skin's texts and face.
-    const auto announce = [this](const QString& text, const QString& face) {
-        face_.apply_face_value(face, SwitchMode::IfRunning);
-        speech_.speak(text);
-        return true;
-    };
-    dispatcher_.set_action(CommandWord::SayTime, [this, announce](const QString&) {
-        return announce(time_announcement(QTime::currentTime(), state_.options.hour_style,
-                                          state_.skin.time_texts),
-                        state_.skin.time_face);
-    });
-    dispatcher_.set_action(CommandWord::SayDate, [this, announce](const QString&) {
-        return announce(date_announcement(QDate::currentDate(), state_.options.weekday_language,
-                                          state_.skin.date_texts),
-                        state_.skin.date_face);
-    });
-    dispatcher_.set_action(CommandWord::SyncClock, [this](const QString&) {
-        clock_sync_.announce_and_start(form4_.time_server());
-        return true;
-    });
+    register_clock_commands(dispatcher_, state_, face_, speech_, clock_sync_, clock_host_);
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;

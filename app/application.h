@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/character_host.h"
+#include "app/clock_host.h"
 #include "app/command_line.h"
-#include "common/command_mailbox.h"
-#include "common/dispatcher.h"
 #include "app/form1.h"
 #include "app/form2.h"
 #include "app/front_request.h"
@@ -23,6 +22,8 @@
 #include "app/skin_window.h"
 #include "app/transport_view.h"
 #include "app/tray_clicks.h"
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
 #include "common/player_state.h"
 #include "info/form8.h"
 #include "info/form9.h"
@@ -181,6 +182,7 @@ private:
     SpeechWriter speech_;
     SNTPControl sntpClock_;
     ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
+    MainClockHost clock_host_;
     TouchAreas touch_;
     MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;

@@ -1,8 +1,8 @@
 #include "app/movie.h"
 
-#include "common/command_mailbox.h"
 #include "app/msgbox.h"
 #include "app/window_shape.h"
+#include "common/command_mailbox.h"
 #include "common/paths.h"
 #include "system/form4.h"
 

@@ -1,10 +1,10 @@
 #include "app/playlist_host.h"
 
-#include "common/command_mailbox.h"
 #include "app/form1.h"
 #include "app/msgbox.h"
 #include "app/popup_menus.h"
 #include "app/screen_units.h"
+#include "common/command_mailbox.h"
 #include "playback/playback.h"
 #include "skin/skin_install.h"
 #include "system/form10.h"

@@ -1,6 +1,6 @@
-#include "common/dispatcher.h"
 #include "app/msgbox.h"
 #include "app/shell_commands.h"
+#include "common/dispatcher.h"
 
 #include <QEventLoop>
 #include <QFile>

@@ -1,0 +1,99 @@
+// The clock words as the menus and the tray post them: through the mailbox on a stepped clock,
+// with the wall clock and the time server box given by the test.
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
+#include "skin/face_animator.h"
+#include "tests/skin/plain_speech_host.h"
+#include "tests/skin/scripted_random.h"
+#include "tests/support/stepping_time.h"
+#include "tests/time/fake_system_clock.h"
+#include "time/clock_commands.h"
+#include "time/clock_sync.h"
+#include "time/sntp_control.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoSpeechView final : public qub::SpeechView {
+public:
+    void show_speech(const QString&) override {}
+};
+
+class NoFaceView final : public qub::FaceView {
+public:
+    void show_face_picture(int) override {}
+    void show_frame_file(const QString&) override {}
+};
+
+class GivenClock final : public qub::ClockWordsHost {
+public:
+    QDateTime now() const override { return at; }
+    QString time_server() const override { return server; }
+    QDateTime at;
+    QString server;
+};
+
+struct ClockWords : ::testing::Test {
+    qub::PlayerState state;
+    qub::test::SteppingTime time;
+    NoSpeechView view;
+    qub::test::PlainSpeechHost speech_host;
+    qub::SpeechWriter speech{state, time, view, speech_host};
+    NoFaceView face_view;
+    qub::test::ScriptedRandom random;
+    qub::FaceAnimator face{time, face_view, random};
+    qub::test::FakeSystemClock clock;
+    qub::SNTPControl sntp{time, clock};
+    qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};
+    GivenClock host;
+    qub::CommandMailbox mailbox{time};
+    qub::Dispatcher dispatcher{mailbox};
+
+    ClockWords() {
+        qub::register_clock_commands(dispatcher, state, face, speech, sync, host);
+        state.skin.time_texts = {QStringLiteral("今は"), QStringLiteral("だよ")};
+        state.skin.date_texts = {QStringLiteral("今日は"), QStringLiteral("です")};
+        state.skin.adjust_texts = {QStringLiteral("「"), QStringLiteral("」に聞くね")};
+        host.at = QDateTime(QDate(2026, 12, 13), QTime(21, 5, 30));
+    }
+
+    // What the character says once the posted word has run.
+    QString say(const QString& word) {
+        const QString before = state.speech.text;
+        mailbox.post(word);
+        EXPECT_EQ(state.speech.text, before) << "nothing is said inside the post";
+        time.advance(1);
+        return state.speech.text;
+    }
+};
+
+TEST_F(ClockWords, TimeAndDateComeFromTheWallClockInTheOptionsStyle) {
+    struct Case {
+        const char* word;
+        int hour_style;
+        int weekday_language;
+        QString said;
+    };
+    const Case cases[] = {
+        {"2", 0, 0, QStringLiteral("今は 21:05 だよ")},
+        {"2", 1, 0, QStringLiteral("今は PM 9:05 だよ")},
+        {"3", 0, 0, QStringLiteral("今日は 2026/12/13(Sun) です")},
+        {"3", 0, 1, QStringLiteral("今日は 2026/12/13(日) です")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said.toStdString());
+        state.options.hour_style = c.hour_style;
+        state.options.weekday_language = c.weekday_language;
+        EXPECT_EQ(say(QString::fromLatin1(c.word)), c.said);
+    }
+}
+
+TEST_F(ClockWords, TheSyncWordNamesTheServerInTheBox) {
+    host.server = QStringLiteral("127.0.0.1:9");
+    EXPECT_EQ(say(QStringLiteral("128")), QStringLiteral("「127.0.0.1:9」に聞くね"));
+    EXPECT_TRUE(sntp.Synchronizing());
+    EXPECT_EQ(sntp.SNTPServerPort(), 9);
+}
+
+} // namespace

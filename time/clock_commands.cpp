@@ -1,0 +1,35 @@
+#include "time/clock_commands.h"
+
+#include "common/dispatcher.h"
+#include "common/player_state.h"
+#include "skin/face_animator.h"
+#include "skin/speech_writer.h"
+#include "time/clock_speech.h"
+#include "time/clock_sync.h"
+
+namespace qub {
+
+void register_clock_commands(Dispatcher& dispatcher, const PlayerState& state, FaceAnimator& face,
+                             SpeechWriter& speech, ClockSync& sync, const ClockWordsHost& host) {
+    const auto announce = [&face, &speech](const QString& text, const QString& face_value) {
+        face.apply_face_value(face_value, SwitchMode::IfRunning);
+        speech.speak(text);
+        return true;
+    };
+    dispatcher.set_action(CommandWord::SayTime, [&state, &host, announce](const QString&) {
+        return announce(
+            time_announcement(host.now().time(), state.options.hour_style, state.skin.time_texts),
+            state.skin.time_face);
+    });
+    dispatcher.set_action(CommandWord::SayDate, [&state, &host, announce](const QString&) {
+        return announce(date_announcement(host.now().date(), state.options.weekday_language,
+                                          state.skin.date_texts),
+                        state.skin.date_face);
+    });
+    dispatcher.set_action(CommandWord::SyncClock, [&sync, &host](const QString&) {
+        sync.announce_and_start(host.time_server());
+        return true;
+    });
+}
+
+} // namespace qub

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace qub {
+
+class ClockSync;
+class Dispatcher;
+class FaceAnimator;
+class SpeechWriter;
+struct PlayerState;
+
+// What the clock words read besides the player state.
+class ClockWordsHost {
+public:
+    virtual ~ClockWordsHost() = default;
+    virtual QDateTime now() const = 0;       // the local wall-clock time
+    virtual QString time_server() const = 0; // the options' time server box
+};
+
+// "2" and "3": the character tells the time or the date with the skin's texts and face;
+// "128": it names the time server and the clock is set from it.
+void register_clock_commands(Dispatcher& dispatcher, const PlayerState& state, FaceAnimator& face,
+                             SpeechWriter& speech, ClockSync& sync, const ClockWordsHost& host);
+
+} // namespace qub
