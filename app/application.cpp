@@ -8,6 +8,7 @@
 #include "common/startup_trace.h"
 #include "common/text_util.h"
 #include "playback/playback_commands.h"
+#include "playlist/intake_commands.h"
 #include "playlist/media_files.h"
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
@@ -224,6 +225,20 @@ int Application::message_box(const QString& text, int style, const QString& titl
     return msgbox_.msgbox_show(text, style, title);
 }
 
+QStringList Application::open_files(const QString& filter, const QString& title) {
+    if (open_files_dialog_)
+        return open_files_dialog_(filter, title);
+    return QFileDialog::getOpenFileNames(&form1_, title, {}, dialog_filter(filter));
+}
+
+// The playlist window takes no input while the folder browser is up.
+QString Application::choose_folder(const QString& prompt) {
+    form3_.setEnabled(false);
+    const QString folder = SELDIR(&form1_, prompt);
+    form3_.setEnabled(true);
+    return folder;
+}
+
 QString Application::open_file(const QString& filter, const QString& title, const QString& start,
                                const QStringList& sidebar) {
     if (open_dialog_)
@@ -263,12 +278,14 @@ void Application::register_skin_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
-        install_skin_package([this](const QString& filter,
-                                    const QString& title) { return open_file(filter, title); },
-                             state_.program.places,
-                             [this](const QString& text, int style, const QString& title) {
-                                 return message_box(text, style, title);
-                             });
+        install_skin_package(
+            [this](const QString& filter, const QString& title) {
+                return open_file(filter, title, {}, {});
+            },
+            state_.program.places,
+            [this](const QString& text, int style, const QString& title) {
+                return message_box(text, style, title);
+            });
         return true;
     });
     dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
@@ -277,7 +294,7 @@ void Application::register_skin_commands() {
     });
     dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
         form10_.open_by_menu([this](const QString& filter, const QString& title) {
-            return open_file(filter, title);
+            return open_file(filter, title, {}, {});
         });
         return true;
     });
@@ -285,35 +302,11 @@ void Application::register_skin_commands() {
     input_.set_picture_button(Button::vskinb, [this] { mailbox_.post(QStringLiteral("5")); });
 }
 
-void Application::register_intake_commands() {
-    dispatcher_.set_action(CommandWord::CommandLineFiles, [this](const QString&) {
-        intake_.take_paths(state_.program.command_line_files, true);
-        startup_mark("command-line files taken");
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::OpenFiles, [this](const QString&) {
-        const QString filter = QStringLiteral("メディアファイル|") + kMediaPatterns.toString();
-        const QString title = QStringLiteral("メディアファイルを開く");
-        intake_.open_files(open_files_dialog_ ? open_files_dialog_(filter, title)
-                                              : QFileDialog::getOpenFileNames(
-                                                    &form1_, title, {}, dialog_filter(filter)));
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::OpenFolder, [this](const QString&) {
-        form3_.setEnabled(false);
-        const QString folder =
-            SELDIR(&form1_, QStringLiteral("再生するフォルダを選択してください。"));
-        form3_.setEnabled(true);
-        intake_.open_folder(folder);
-        return true;
-    });
-    connect(&form1_, &Form1::paths_dropped, this,
-            [this](const QStringList& paths) { intake_.take_paths(paths, false); });
-}
-
 void Application::register_commands() {
     register_skin_commands();
-    register_intake_commands();
+    qub::register_intake_commands(dispatcher_, intake_, state_, *this);
+    connect(&form1_, &Form1::paths_dropped, this,
+            [this](const QStringList& paths) { intake_.take_paths(paths, false); });
     register_clock_commands(dispatcher_, state_, face_, speech_, clock_sync_, clock_host_);
     dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
         form3_.show_playlist(menus_.tune->isChecked());

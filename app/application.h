@@ -23,6 +23,7 @@
 #include "app/transport_view.h"
 #include "app/tray_clicks.h"
 #include "common/command_mailbox.h"
+#include "common/dialogs.h"
 #include "common/dispatcher.h"
 #include "common/player_state.h"
 #include "info/form8.h"
@@ -56,7 +57,7 @@ namespace qub {
 // The player: owns the player state, the windows and the parts that work on them, runs the
 // start-up sequence and the one shutdown. Windows and parts get the state by reference; none
 // keeps a copy.
-class Application : public QObject, private SkinWindowHost, private PlayerActions {
+class Application : public QObject, private SkinWindowHost, private PlayerActions, private Dialogs {
     Q_OBJECT
 public:
     // Decides where the program's files go (FilePlaces::decide) for the program folder.
@@ -104,11 +105,12 @@ private:
     QString user_path(const QString& name) const;
     void register_commands();
     void register_skin_commands();
-    void register_intake_commands();
-    // sidebar: folders offered beside the dialog's own places.
-    QString open_file(const QString& filter, const QString& title, const QString& start = {},
-                      const QStringList& sidebar = {});
-    int message_box(const QString& text, int style, const QString& title);
+    // The dialogs: the program's message box and the main window's file and folder dialogs.
+    QString open_file(const QString& filter, const QString& title, const QString& start,
+                      const QStringList& sidebar) override;
+    QStringList open_files(const QString& filter, const QString& title) override;
+    QString choose_folder(const QString& prompt) override;
+    int message_box(const QString& text, int style, const QString& title) override;
     void wire_transport();
     void wire_information();
     void wire_lyrics();

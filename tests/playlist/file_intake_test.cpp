@@ -1,5 +1,10 @@
+#include "common/command_mailbox.h"
+#include "common/dialogs.h"
+#include "common/dispatcher.h"
 #include "playlist/file_intake.h"
+#include "playlist/intake_commands.h"
 #include "tests/playlist/fixture.h"
+#include "tests/support/stepping_time.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,57 @@ TEST(FileIntake, OpenFilesMakesAListOfSeveralOrLoadsOneAlone) {
     EXPECT_FALSE(rig.state.playback.playlist_mode);
     rig.intake.open_files({});
     EXPECT_EQ(rig.events, QStringList({"load " + a, "load " + b}));
+}
+
+// The dialogs as a test answers them: the files and the folder it was told to choose.
+struct ChosenDialogs final : qub::Dialogs {
+    QString open_file(const QString&, const QString&, const QString&, const QStringList&) override {
+        return {};
+    }
+    QStringList open_files(const QString& filter, const QString& title) override {
+        asked << title + "|" + filter;
+        return files;
+    }
+    QString choose_folder(const QString& prompt) override {
+        asked << prompt;
+        return folder;
+    }
+    int message_box(const QString&, int, const QString&) override { return 0; }
+    QStringList files;
+    QString folder;
+    QStringList asked;
+};
+
+// The open words and the command line's word, posted to the mailbox as the menus and a second
+// start post them; each acts once the mailbox's deferral is due.
+TEST(FileIntake, TheOpenWordsAndTheCommandLineWordReachTheIntake) {
+    FileTree files;
+    files.touch({"album/a.wav", "album/b.mp3", "c.ogg", "d.ogg"});
+    IntakeRig rig;
+    ChosenDialogs dialogs;
+    qub::test::SteppingTime time;
+    qub::CommandMailbox mailbox(time);
+    qub::Dispatcher dispatcher(mailbox);
+    qub::register_intake_commands(dispatcher, rig.intake, rig.state, dialogs);
+    const auto run = [&](const QString& word) {
+        mailbox.post(word);
+        EXPECT_TRUE(rig.events.isEmpty()) << "nothing loads inside the post";
+        time.advance(1);
+        return std::exchange(rig.events, {});
+    };
+
+    dialogs.files = {files.path("c.ogg"), files.path("d.ogg")};
+    EXPECT_EQ(run("oppfile"), QStringList{"load " + files.path("c.ogg")});
+    EXPECT_EQ(rig.store.applied(), dialogs.files);
+    EXPECT_TRUE(dialogs.asked.value(0).startsWith("メディアファイルを開く|メディアファイル|*.wav"))
+        << dialogs.asked.value(0).toStdString();
+
+    dialogs.folder = files.path("album");
+    EXPECT_EQ(run("oppfolder"), QStringList{"load " + files.path("album/a.wav")});
+    EXPECT_EQ(dialogs.asked.value(1), "再生するフォルダを選択してください。");
+
+    rig.state.program.command_line_files = {files.path("d.ogg")};
+    EXPECT_EQ(run("32"), QStringList({"auto play on", "load " + files.path("d.ogg")}));
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace qub {
+
+class Dialogs;
+class Dispatcher;
+class FileIntake;
+struct PlayerState;
+
+// The intake's command words: "32" (the files of the command line, with auto play turned on),
+// "oppfile" (files chosen in the open dialog) and "oppfolder" (a chosen folder).
+void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake, const PlayerState& state,
+                              Dialogs& dialogs);
+
+} // namespace qub
