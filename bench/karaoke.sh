@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the karaoke: the CPU of the whole player (% of one core, all threads) over 20 s of a
 # 60-second MP3 started from the command line, once with a word-timed lyrics file beside it and
-# once without, in turn, for two rounds; and the cost of one karaoke step (karaoke_bench).
+# once without, in turn, for KARAOKE_ROUNDS rounds (4) with the median of the differences; and
+# the cost of one karaoke step (karaoke_bench).
 # Runs inside scripts/with-test-env.sh when no sound server answers.
 #   bench/karaoke.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -57,14 +58,23 @@ measure_player() {
   wait "$pid" 2>/dev/null || true
 }
 
+rounds=${KARAOKE_ROUNDS:-4}
 echo "60-second MP3 from the command line, ${window} s of playback each, into $(pactl get-default-sink)"
-for round in 1 2; do
+differences=()
+for round in $(seq 1 "$rounds"); do
   measure_player plain
   plain=$player_cpu
   measure_player lyrics
+  difference=$(awk -v a="$player_cpu" -v b="$plain" 'BEGIN { printf "%+.2f", a - b }')
+  differences+=("$difference")
   echo "round $round: without lyrics ${plain} %, with word-timed lyrics ${player_cpu} %," \
-    "karaoke $(awk -v a="$player_cpu" -v b="$plain" 'BEGIN { printf "%+.2f", a - b }') % of one core"
+    "karaoke ${difference} % of one core"
 done
+# The rounds differ by more than the karaoke costs (the machine's other work): the median of
+# the paired differences is the figure.
+median=$(printf '%s\n' "${differences[@]}" | sort -g |
+  awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%+.2f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
+echo "karaoke, median of ${rounds} rounds: ${median} % of one core"
 echo "goal: the karaoke adds at most 0.5 % of one core"
 if [ -x "$build/tests/info/karaoke_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/tests/info/karaoke_bench" --benchmark_min_time=0.5 2>/dev/null |
