@@ -54,7 +54,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       form3_(state_, playlist_host_),
       form10_(&form1_, [this](const QString& text, int style,
                               const QString& title) { return message_box(text, style, title); }),
-      repeat_(state_), options_host_(state_, form1_, form3_, menus_, input_, movie_),
+      repeat_(state_.playback), options_host_(state_, form1_, form3_, menus_, input_, movie_),
       form4_(
           state_, mixer_, repeat_, options_host_,
           [this](const QString& text, int style, const QString& title) {
@@ -79,7 +79,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                 player_ports_.ports(), form3_.store(), repeat_),
       transport_(playback_.transport()), tracks_(playback_.tracks()),
       seek_bar_(playback_.seek_bar()), intake_(state_, form3_.store(), playlist_host_),
-      info_(state_, form8_),
+      info_(state_.info, form8_),
       karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
       karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()), face_view_(form1_),
       face_(real_time_source(), face_view_, system_random()), speech_view_(form1_),

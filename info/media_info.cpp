@@ -53,7 +53,7 @@ QString midi_check(const QString& path) {
     return file.read(4) == "MThd" ? QStringLiteral("MThd") : QString();
 }
 
-MediaInfo::MediaInfo(PlayerState& state, InfoView& view) : state_(state), view_(view) {}
+MediaInfo::MediaInfo(TrackInfoState& info, InfoView& view) : info_(info), view_(view) {}
 
 QString MediaInfo::caption_for(const QString& path) {
     return u"MP3/MIDI 情報：" + file_name_part(path);
@@ -65,7 +65,7 @@ void MediaInfo::set_box(int index, InfoBox box) {
 }
 
 void MediaInfo::id3_read(const QString& path) {
-    state_.info.tag_fields = QStringList{QString(), state_.info.tag_fields.value(1)};
+    info_.tag_fields = QStringList{QString(), info_.tag_fields.value(1)};
     caption_ = caption_for(path);
     view_.show_caption(caption_);
     if (path.isEmpty())
@@ -79,7 +79,7 @@ void MediaInfo::id3_read(const QString& path) {
     if (block.size() < kTagReadSize)
         return;
     const QString marker = field_text(block, kMarker);
-    state_.info.tag_fields =
+    info_.tag_fields =
         QStringList{tag_trim(marker), tag_trim(field_text(block, kBoxFields[Title]))};
     for (int i = 0; i < kBoxCount; ++i) {
         const QString text = field_text(block, kBoxFields[static_cast<std::size_t>(i)]);

@@ -5,7 +5,7 @@
 
 namespace qub {
 
-struct PlayerState;
+struct TrackInfoState;
 
 // The text before its first NUL, then without the blanks and NULs at its end. A text of blanks
 // and NULs only keeps what stands before its first NUL (so a field of blanks stays blanks).
@@ -42,7 +42,7 @@ class MediaInfo {
 public:
     enum Box { Title, Artist, Album, Comment, kBoxCount };
 
-    MediaInfo(PlayerState& state, InfoView& view);
+    MediaInfo(TrackInfoState& info, InfoView& view);
 
     // Sets the caption and the tag fields and, when a block is read, the four boxes.
     void id3_read(const QString& path);
@@ -58,7 +58,7 @@ public:
 private:
     void set_box(int index, InfoBox box);
 
-    PlayerState& state_;
+    TrackInfoState& info_;
     InfoView& view_;
     QString caption_;
     std::array<InfoBox, kBoxCount> boxes_;

@@ -98,7 +98,7 @@ protected:
 Form3::Form3(PlayerState& state, Form3Host& host, std::unique_ptr<PlaylistDialogs> dialogs,
              QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), host_(host), dialogs_(std::move(dialogs)),
-      store_(state) {
+      store_(state.playback) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("プレイリスト"));
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -66,8 +66,8 @@ RowRemoval remove_walk(int count, const QList<int>& selected_rows, int focused_r
     return removal;
 }
 
-PlaylistStore::PlaylistStore(PlayerState& state, QObject* parent)
-    : QObject(parent), state_(state) {}
+PlaylistStore::PlaylistStore(PlaybackState& playback, QObject* parent)
+    : QObject(parent), playback_(playback) {}
 
 void PlaylistStore::set_buttons(EditorButtons buttons) {
     if (buttons == buttons_)
@@ -108,7 +108,7 @@ void PlaylistStore::clear_all() {
 
 void PlaylistStore::apply() {
     applied_ = editing_.entries();
-    state_.playback.playlist_last_index = editing_last_index();
+    playback_.playlist_last_index = editing_last_index();
     after(EditorOperation::Apply);
 }
 
@@ -168,13 +168,13 @@ bool PlaylistStore::save_list(const QString& path) const {
 void PlaylistStore::set_lists(const QStringList& entries) {
     applied_ = entries;
     editing_.replace_all(entries);
-    state_.playback.playlist_last_index = int(entries.size()) - 1;
+    playback_.playlist_last_index = int(entries.size()) - 1;
 }
 
 void PlaylistStore::enter_single_file_mode() {
     applied_.clear();
     editing_.clear();
-    state_.playback.playlist_last_index = 0;
+    playback_.playlist_last_index = 0;
     set_buttons(
         {.remove = buttons_.remove, .apply = false, .clear_all = false, .save = buttons_.save});
 }

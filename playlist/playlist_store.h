@@ -59,7 +59,7 @@ enum class ListTake {
 class PlaylistStore final : public QObject {
     Q_OBJECT
 public:
-    explicit PlaylistStore(PlayerState& state, QObject* parent = nullptr);
+    explicit PlaylistStore(PlaybackState& playback, QObject* parent = nullptr);
 
     const QStringList& applied() const { return applied_; }
     EditingListModel& editing() { return editing_; }
@@ -110,7 +110,7 @@ Q_SIGNALS:
 private:
     void after(EditorOperation operation);
 
-    PlayerState& state_;
+    PlaybackState& playback_;
     QStringList applied_;
     EditingListModel editing_;
     EditorButtons buttons_;

@@ -2,8 +2,8 @@
 
 namespace qub {
 
-RepeatControls::RepeatControls(PlayerState& state, QObject* parent)
-    : QObject(parent), state_(state) {}
+RepeatControls::RepeatControls(PlaybackState& playback, QObject* parent)
+    : QObject(parent), playback_(playback) {}
 
 RepeatMode RepeatControls::mode() const {
     if (!repeat_on_)
@@ -24,7 +24,7 @@ QString RepeatControls::tooltip() const {
 }
 
 void RepeatControls::apply(RepeatMode mode) {
-    state_.playback.repeat_index = int(mode);
+    playback_.repeat_index = int(mode);
     Q_EMIT mode_applied();
 }
 
@@ -60,10 +60,10 @@ void RepeatControls::restore(bool repeat_on, bool all_selected) {
 }
 
 void RepeatControls::repb_release() {
-    state_.playback.repeat_index += 2;
-    if (state_.playback.repeat_index > 5)
-        state_.playback.repeat_index = 0;
-    switch (RepeatMode(state_.playback.repeat_index)) {
+    playback_.repeat_index += 2;
+    if (playback_.repeat_index > 5)
+        playback_.repeat_index = 0;
+    switch (RepeatMode(playback_.repeat_index)) {
     case RepeatMode::Normal:
         set_repeat_on(false);
         break;

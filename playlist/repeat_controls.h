@@ -17,7 +17,7 @@ namespace qub {
 class RepeatControls final : public QObject {
     Q_OBJECT
 public:
-    explicit RepeatControls(PlayerState& state, QObject* parent = nullptr);
+    explicit RepeatControls(PlaybackState& playback, QObject* parent = nullptr);
 
     // The controls.
     bool repeat_on() const { return repeat_on_; }       // `Check3`
@@ -28,11 +28,11 @@ public:
     RepeatMode mode() const;
 
     // The element of `repbb` shown on the repeat button, normal and while pressed.
-    int picture() const { return state_.playback.repeat_index; }
-    int pressed_picture() const { return state_.playback.repeat_index + 1; }
+    int picture() const { return playback_.repeat_index; }
+    int pressed_picture() const { return playback_.repeat_index + 1; }
     QString tooltip() const;
     // The mode whose menu item carries the check mark.
-    RepeatMode checked_item() const { return RepeatMode(state_.playback.repeat_index); }
+    RepeatMode checked_item() const { return RepeatMode(playback_.repeat_index); }
 
     // Handlers of the dialog's controls; also used by the settings file.
     void set_repeat_on(bool on);
@@ -56,7 +56,7 @@ Q_SIGNALS:
 private:
     void apply(RepeatMode mode);
 
-    PlayerState& state_;
+    PlaybackState& playback_;
     bool repeat_on_ = false;
     bool one_selected_ = true;
 };

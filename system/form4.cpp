@@ -62,7 +62,7 @@ Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host
              MessageBoxFn program_box, QMenu* priority_menu, const QStringList& time_servers)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
       repeat_(repeat), host_(host), priority_menu_(priority_menu),
-      volume_(mixer, state, *this, std::move(program_box),
+      volume_(mixer, state.options, *this, std::move(program_box),
               [this](const QString& text, int style, const QString& title) {
                   return standard_message_box(this, text, style, title);
               }) {

@@ -13,14 +13,14 @@ const QString kVolumeRefused = QStringLiteral("ボリュームを設定できま
 const QString kChosenDevicePrefix = QStringLiteral("現在選択されているオーディオデバイス：　");
 } // namespace
 
-VolumeControls::VolumeControls(Mixer& mixer, PlayerState& state, VolumeView& view,
+VolumeControls::VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view,
                                MessageBoxFn program_box, MessageBoxFn standard_box)
-    : mixer_(mixer), state_(state), view_(view), program_box_(std::move(program_box)),
+    : mixer_(mixer), options_(options), view_(view), program_box_(std::move(program_box)),
       standard_box_(std::move(standard_box)) {}
 
 bool VolumeControls::open_chosen() {
     close();
-    const auto opened = mixer_.mixer_open(state_.options.mixer_device_index);
+    const auto opened = mixer_.mixer_open(options_.mixer_device_index);
     if (!opened)
         return false;
     handle_ = opened->handle;
@@ -35,7 +35,7 @@ void VolumeControls::list_devices(const MixerOpened& opened) {
     lines_ = devices.lines;
     menu_ = device_menu(devices.names);
     view_.show_device_menu(menu_);
-    const auto chosen = static_cast<std::size_t>(state_.options.mixer_device_index);
+    const auto chosen = static_cast<std::size_t>(options_.mixer_device_index);
     if (chosen < menu_.captions.size()) {
         view_.show_device_caption(menu_.captions[chosen]);
         view_.show_device_name(kChosenDevicePrefix + menu_.names[chosen]);
@@ -46,7 +46,7 @@ void VolumeControls::start_up() {
     slider_lock_ = true;
     if (!open_chosen()) {
         mixer_message(kChosenDeviceUnusable, program_box_);
-        state_.options.mixer_device_index = 0;
+        options_.mixer_device_index = 0;
     }
     volume_line_ = 0;
     slider_lock_ = false;
@@ -69,7 +69,7 @@ void VolumeControls::prepare() {
     // A device that fails once is asked a second time before the controls go dark.
     if (!open_chosen() && !open_chosen()) {
         mixer_message(kChosenDeviceUnusable, program_box_);
-        state_.options.mixer_device_index = 0;
+        options_.mixer_device_index = 0;
         disable();
         return;
     }
@@ -111,7 +111,7 @@ void VolumeControls::slider_moved(int value) {
 }
 
 void VolumeControls::choose_device(int index) {
-    state_.options.mixer_device_index = index;
+    options_.mixer_device_index = index;
     view_.show_device_caption(menu_.captions.at(static_cast<std::size_t>(index)));
 }
 

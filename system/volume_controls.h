@@ -32,7 +32,7 @@ public:
 // the first one no further mixer message is shown.
 class VolumeControls {
 public:
-    VolumeControls(Mixer& mixer, PlayerState& state, VolumeView& view, MessageBoxFn program_box,
+    VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view, MessageBoxFn program_box,
                    MessageBoxFn standard_box);
 
     // Start-up: opens the chosen device and lists the devices. When it cannot be used, says so,
@@ -62,7 +62,7 @@ private:
     void remember_start_volume(quint32 line_id);
 
     Mixer& mixer_;
-    PlayerState& state_;
+    OptionState& options_;
     VolumeView& view_;
     MessageBoxFn program_box_;
     MessageBoxFn standard_box_;

@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         qub::fuzz::scratch_file(qub::fuzz::input(data, size), QStringLiteral("in.mid"));
     qub::PlayerState state;
     NoView view;
-    qub::MediaInfo info(state, view);
+    qub::MediaInfo info(state.info, view);
     info.id3_read(path);
     info.midi_read(path);
     for (int box = 0; box < qub::MediaInfo::kBoxCount; ++box) {

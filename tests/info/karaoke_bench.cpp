@@ -61,7 +61,7 @@ void BM_KaraokeStepWordTimingSmoothing(benchmark::State& state) {
     player.playback.current_file = dir.filePath(QStringLiteral("song.mp3"));
     player.playback.play_state = qub::PlayState::Playing;
     NoInfoWindow info_window;
-    qub::MediaInfo info(player, info_window);
+    qub::MediaInfo info(player.info, info_window);
     qub::Form9 window;
     BenchHost host;
     qub::test::SteppingTime time;

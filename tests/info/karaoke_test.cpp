@@ -104,7 +104,7 @@ struct KaraokeRig {
     test::SteppingTime time;
     PlayerState state;
     NoInfoWindow info_window;
-    MediaInfo info{state, info_window};
+    MediaInfo info{state.info, info_window};
     LyricsRecord view{time};
     PlayingHost host{time};
     Karaoke karaoke{state, info, view, host, time};

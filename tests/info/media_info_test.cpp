@@ -26,7 +26,7 @@ public:
 struct Readers {
     PlayerState state;
     WindowRecord window;
-    MediaInfo info{state, window};
+    MediaInfo info{state.info, window};
 
     std::array<InfoBox, 4> shown() const {
         return {info.box(MediaInfo::Title), info.box(MediaInfo::Artist), info.box(MediaInfo::Album),

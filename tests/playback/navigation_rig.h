@@ -102,9 +102,9 @@ protected:
     ScriptedPlayer player;
     RecordingView view;
     RecordingPorts record{player.state, view};
-    PlaylistStore playlist{player.state};
+    PlaylistStore playlist{player.state.playback};
     StorePlaylist store_port{playlist, player.state};
-    RepeatControls repeat{player.state};
+    RepeatControls repeat{player.state.playback};
     RecordingTrackView track_view;
     RecordingSeekView seek_view;
     Playback playback{player.ops,

@@ -15,7 +15,7 @@ using qub::test::FileTree;
 // The intake over a real store and real files; loads, installs and ZIP dialogs are recorded.
 struct IntakeRig final : qub::IntakeHost {
     qub::PlayerState state;
-    qub::PlaylistStore store{state};
+    qub::PlaylistStore store{state.playback};
     bool filter_on = true;
     QStringList events;
     std::function<void()> close_zip; // the open ZIP dialog's close, while one is open

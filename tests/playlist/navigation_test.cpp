@@ -75,7 +75,7 @@ protected:
         EXPECT_EQ(controls.options_enabled(), mode != RepeatMode::Normal) << when;
     }
     qub::PlayerState state;
-    qub::RepeatControls controls{state};
+    qub::RepeatControls controls{state.playback};
     int applied = 0;
 };
 
@@ -126,7 +126,7 @@ TEST_F(Repeat, SettingsRestoreEndsInTheSavedMode) {
     };
     for (const auto& [on, all, mode] : cases) {
         qub::PlayerState fresh;
-        qub::RepeatControls restored(fresh);
+        qub::RepeatControls restored(fresh.playback);
         restored.restore(on, all);
         EXPECT_EQ(restored.mode(), mode) << on << all;
         EXPECT_EQ(restored.checked_item(), mode) << on << all;

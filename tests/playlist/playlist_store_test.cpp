@@ -22,7 +22,7 @@ QStringList rows(int count, const QString& prefix = QStringLiteral("/m/r")) {
 class Store : public ::testing::Test {
 protected:
     qub::PlayerState state;
-    qub::PlaylistStore store{state};
+    qub::PlaylistStore store{state.playback};
     // Checks every change notification of the editing list against its contents.
     QAbstractItemModelTester tester{&store.editing(),
                                     QAbstractItemModelTester::FailureReportingMode::Fatal};

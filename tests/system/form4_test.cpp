@@ -38,7 +38,7 @@ struct RecordingHost : qub::Form4Host {
 class Form4Test : public ::testing::Test {
 protected:
     explicit Form4Test(const QString& server = {})
-        : mixer(std::chrono::milliseconds(500), server), repeat(state),
+        : mixer(std::chrono::milliseconds(500), server), repeat(state.playback),
           form(state, mixer, repeat, host, program.box()) {}
 
     template <class W> W* child(const QString& name) {

@@ -30,7 +30,7 @@ int run_tags(const QStringList& args) {
     }
     qub::PlayerState state;
     NoWindow window;
-    qub::MediaInfo info(state, window);
+    qub::MediaInfo info(state.info, window);
     info.id3_read(path);
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
