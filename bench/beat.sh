@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Figures of the beat finding: the CPU of the whole player (% of one core, all threads) over 20 s
 # of a 60-second MP3 click track at 120 bpm started from the command line, with "リズムに乗る"
-# off and on (character.ini beside the player), in turn, for two rounds of one run.
+# off and on (character.ini beside the player), in turn, for BEAT_ROUNDS rounds (4) of one run,
+# with the median of the paired differences.
 # Runs inside scripts/with-test-env.sh when no sound server answers.
 #   bench/beat.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -47,11 +48,15 @@ cpu_with_option() {
 }
 
 echo "60-second MP3 click track from the command line, ${window} s of playback each, into $(pactl get-default-sink)"
-for round in 1 2; do
+rounds=${BEAT_ROUNDS:-4}
+differences=()
+for round in $(seq 1 "$rounds"); do
   cpu_with_option 0
   off=$cpu
   cpu_with_option 1
-  echo "round $round: リズムに乗る off ${off} %, on ${cpu} %," \
-    "beat finding $(awk -v a="$cpu" -v b="$off" 'BEGIN { printf "%+.2f", a - b }') % of one core"
+  difference=$(awk -v a="$cpu" -v b="$off" 'BEGIN { printf "%+.2f", a - b }')
+  differences+=("$difference")
+  echo "round $round: リズムに乗る off ${off} %, on ${cpu} %, beat finding ${difference} % of one core"
 done
+echo "beat finding, median of ${rounds} rounds: $(median "${differences[@]}") % of one core"
 echo "goal: the beat finding adds at most 0.2 % of one core"

@@ -12,3 +12,12 @@ cpu_percent() {
   after=$(cpu_ns "$1")
   awk -v d=$((after - before)) -v s="$window" 'BEGIN { printf "%.2f", 100 * d / 1e9 / s }'
 }
+
+# The median of the numbers given as arguments, signed with two decimals. Paired rounds of a
+# figure differ by more than the figure itself while the machine does other work: the median
+# of their differences is the one to quote.
+median() {
+  printf '%s\n' "$@" | sort -g |
+    awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+                              printf "%+.2f\n", m }'
+}

@@ -70,11 +70,7 @@ for round in $(seq 1 "$rounds"); do
   echo "round $round: without lyrics ${plain} %, with word-timed lyrics ${player_cpu} %," \
     "karaoke ${difference} % of one core"
 done
-# The rounds differ by more than the karaoke costs (the machine's other work): the median of
-# the paired differences is the figure.
-median=$(printf '%s\n' "${differences[@]}" | sort -g |
-  awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%+.2f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
-echo "karaoke, median of ${rounds} rounds: ${median} % of one core"
+echo "karaoke, median of ${rounds} rounds: $(median "${differences[@]}") % of one core"
 echo "goal: the karaoke adds at most 0.5 % of one core"
 if [ -x "$build/tests/info/karaoke_bench" ]; then
   QT_QPA_PLATFORM=offscreen "$build/tests/info/karaoke_bench" --benchmark_min_time=0.5 2>/dev/null |
