@@ -278,14 +278,12 @@ void Application::register_skin_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
-        install_skin_package(
-            [this](const QString& filter, const QString& title) {
-                return open_file(filter, title, {}, {});
-            },
-            state_.program.places,
-            [this](const QString& text, int style, const QString& title) {
-                return message_box(text, style, title);
-            });
+        install_skin_package([this](const QString& filter,
+                                    const QString& title) { return open_file(filter, title); },
+                             state_.program.places,
+                             [this](const QString& text, int style, const QString& title) {
+                                 return message_box(text, style, title);
+                             });
         return true;
     });
     dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
@@ -294,7 +292,7 @@ void Application::register_skin_commands() {
     });
     dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
         form10_.open_by_menu([this](const QString& filter, const QString& title) {
-            return open_file(filter, title, {}, {});
+            return open_file(filter, title);
         });
         return true;
     });
@@ -304,7 +302,7 @@ void Application::register_skin_commands() {
 
 void Application::register_commands() {
     register_skin_commands();
-    qub::register_intake_commands(dispatcher_, intake_, state_, *this);
+    qub::register_intake_commands(dispatcher_, intake_, state_.program, *this);
     connect(&form1_, &Form1::paths_dropped, this,
             [this](const QStringList& paths) { intake_.take_paths(paths, false); });
     register_clock_commands(dispatcher_, state_, face_, speech_, clock_sync_, clock_host_);
@@ -312,7 +310,7 @@ void Application::register_commands() {
         form3_.show_playlist(menus_.tune->isChecked());
         return true;
     });
-    register_playback_commands(dispatcher_, playback_, state_);
+    register_playback_commands(dispatcher_, playback_, state_.playback);
     dispatcher_.set_action(CommandWord::PlayerVersion, [this](const QString&) {
         return show_player_version([this](const QString& text, int style, const QString& title) {
             return message_box(text, style, title);

@@ -105,12 +105,13 @@ private:
     QString user_path(const QString& name) const;
     void register_commands();
     void register_skin_commands();
-    // The dialogs: the program's message box and the main window's file and folder dialogs.
-    QString open_file(const QString& filter, const QString& title, const QString& start,
-                      const QStringList& sidebar) override;
+    // sidebar: folders offered beside the dialog's own places.
+    QString open_file(const QString& filter, const QString& title, const QString& start = {},
+                      const QStringList& sidebar = {});
+    int message_box(const QString& text, int style, const QString& title);
+    // The command words' dialogs, over the main window.
     QStringList open_files(const QString& filter, const QString& title) override;
     QString choose_folder(const QString& prompt) override;
-    int message_box(const QString& text, int style, const QString& title) override;
     void wire_transport();
     void wire_information();
     void wire_lyrics();

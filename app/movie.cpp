@@ -139,12 +139,8 @@ void Movie::no_picture() {
         show_cursor();
 }
 
-void Movie::hide_movie_window() {
-    form5_.hide();
-}
-
 void Movie::close_movie_window() {
-    hide_movie_window();
+    form5_.hide();
     cells_.movie_window_flag = false;
 }
 

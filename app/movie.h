@@ -40,7 +40,6 @@ public:
     void setup(QSize picture, bool full_screen_step);
     // A load without a picture: both windows go away and the cursor shows again.
     void no_picture();
-    void hide_movie_window();
     // Hides the movie window and forgets it: the next picture is placed afresh.
     void close_movie_window();
     bool window_shown() const { return cells_.movie_window_flag; }

@@ -7,7 +7,7 @@
 namespace qub {
 
 void register_playback_commands(Dispatcher& dispatcher, Playback& playback,
-                                const PlayerState& state) {
+                                const PlaybackState& state) {
     Transport& transport = playback.transport();
     TrackChange& tracks = playback.tracks();
     dispatcher.set_action(CommandWord::ApplyPlaylist, [&tracks](const QString&) {
@@ -27,12 +27,12 @@ void register_playback_commands(Dispatcher& dispatcher, Playback& playback,
         return true;
     });
     dispatcher.set_action(CommandWord::Stop, [&transport, &state](const QString&) {
-        if (state.playback.play_state != PlayState::Stopped)
+        if (state.play_state != PlayState::Stopped)
             transport.stop_release(Qt::LeftButton);
         return true;
     });
     dispatcher.set_action(CommandWord::Play, [&transport, &state](const QString&) {
-        if (state.playback.play_state == PlayState::Playing)
+        if (state.play_state == PlayState::Playing)
             transport.pause_release(Qt::LeftButton);
         else
             transport.play_release(Qt::LeftButton);

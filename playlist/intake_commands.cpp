@@ -9,10 +9,10 @@
 
 namespace qub {
 
-void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake, const PlayerState& state,
-                              Dialogs& dialogs) {
-    dispatcher.set_action(CommandWord::CommandLineFiles, [&intake, &state](const QString&) {
-        intake.take_paths(state.program.command_line_files, true);
+void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake,
+                              const ProgramState& program, Dialogs& dialogs) {
+    dispatcher.set_action(CommandWord::CommandLineFiles, [&intake, &program](const QString&) {
+        intake.take_paths(program.command_line_files, true);
         startup_mark("command-line files taken");
         return true;
     });

@@ -5,11 +5,11 @@ namespace qub {
 class Dialogs;
 class Dispatcher;
 class FileIntake;
-struct PlayerState;
+struct ProgramState;
 
 // The intake's command words: "32" (the files of the command line, with auto play turned on),
 // "oppfile" (files chosen in the open dialog) and "oppfolder" (a chosen folder).
-void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake, const PlayerState& state,
-                              Dialogs& dialogs);
+void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake,
+                              const ProgramState& program, Dialogs& dialogs);
 
 } // namespace qub

@@ -349,7 +349,7 @@ TEST_F(TrackChangeTest, ApplyingThePlaylistStartsOverFromItsFirstEntry) {
 TEST_F(TrackChangeTest, TransportWordsActOnceTheMailboxDeferralIsDue) {
     CommandMailbox mailbox(time());
     Dispatcher dispatcher(mailbox);
-    register_playback_commands(dispatcher, playback, state());
+    register_playback_commands(dispatcher, playback, state().playback);
     use_list();
     start(0, PlayState::Stopped);
     mailbox.post(u"MCI_PLAY"_s);

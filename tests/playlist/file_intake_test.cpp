@@ -116,9 +116,6 @@ TEST(FileIntake, OpenFilesMakesAListOfSeveralOrLoadsOneAlone) {
 
 // The dialogs as a test answers them: the files and the folder it was told to choose.
 struct ChosenDialogs final : qub::Dialogs {
-    QString open_file(const QString&, const QString&, const QString&, const QStringList&) override {
-        return {};
-    }
     QStringList open_files(const QString& filter, const QString& title) override {
         asked << title + "|" + filter;
         return files;
@@ -127,7 +124,6 @@ struct ChosenDialogs final : qub::Dialogs {
         asked << prompt;
         return folder;
     }
-    int message_box(const QString&, int, const QString&) override { return 0; }
     QStringList files;
     QString folder;
     QStringList asked;
@@ -143,7 +139,7 @@ TEST(FileIntake, TheOpenWordsAndTheCommandLineWordReachTheIntake) {
     qub::test::SteppingTime time;
     qub::CommandMailbox mailbox(time);
     qub::Dispatcher dispatcher(mailbox);
-    qub::register_intake_commands(dispatcher, rig.intake, rig.state, dialogs);
+    qub::register_intake_commands(dispatcher, rig.intake, rig.state.program, dialogs);
     const auto run = [&](const QString& word) {
         mailbox.post(word);
         EXPECT_TRUE(rig.events.isEmpty()) << "nothing loads inside the post";
