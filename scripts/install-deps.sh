@@ -26,6 +26,7 @@ packages=(
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
   trayer # a notification-area host, for the minimise tests
+  gdb # the stacks of a test program that hangs, written to its log
   # tests: a Wayland session (headless compositor, XWayland) and Qt's Wayland platform
   weston xwayland qt6-wayland
   # tests: desktop integration (file types, desktop folder, media controls on a private bus)

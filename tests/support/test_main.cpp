@@ -1,3 +1,5 @@
+#include "tests/support/hang_report.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -5,6 +7,7 @@
 // QT_QPA_PLATFORM), so logic tests and widget tests share one entry point.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    const qub::test::HangReport hang_report;
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
