@@ -1,12 +1,12 @@
 #include "app/application.h"
 #include "tests/support/desktop_program.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QMenu>
 #include <QProcess>
 #include <QScreen>
@@ -26,19 +26,11 @@ protected:
         settle();
     }
 
-    void settle(int ms = 300) {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    void settle(int ms = 300) { qub::test::let_run(ms); }
 
-    // Runs xdotool while the event loop keeps going, so the player sees the input as it comes.
+    // Input from xdotool, then a moment for the player to act on it.
     void xdotool(const QStringList& args) {
-        QProcess tool;
-        tool.start("xdotool", args);
-        while (!tool.waitForFinished(10))
-            QApplication::processEvents();
+        qub::test::run_with_events("xdotool", args);
         settle();
     }
 

@@ -6,6 +6,7 @@
 #include "app/window_shape.h"
 #include "common/file_io.h"
 #include "tests/support/desktop_program.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
@@ -59,28 +60,20 @@ QString make_video(const QString& folder, const QString& name, QSize size, QRgb 
     return status == 0 ? path : QString();
 }
 
-// Runs an X tool while the player's event loop keeps going; its output.
-QString run_tool(const QString& program, const QStringList& args) {
-    QProcess tool;
-    tool.start(program, args);
-    while (tool.state() != QProcess::NotRunning && !tool.waitForFinished(10))
-        QApplication::processEvents();
-    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
-}
-
 // The player's mapped window with this caption, found by the player's PID; 0 when none.
 QString shown_window(const QString& caption) {
-    return run_tool(QStringLiteral("xdotool"),
-                    {QStringLiteral("search"), QStringLiteral("--all"),
-                     QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                     QString::number(QCoreApplication::applicationPid()), QStringLiteral("--name"),
-                     u'^' + QRegularExpression::escape(caption) + u'$'})
+    return qub::test::run_with_events(
+               QStringLiteral("xdotool"),
+               {QStringLiteral("search"), QStringLiteral("--all"), QStringLiteral("--onlyvisible"),
+                QStringLiteral("--pid"), QString::number(QCoreApplication::applicationPid()),
+                QStringLiteral("--name"), u'^' + QRegularExpression::escape(caption) + u'$'})
         .section(u'\n', 0, 0);
 }
 
 // Where the X server has the window, in screen pixels.
 QRect x_geometry(const QString& window) {
-    const QString shape = run_tool(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
+    const QString shape =
+        qub::test::run_with_events(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"),
                                                                QStringLiteral("--shell"), window});
     QRect r;
     for (const QString& line : shape.split(u'\n')) {
@@ -167,12 +160,14 @@ protected:
     void press_key_in(const QString& caption, const QString& key) {
         const QString id = shown_window(caption);
         ASSERT_FALSE(id.isEmpty()) << qPrintable(caption);
-        run_tool(QStringLiteral("xdotool"),
-                 {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
-        run_tool(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
+        qub::test::run_with_events(QStringLiteral("xdotool"),
+                                   {QStringLiteral("windowfocus"), QStringLiteral("--sync"), id});
+        qub::test::run_with_events(QStringLiteral("xdotool"), {QStringLiteral("key"), key});
     }
 
-    void xdotool(const QStringList& args) { run_tool(QStringLiteral("xdotool"), args); }
+    void xdotool(const QStringList& args) {
+        qub::test::run_with_events(QStringLiteral("xdotool"), args);
+    }
 
     bool cursor_hidden() const {
         const QCursor* cursor = QGuiApplication::overrideCursor();
@@ -272,11 +267,13 @@ TEST_F(MovieX11, FullScreenKeepsTheAspectOrFillsAndEscapeLeavesIt) {
         EXPECT_COLOUR(shot, at, kGreen);
 
     // A click shows the cursor, another hides it.
-    run_tool(QStringLiteral("xdotool"),
-             {QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("500"),
-              QStringLiteral("click"), QStringLiteral("1")});
+    qub::test::run_with_events(QStringLiteral("xdotool"),
+                               {QStringLiteral("mousemove"), QStringLiteral("600"),
+                                QStringLiteral("500"), QStringLiteral("click"),
+                                QStringLiteral("1")});
     EXPECT_TRUE(wait_for([&] { return !cursor_hidden(); }));
-    run_tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    qub::test::run_with_events(QStringLiteral("xdotool"),
+                               {QStringLiteral("click"), QStringLiteral("1")});
     EXPECT_TRUE(wait_for([&] { return cursor_hidden(); }));
 
     // Escape: back to the movie window, framed for the landscape video, and the cursor shows.
