@@ -274,6 +274,7 @@ struct GstEngine::Item {
     guint32 ended = GST_SEQNUM_INVALID; // the run that played or was sought to the end
     bool broken = false;                // an error stopped playback while open
     bool played = false;                // played since the open
+    bool flushed = false;               // sought since the sound stream last played
     QElapsedTimer loaded;               // since the open returned
     QString error;                      // the first error the pipeline reported
     qint64 length = 0;
@@ -604,6 +605,8 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
         item.settling = false;
         break;
     case GST_MESSAGE_EOS:
+        qCDebug(lcPlayback) << "end of stream of run" << gst_message_get_seqnum(message) << "in run"
+                            << item.run;
         if (gst_message_get_seqnum(message) == item.run)
             item.ended = item.run;
         break;
@@ -729,15 +732,22 @@ bool GstEngine::play() {
         item.played = true;
         if (item.loaded.elapsed() > kCorkedSilenceMs)
             renew_sound_stream(item);
+    } else if (item.flushed) {
+        renew_sound_stream(item);
     }
+    item.flushed = false;
     return gst_element_set_state(item.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
 }
 
 // The sound server's stream, opened corked when the item prerolled, holds back its first sound
 // for as long as it sat corked (measured on PulseAudio: W seconds loaded, W seconds of silence
-// after play). Before the first play of an item that sat loaded, it prerolls afresh into a new
-// stream: from the start by going back to ready (any flushing seek ends .au files through libav
-// at once), or with the sink reopened and a seek to where it stands.
+// after play). A stream that has played, been flushed by a seek and is uncorked again may
+// answer a time far beyond any real one (measured on a loaded machine: in about one run in ten
+// of three seek-and-play rounds); the sink's clock never goes back, so the position stands still
+// from then on. Before the first play of an item that sat loaded, and before any play that
+// follows a seek, the item prerolls afresh into a new stream: from the start by going back to
+// ready (any flushing seek ends .au files through libav at once), or with the sink reopened and
+// a seek to where it stands.
 void GstEngine::renew_sound_stream(Item& item) {
     if (!item.audio_sink || !GST_OBJECT_PARENT(item.audio_sink))
         return; // the item has no sound
@@ -784,7 +794,9 @@ bool GstEngine::seek(qint64 ms) {
         return false;
     }
     item.settling = true;
+    item.flushed = item.played;
     item.last_position = ms;
+    qCDebug(lcPlayback) << "seek to" << ms << "ms: run" << number;
     if (ms >= item.length)
         item.ended = number;
     return true;
