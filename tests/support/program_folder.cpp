@@ -9,6 +9,14 @@
 
 namespace qub::test {
 
+namespace {
+// What the build puts in the program folder (as the package installs it). The files a player
+// started from there writes beside itself (settings, the movie window's place, a scratch copy)
+// stay behind, so a test never starts from what an earlier run left.
+const QStringList kBuiltEntries = {"QUBmp",      "qubtool", "update", "update.ini",
+                                   "説明書.htm", "skin",    "manual"};
+} // namespace
+
 ProgramFolder::ProgramFolder() {
     const QString dist = qEnvironmentVariable("QUB_DIST_DIR");
     if (dist.isEmpty() || !dir_.isValid())
@@ -17,7 +25,10 @@ ProgramFolder::ProgramFolder() {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString source = it.next();
-        const QString target = dir_.filePath(QDir(dist).relativeFilePath(source));
+        const QString relative = QDir(dist).relativeFilePath(source);
+        if (!kBuiltEntries.contains(relative.section(u'/', 0, 0)))
+            continue;
+        const QString target = dir_.filePath(relative);
         if (it.fileInfo().isDir()) {
             QDir().mkpath(target);
         } else if (!QFile::copy(source, target)) {
