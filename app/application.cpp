@@ -51,16 +51,9 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                       .zip_window = form10_,
                       .message_box = msgbox_,
                       .playback = playback_}),
-      form3_(state_, playlist_host_),
-      form10_(&form1_, [this](const QString& text, int style,
-                              const QString& title) { return message_box(text, style, title); }),
-      repeat_(state_.playback), options_host_(state_, form1_, form3_, menus_, input_, movie_),
-      form4_(
-          state_, mixer_, repeat_, options_host_,
-          [this](const QString& text, int style, const QString& title) {
-              return message_box(text, style, title);
-          },
-          menus_.priority, time_server_names()),
+      form3_(state_, playlist_host_), form10_(&form1_, &msgbox_), repeat_(state_.playback),
+      options_host_(state_, form1_, form3_, menus_, input_, movie_),
+      form4_(state_, mixer_, repeat_, options_host_, msgbox_, menus_.priority, time_server_names()),
       form11_(state_, &form4_),
       settings_host_(cells_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
       player_ports_({.state = state_,
@@ -239,8 +232,12 @@ QString Application::choose_folder(const QString& prompt) {
     return folder;
 }
 
-QString Application::open_file(const QString& filter, const QString& title, const QString& start,
-                               const QStringList& sidebar) {
+QString Application::open_file(const QString& filter, const QString& title) {
+    return open_file_in(filter, title, {}, {});
+}
+
+QString Application::open_file_in(const QString& filter, const QString& title, const QString& start,
+                                  const QStringList& sidebar) {
     if (open_dialog_)
         return open_dialog_(filter, title, start);
     QFileDialog dialog(&form1_, title, start, dialog_filter(filter));
@@ -258,11 +255,11 @@ void Application::register_skin_commands() {
     // "1": another skin, picked in the skin folder, loaded while the loading window shows.
     dispatcher_.set_action(CommandWord::ChangeSkin, [this](const QString&) {
         mailbox_.set_word(QStringLiteral("0"));
-        const QString chosen = open_file(QStringLiteral("専用スキンファイル（.qsf）|*.qsf"),
-                                         QStringLiteral("スキンを開く"),
-                                         program_file(state_.program.places.skin_install_folder(),
-                                                      QStringLiteral("スキンを選択してください。")),
-                                         state_.program.places.skin_folders());
+        const QString chosen = open_file_in(
+            QStringLiteral("専用スキンファイル（.qsf）|*.qsf"), QStringLiteral("スキンを開く"),
+            program_file(state_.program.places.skin_install_folder(),
+                         QStringLiteral("スキンを選択してください。")),
+            state_.program.places.skin_folders());
         if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
             return false;
         form1_.setWindowState(Qt::WindowNoState);
@@ -278,12 +275,7 @@ void Application::register_skin_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
-        install_skin_package([this](const QString& filter,
-                                    const QString& title) { return open_file(filter, title); },
-                             state_.program.places,
-                             [this](const QString& text, int style, const QString& title) {
-                                 return message_box(text, style, title);
-                             });
+        install_skin_package(*this, state_.program.places, msgbox_);
         return true;
     });
     dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
@@ -291,9 +283,7 @@ void Application::register_skin_commands() {
         return true;
     });
     dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
-        form10_.open_by_menu([this](const QString& filter, const QString& title) {
-            return open_file(filter, title);
-        });
+        form10_.open_by_menu(*this);
         return true;
     });
     // The skin version button posts "5" on its release.
@@ -311,11 +301,8 @@ void Application::register_commands() {
         return true;
     });
     register_playback_commands(dispatcher_, playback_, state_.playback);
-    dispatcher_.set_action(CommandWord::PlayerVersion, [this](const QString&) {
-        return show_player_version([this](const QString& text, int style, const QString& title) {
-            return message_box(text, style, title);
-        });
-    });
+    dispatcher_.set_action(CommandWord::PlayerVersion,
+                           [this](const QString&) { return show_player_version(msgbox_); });
     dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
         return start_network_update(
             state_.program.places,
@@ -325,10 +312,7 @@ void Application::register_commands() {
     menus_.network_update->setEnabled(true);
     connect(menus_.network_update, &QAction::triggered, this, [this] {
         ask_network_update(
-            state_.program.places,
-            [this](const QString& text, int style, const QString& title) {
-                return message_box(text, style, title);
-            },
+            state_.program.places, msgbox_,
             [] {
                 set_normal_priority();
                 QApplication::processEvents();

@@ -40,7 +40,6 @@
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
-#include "system/dialog_hooks.h"
 #include "system/form10.h"
 #include "system/form11.h"
 #include "system/form4.h"
@@ -106,10 +105,11 @@ private:
     void register_commands();
     void register_skin_commands();
     // sidebar: folders offered beside the dialog's own places.
-    QString open_file(const QString& filter, const QString& title, const QString& start = {},
-                      const QStringList& sidebar = {});
-    int message_box(const QString& text, int style, const QString& title);
-    // The command words' dialogs, over the main window.
+    QString open_file_in(const QString& filter, const QString& title, const QString& start,
+                         const QStringList& sidebar);
+    // The dialogs, over the main window: the program's message box and the open dialogs.
+    int message_box(const QString& text, int style, const QString& title) override;
+    QString open_file(const QString& filter, const QString& title) override;
     QStringList open_files(const QString& filter, const QString& title) override;
     QString choose_folder(const QString& prompt) override;
     void wire_transport();

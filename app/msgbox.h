@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/dialogs.h"
 #include "common/time_source.h"
 
 #include <QMargins>
@@ -44,7 +45,7 @@ struct MessageBoxLayout {
 MessageBoxLayout message_box_layout(QSize label, bool two_buttons);
 
 // The program's own message box. Created once and refilled by each call.
-class msgboxF final : public QWidget {
+class msgboxF final : public QWidget, public MessageBoxes {
     Q_OBJECT
 public:
     explicit msgboxF(TimeSource& time = real_time_source(), QWidget* parent = nullptr);
@@ -55,6 +56,9 @@ public:
     // the box, the result that was there before (it is never reset). Modal for input, but it runs
     // a local event loop, so timers and other windows keep running meanwhile.
     int msgbox_show(const QString& text, int style, const QString& title);
+    int message_box(const QString& text, int style, const QString& title) override {
+        return msgbox_show(text, style, title);
+    }
     // The last result; what a box hidden from outside returns.
     int result() const { return result_; }
     void set_result(int result) { result_ = result; }

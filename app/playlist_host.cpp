@@ -43,10 +43,7 @@ void MainPlaylistHost::mdload() {
 }
 
 void MainPlaylistHost::install_skin_package(const QString& package) {
-    kaitou(package, parts_.state.program.places,
-           [this](const QString& text, int style, const QString& title) {
-               return parts_.message_box.msgbox_show(text, style, title);
-           });
+    kaitou(package, parts_.state.program.places, parts_.message_box);
 }
 
 void MainPlaylistHost::open_zip(const QString& archive, std::function<void()> closed) {

@@ -4,13 +4,6 @@
 
 namespace qub {
 
-namespace {
-constexpr int kInformationStyle = 64;
-constexpr int kExclamationStyle = 48;
-constexpr int kYesNoQuestionStyle = 36;
-constexpr int kAnswerNo = 7;
-} // namespace
-
 QString version_message() {
     const int major = kVersionNumber / 100;
     const int minor = kVersionNumber % 100;
@@ -19,27 +12,27 @@ QString version_message() {
            u"\r\n\r\nいつもご利用いただき、ありがとうございます。";
 }
 
-bool show_player_version(const MessageBoxFn& message_box) {
-    message_box(version_message(), kInformationStyle, QStringLiteral("本体のバージョン"));
+bool show_player_version(MessageBoxes& boxes) {
+    boxes.message_box(version_message(), kStyleInformation, QStringLiteral("本体のバージョン"));
     return true;
 }
 
-void ask_network_update(const FilePlaces& places, const MessageBoxFn& message_box,
+void ask_network_update(const FilePlaces& places, MessageBoxes& boxes,
                         const std::function<void()>& prepare,
                         const std::function<void(const QString& word)>& post) {
     if (!places.portable()) {
-        message_box(package_manager_update_text(), kInformationStyle,
-                    QStringLiteral("ネットワーク更新"));
+        boxes.message_box(package_manager_update_text(), kStyleInformation,
+                          QStringLiteral("ネットワーク更新"));
         return;
     }
     if (!QFileInfo(places.program_file(QStringLiteral("update"))).isFile()) {
-        message_box(QStringLiteral("アップデーターがありません。"), kExclamationStyle,
-                    QStringLiteral("エラー"));
+        boxes.message_box(QStringLiteral("アップデーターがありません。"), kStyleExclamation,
+                          QStringLiteral("エラー"));
         return;
     }
-    const int answer =
-        message_box(QStringLiteral("アップデートのためにいったん終了します。\r\nよろしいですか？"),
-                    kYesNoQuestionStyle, QStringLiteral("ネットワーク更新"));
+    const int answer = boxes.message_box(
+        QStringLiteral("アップデートのためにいったん終了します。\r\nよろしいですか？"),
+        kStyleYesNoQuestion, QStringLiteral("ネットワーク更新"));
     if (answer == kAnswerNo)
         return;
     prepare();

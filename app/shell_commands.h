@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/dialogs.h"
 #include "common/file_places.h"
 
 #include <QString>
@@ -10,20 +11,17 @@ namespace qub {
 // The program's version as the skin version check compares it: major × 100 + minor.
 inline constexpr int kVersionNumber = 200;
 
-// How a window shows a message: text, style number, title -> button value.
-using MessageBoxFn = std::function<int(const QString& text, int style, const QString& title)>;
-
 // The text of the player version box ("Ver2.00" and a closing line).
 QString version_message();
 
 // Command word "4": the version box with the information icon. Never fails.
-bool show_player_version(const MessageBoxFn& message_box);
+bool show_player_version(MessageBoxes& boxes);
 
 // Menu item "ネットワーク更新": an installed copy says that its package manager updates it;
 // without an updater in the program folder it says so; otherwise it asks whether the player may
 // close, and when the user agrees it runs prepare (priority back to normal, pending events, a
 // short wait) and posts "256".
-void ask_network_update(const FilePlaces& places, const MessageBoxFn& message_box,
+void ask_network_update(const FilePlaces& places, MessageBoxes& boxes,
                         const std::function<void()>& prepare,
                         const std::function<void(const QString& word)>& post);
 

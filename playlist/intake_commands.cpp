@@ -10,7 +10,7 @@
 namespace qub {
 
 void register_intake_commands(Dispatcher& dispatcher, FileIntake& intake,
-                              const ProgramState& program, Dialogs& dialogs) {
+                              const ProgramState& program, MediaDialogs& dialogs) {
     dispatcher.set_action(CommandWord::CommandLineFiles, [&intake, &program](const QString&) {
         intake.take_paths(program.command_line_files, true);
         startup_mark("command-line files taken");

@@ -51,13 +51,12 @@ QStringList installed_skins(const QString& skin_folder, const std::vector<Archiv
 
 } // namespace
 
-void kaitou(const QString& package_path, const FilePlaces& places,
-            const MessageBoxFn& msgbox_show) {
+void kaitou(const QString& package_path, const FilePlaces& places, MessageBoxes& boxes) {
     const QString failure = QStringLiteral("インストールに失敗しました。");
     const QString& skin_folder = places.skin_install_folder();
     const auto items = archive_items(package_path);
     if (!items) {
-        msgbox_show(failure, kStyleExclamation, kTitle);
+        boxes.message_box(failure, kStyleExclamation, kTitle);
         return;
     }
     // The default skin is what every failed skin load falls back to: no package replaces it.
@@ -65,7 +64,7 @@ void kaitou(const QString& package_path, const FilePlaces& places,
         if (lands_in_default_skin(skin_folder, item.name)) {
             qCWarning(lcSkinInstall).noquote()
                 << package_path << "would write into the default skin:" << item.name;
-            msgbox_show(failure, kStyleExclamation, kTitle);
+            boxes.message_box(failure, kStyleExclamation, kTitle);
             return;
         }
     }
@@ -74,19 +73,18 @@ void kaitou(const QString& package_path, const FilePlaces& places,
         const QString question =
             QStringLiteral("スキン「%1」は既にインストールされています。上書きしますか？")
                 .arg(installed.join(QStringLiteral("」「")));
-        if (msgbox_show(question, kStyleYesNoQuestion, kTitle) != kAnswerYes)
+        if (boxes.message_box(question, kStyleYesNoQuestion, kTitle) != kAnswerYes)
             return;
     }
-    unzip_and_tell(package_path, skin_folder + u'/', msgbox_show, kTitle,
+    unzip_and_tell(package_path, skin_folder + u'/', boxes, kTitle,
                    QStringLiteral("インストール完了。"), failure);
 }
 
-void install_skin_package(const OpenFileFn& open_dialog, const FilePlaces& places,
-                          const MessageBoxFn& msgbox_show) {
-    const QString package = open_dialog(QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
-                                        QStringLiteral("スキンのインストール"));
+void install_skin_package(FileChooser& chooser, const FilePlaces& places, MessageBoxes& boxes) {
+    const QString package = chooser.open_file(QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
+                                              QStringLiteral("スキンのインストール"));
     if (!package.isEmpty())
-        kaitou(package, places, msgbox_show);
+        kaitou(package, places, boxes);
 }
 
 } // namespace qub

@@ -338,14 +338,13 @@ std::optional<std::vector<ArchiveItem>> archive_items(const QString& archive) {
     return items;
 }
 
-void unzip_and_tell(const QString& archive, const QString& destination,
-                    const MessageBoxFn& message_box, const QString& title, const QString& success,
-                    const QString& failure) {
+void unzip_and_tell(const QString& archive, const QString& destination, MessageBoxes& boxes,
+                    const QString& title, const QString& success, const QString& failure) {
     QString output;
     if (UnZip(unzip_command_line(archive, destination), output) == kUnzipOk)
-        message_box(success, kStyleInformation, title);
+        boxes.message_box(success, kStyleInformation, title);
     else
-        message_box(failure, kStyleExclamation, title);
+        boxes.message_box(failure, kStyleExclamation, title);
 }
 
 Utf8LocaleScope::Utf8LocaleScope()

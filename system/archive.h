@@ -1,6 +1,6 @@
 #pragma once
 
-#include "system/dialog_hooks.h"
+#include "common/dialogs.h"
 
 #include <QString>
 #include <locale.h>
@@ -46,9 +46,8 @@ std::optional<std::vector<ArchiveItem>> archive_items(const QString& archive);
 
 // Extracts archive under destination and tells the user the outcome under title: success with
 // the information icon, failure with the exclamation icon.
-void unzip_and_tell(const QString& archive, const QString& destination,
-                    const MessageBoxFn& message_box, const QString& title, const QString& success,
-                    const QString& failure);
+void unzip_and_tell(const QString& archive, const QString& destination, MessageBoxes& boxes,
+                    const QString& title, const QString& success, const QString& failure);
 
 // libarchive converts entry names through the thread's locale, and names that cannot be
 // represented there are lost. While this lives, the thread runs in the C.UTF-8 locale, so names

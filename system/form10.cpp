@@ -39,21 +39,15 @@ QTreeWidgetItem* child_named(QTreeWidgetItem* item, const QString& name) {
 }
 } // namespace
 
-Form10::Form10(QWidget* main_window, MessageBoxFn message_box, PlacesFn places)
+Form10::Form10(QWidget* main_window, MessageBoxes* boxes, PlacesFn places)
     : QWidget(nullptr, Qt::Dialog | Qt::WindowStaysOnTopHint), main_window_(main_window),
-      message_box_(std::move(message_box)), places_fn_(std::move(places)),
+      boxes_(boxes ? *boxes : standard_box_), places_fn_(std::move(places)),
       text1_(new QLineEdit(this)), drive1_(new QComboBox(this)), dir1_(new QTreeWidget(this)),
       check1_(new QCheckBox(QStringLiteral("ファイルと同名のフォルダを作成する。"), this)),
       label4_(new QLabel(this)) {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("ZIPの解凍：解凍先のフォルダを指定"));
     setAttribute(Qt::WA_QuitOnClose, false);
-    if (!message_box_) {
-        message_box_ = [this](const QString& text, int style, const QString& title) {
-            return standard_message_box(this, text, style, title);
-        };
-    }
-
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
     text1_->setFrame(false);
@@ -89,9 +83,9 @@ Form10::Form10(QWidget* main_window, MessageBoxFn message_box, PlacesFn places)
     connect(cancel_button, &QPushButton::clicked, this, &Form10::close);
 }
 
-void Form10::open_by_menu(const OpenFileFn& open_dialog) {
+void Form10::open_by_menu(FileChooser& chooser) {
     const QString path =
-        open_dialog(QStringLiteral("ZIPファイル|*.zip"), QStringLiteral("ZIP解凍"));
+        chooser.open_file(QStringLiteral("ZIPファイル|*.zip"), QStringLiteral("ZIP解凍"));
     if (!path.isEmpty())
         ask({path, true, {}});
 }
@@ -186,7 +180,7 @@ void Form10::extract() {
 
     label4_->setText(QStringLiteral("解凍中・・・"));
     label4_->repaint();
-    unzip_and_tell(archive_path_, destination, message_box_, QStringLiteral("ZIPの解凍"),
+    unzip_and_tell(archive_path_, destination, boxes_, QStringLiteral("ZIPの解凍"),
                    QStringLiteral("正常に解凍できました。"),
                    QStringLiteral("解凍できませんでした"));
     label4_->clear();
@@ -201,8 +195,8 @@ void Form10::drive_changed(int index) {
         show_folder(remembered_root_, remembered_folder_);
         return;
     }
-    message_box_(QStringLiteral("ドライブの準備ができていません。"), kStyleExclamation,
-                 QStringLiteral("エラー"));
+    boxes_.message_box(QStringLiteral("ドライブの準備ができていません。"), kStyleExclamation,
+                       QStringLiteral("エラー"));
     drive1_->setCurrentIndex(remembered_place_);
     show_folder(remembered_root_, remembered_folder_);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "system/dialog_hooks.h"
 #include "system/places.h"
+#include "system/standard_message_box.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -25,13 +25,14 @@ class Form10 final : public QWidget {
     Q_OBJECT
 public:
     // main_window is disabled while an archive chosen from the menu is open, and enabled and
-    // shown whenever the dialog closes. message_box defaults to the desktop's standard box.
-    explicit Form10(QWidget* main_window = nullptr, MessageBoxFn message_box = {},
+    // shown whenever the dialog closes. Messages go to boxes, by default the desktop's standard
+    // box.
+    explicit Form10(QWidget* main_window = nullptr, MessageBoxes* boxes = nullptr,
                     PlacesFn places = system_places);
 
-    // The menu's "ZIP解凍(&R)": asks open_dialog for an archive, then opens the dialog for it
+    // The menu's "ZIP解凍(&R)": asks the chooser for an archive, then opens the dialog for it
     // with the main window disabled. A cancelled open dialog does nothing.
-    void open_by_menu(const OpenFileFn& open_dialog);
+    void open_by_menu(FileChooser& chooser);
 
     // An archive dropped on the main window or named on the command line: the dialog opens now,
     // or, from the event loop, once the dialogs asked for before it have closed; the busy mark is
@@ -75,7 +76,8 @@ private:
     static void fill_children(QTreeWidgetItem* item);
 
     QPointer<QWidget> main_window_;
-    MessageBoxFn message_box_;
+    StandardMessageBoxes standard_box_{this};
+    MessageBoxes& boxes_;
     PlacesFn places_fn_;
     QList<Place> places_;
     std::deque<Request> waiting_;

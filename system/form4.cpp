@@ -59,13 +59,10 @@ QGroupBox* choice_frame(QWidget* parent, const QString& title, const QString& na
 } // namespace
 
 Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host& host,
-             MessageBoxFn program_box, QMenu* priority_menu, const QStringList& time_servers)
+             MessageBoxes& program_box, QMenu* priority_menu, const QStringList& time_servers)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
       repeat_(repeat), host_(host), priority_menu_(priority_menu),
-      volume_(mixer, state.options, *this, std::move(program_box),
-              [this](const QString& text, int style, const QString& title) {
-                  return standard_message_box(this, text, style, title);
-              }) {
+      volume_(mixer, state.options, *this, program_box, standard_box_) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("オプション"));
     setAttribute(Qt::WA_QuitOnClose, false);

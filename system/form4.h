@@ -2,7 +2,7 @@
 
 #include "common/player_state.h"
 #include "playlist/repeat_controls.h"
-#include "system/dialog_hooks.h"
+#include "system/standard_message_box.h"
 #include "system/volume_controls.h"
 
 #include <QWidget>
@@ -61,7 +61,7 @@ public:
     // program_box is the program's own message box; priority_menu pops up under "優先度：通常";
     // time_servers fill the time server box.
     Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host& host,
-          MessageBoxFn program_box, QMenu* priority_menu = nullptr,
+          MessageBoxes& program_box, QMenu* priority_menu = nullptr,
           const QStringList& time_servers = {});
     ~Form4() override;
 
@@ -123,6 +123,7 @@ private:
     QPushButton* command3_ = nullptr; // the device button
     QMenu* pp3_ = nullptr;
     std::array<QAction*, kMixerDeviceLimit> dev_{};
+    StandardMessageBoxes standard_box_{this};
     VolumeControls volume_;
     QString label2_; // the desktop folder, once looked up
 };

@@ -21,8 +21,8 @@ QMessageBox::Icon icon_of(int style) {
 }
 } // namespace
 
-int standard_message_box(QWidget* parent, const QString& text, int style, const QString& title) {
-    QMessageBox box(icon_of(style), title, text, QMessageBox::Ok, parent);
+int StandardMessageBoxes::message_box(const QString& text, int style, const QString& title) {
+    QMessageBox box(icon_of(style), title, text, QMessageBox::Ok, parent_);
     box.exec();
     return 1;
 }

@@ -14,9 +14,9 @@ const QString kChosenDevicePrefix = QStringLiteral("現在選択されている�
 } // namespace
 
 VolumeControls::VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view,
-                               MessageBoxFn program_box, MessageBoxFn standard_box)
-    : mixer_(mixer), options_(options), view_(view), program_box_(std::move(program_box)),
-      standard_box_(std::move(standard_box)) {}
+                               MessageBoxes& program_box, MessageBoxes& standard_box)
+    : mixer_(mixer), options_(options), view_(view), program_box_(program_box),
+      standard_box_(standard_box) {}
 
 bool VolumeControls::open_chosen() {
     close();
@@ -52,11 +52,11 @@ void VolumeControls::start_up() {
     slider_lock_ = false;
 }
 
-void VolumeControls::mixer_message(const QString& text, const MessageBoxFn& box) {
+void VolumeControls::mixer_message(const QString& text, MessageBoxes& box) {
     if (error_shown_)
         return;
     error_shown_ = true;
-    box(text, kStyleExclamation, kErrorTitle);
+    box.message_box(text, kStyleExclamation, kErrorTitle);
 }
 
 void VolumeControls::disable() {
@@ -97,13 +97,13 @@ void VolumeControls::slider_moved(int value) {
         return;
     const auto line = static_cast<std::size_t>(volume_line_);
     if (line >= lines_.size()) {
-        standard_box_(kVolumeRefused, kStyleExclamation, kErrorTitle);
+        standard_box_.message_box(kVolumeRefused, kStyleExclamation, kErrorTitle);
         return;
     }
     const quint32 id = lines_[line].id;
     remember_start_volume(id);
     if (!mixer_.mixer_set_volume(handle_, id, value)) {
-        standard_box_(kVolumeRefused, kStyleExclamation, kErrorTitle);
+        standard_box_.message_box(kVolumeRefused, kStyleExclamation, kErrorTitle);
         return;
     }
     if (const auto reading = mixer_.mixer_get_volume(handle_, id))

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "common/dialogs.h"
 #include "common/player_state.h"
 #include "system/device_menu.h"
-#include "system/dialog_hooks.h"
 #include "system/mixer.h"
 
 #include <map>
@@ -32,8 +32,8 @@ public:
 // the first one no further mixer message is shown.
 class VolumeControls {
 public:
-    VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view, MessageBoxFn program_box,
-                   MessageBoxFn standard_box);
+    VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view, MessageBoxes& program_box,
+                   MessageBoxes& standard_box);
 
     // Start-up: opens the chosen device and lists the devices. When it cannot be used, says so,
     // falls back to device 0 and sets the error flag.
@@ -58,14 +58,14 @@ private:
     void list_devices(const MixerOpened& opened);
     void disable();
     bool open_chosen();
-    void mixer_message(const QString& text, const MessageBoxFn& box);
+    void mixer_message(const QString& text, MessageBoxes& box);
     void remember_start_volume(quint32 line_id);
 
     Mixer& mixer_;
     OptionState& options_;
     VolumeView& view_;
-    MessageBoxFn program_box_;
-    MessageBoxFn standard_box_;
+    MessageBoxes& program_box_;
+    MessageBoxes& standard_box_;
     DeviceMenu menu_;
     std::vector<MixerLine> lines_; // the mixer line table of the open device
     QString open_device_;          // its id

@@ -1,6 +1,7 @@
 #include "app/msgbox.h"
 #include "app/shell_commands.h"
 #include "common/dispatcher.h"
+#include "tests/system/fixture.h"
 
 #include <QEventLoop>
 #include <QFile>
@@ -13,15 +14,11 @@
 namespace {
 
 TEST(ShellCommands, PlayerVersionShowsTheVersionWithTheInformationIcon) {
-    std::vector<std::tuple<QString, int, QString>> shown;
-    const bool ok =
-        qub::show_player_version([&shown](const QString& text, int style, const QString& title) {
-            shown.emplace_back(text, style, title);
-            return 7; // whatever the user pressed, the word succeeds
-        });
-    EXPECT_TRUE(ok);
-    ASSERT_EQ(shown.size(), 1u);
-    const auto& [text, style, title] = shown[0];
+    qub::test::MessageRecorder boxes;
+    boxes.answer = 7; // whatever the user pressed, the word succeeds
+    EXPECT_TRUE(qub::show_player_version(boxes));
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const auto& [text, style, title, note] = boxes.shown[0];
     EXPECT_EQ(style, 64);
     EXPECT_EQ(title, QStringLiteral("本体のバージョン"));
     EXPECT_TRUE(text.startsWith(QStringLiteral("QUBmp Ver2.00\r\n"))) << text.toStdString();
@@ -83,16 +80,16 @@ TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
             QFile updater(dir.filePath("update"));
             ASSERT_TRUE(updater.open(QIODevice::WriteOnly));
         }
-        std::vector<Box> boxes;
+        qub::test::MessageRecorder recorder;
+        recorder.answer = c.answer;
         std::vector<QString> calls;
         qub::ask_network_update(
             c.installed ? qub::FilePlaces::installed(dir.path()) : qub::FilePlaces(dir.path()),
-            [&](const QString& text, int style, const QString& title) {
-                boxes.emplace_back(text, style, title);
-                return c.answer;
-            },
-            [&calls] { calls.push_back("prepare"); },
+            recorder, [&calls] { calls.push_back("prepare"); },
             [&calls](const QString& word) { calls.push_back("post " + word); });
+        std::vector<Box> boxes;
+        for (const auto& shown : recorder.shown)
+            boxes.emplace_back(shown.text, shown.style, shown.title);
         EXPECT_EQ(boxes, c.boxes) << c.what;
         EXPECT_EQ(calls, c.calls) << c.what;
     }
@@ -104,13 +101,9 @@ TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
     box.set_result(6);
     qub::CommandMailbox mailbox(qub::real_time_source());
     qub::Dispatcher dispatcher(mailbox);
-    const qub::MessageBoxFn message_box = [&box](const QString& text, int style,
-                                                 const QString& title) {
-        return box.msgbox_show(text, style, title);
-    };
     QEventLoop done;
     dispatcher.set_action(qub::CommandWord::PlayerVersion, [&](const QString&) {
-        const bool ok = qub::show_player_version(message_box);
+        const bool ok = qub::show_player_version(box);
         done.quit();
         return ok;
     });

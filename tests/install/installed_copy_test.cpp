@@ -8,6 +8,7 @@
 #include "tests/support/desktop_program.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
+#include "tests/system/fixture.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -96,12 +97,11 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
     {
         qub::Application player(places, qub::CommandLine{});
         ASSERT_TRUE(player.start());
-        QStringList said;
-        qub::kaitou(sample_package(), places, [&said](const QString& text, int, const QString&) {
-            said << text;
-            return 6;
-        });
-        ASSERT_EQ(said, QStringList{"インストール完了。"});
+        qub::test::MessageRecorder said;
+        said.answer = 6;
+        qub::kaitou(sample_package(), places, said);
+        ASSERT_EQ(said.shown.size(), 1u);
+        ASSERT_EQ(said.shown[0].text, "インストール完了。");
         const QString installed = home.skin_folder() + "/sample/sample.qsf";
         ASSERT_TRUE(QFileInfo(installed).isFile());
 

@@ -115,7 +115,7 @@ TEST(FileIntake, OpenFilesMakesAListOfSeveralOrLoadsOneAlone) {
 }
 
 // The dialogs as a test answers them: the files and the folder it was told to choose.
-struct ChosenDialogs final : qub::Dialogs {
+struct ChosenDialogs final : qub::MediaDialogs {
     QStringList open_files(const QString& filter, const QString& title) override {
         asked << title + "|" + filter;
         return files;

@@ -26,8 +26,6 @@ protected:
     QString package(const QString& name) const { return temp_.filePath(name); }
     QString skin(const QString& name) const { return program_ + u"/skin/" + name; }
 
-    MessageBoxFn recorder() { return messages_.box(); }
-
     QTemporaryDir temp_;
     QString program_;
     test::MessageRecorder messages_;
@@ -51,7 +49,7 @@ TEST_F(SkinInstallTest, APackageLandsInTheSkinFolderAndSaysSo) {
                     {{QStringLiteral("newskin/"), {}, test::ZipItem::Type::Folder},
                      {QStringLiteral("newskin/newskin.qsf"), "skin file"},
                      {QStringLiteral("newskin/face.bmp"), "BM picture"}});
-    kaitou(package(QStringLiteral("my skin.qzp")), FilePlaces(program_), recorder());
+    kaitou(package(QStringLiteral("my skin.qzp")), FilePlaces(program_), messages_);
 
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
@@ -91,7 +89,7 @@ TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndWritesNothing) {
                                 QStringLiteral("dotted.qzp"), QStringLiteral("through link.qzp")}) {
         SCOPED_TRACE(name.toStdString());
         shown_.clear();
-        kaitou(package(name), FilePlaces(program_), recorder());
+        kaitou(package(name), FilePlaces(program_), messages_);
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_EQ(shown_[0].text, QStringLiteral("インストールに失敗しました。"));
         EXPECT_EQ(shown_[0].style, 48);
@@ -123,7 +121,7 @@ TEST_F(SkinInstallTest, AnInstalledSkinIsReplacedOnlyAfterAYes) {
         QFile::remove(skin(QStringLiteral("old/extra.bmp")));
         shown_.clear();
         messages_.answer = c.answer;
-        kaitou(package(QStringLiteral("old.qzp")), FilePlaces(program_), recorder());
+        kaitou(package(QStringLiteral("old.qzp")), FilePlaces(program_), messages_);
 
         ASSERT_EQ(shown_.size(), 1u + c.messages.size());
         EXPECT_EQ(shown_[0].text,
@@ -141,20 +139,15 @@ TEST_F(SkinInstallTest, AnInstalledSkinIsReplacedOnlyAfterAYes) {
 
 TEST_F(SkinInstallTest, TheInstallCommandAsksForAPackage) {
     test::write_zip(package(QStringLiteral("p.qzp")), {{QStringLiteral("p/p.qsf"), "p"}});
-    QStringList asked;
-    QString answer;
-    const auto dialog = [&](const QString& filter, const QString& title) {
-        asked << filter << title;
-        return answer;
-    };
-    install_skin_package(dialog, FilePlaces(program_), recorder()); // cancelled
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
-                                  QStringLiteral("スキンのインストール")}));
+    test::ChooserRecorder dialog;
+    install_skin_package(dialog, FilePlaces(program_), messages_); // cancelled
+    EXPECT_EQ(dialog.asked, (QStringList{QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
+                                         QStringLiteral("スキンのインストール")}));
     EXPECT_TRUE(shown_.empty());
     EXPECT_FALSE(QFile::exists(skin(QStringLiteral("p"))));
 
-    answer = package(QStringLiteral("p.qzp"));
-    install_skin_package(dialog, FilePlaces(program_), recorder());
+    dialog.answer = package(QStringLiteral("p.qzp"));
+    install_skin_package(dialog, FilePlaces(program_), messages_);
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
     EXPECT_EQ(read(skin(QStringLiteral("p/p.qsf"))), "p");

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "system/dialog_hooks.h"
+#include "common/dialogs.h"
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -38,7 +39,7 @@ QByteArray cut_before_central_directory(const QByteArray& zip);
 QString sample_package();
 
 // Stands in for a message box: records each message and answers with one button value.
-class MessageRecorder {
+class MessageRecorder final : public MessageBoxes {
 public:
     struct Shown {
         QString text;
@@ -47,16 +48,26 @@ public:
         QString note; // what note() said while the message was up
     };
 
-    MessageBoxFn box() {
-        return [this](const QString& text, int style, const QString& title) {
-            shown.push_back({text, style, title, note ? note() : QString()});
-            return answer;
-        };
+    int message_box(const QString& text, int style, const QString& title) override {
+        shown.push_back({text, style, title, note ? note() : QString()});
+        return answer;
     }
 
     std::vector<Shown> shown;
     std::function<QString()> note;
     int answer = 1; // the button value every message returns
+};
+
+// Stands in for an open dialog: records each filter and title and answers one path.
+class ChooserRecorder final : public FileChooser {
+public:
+    QString open_file(const QString& filter, const QString& title) override {
+        asked << filter << title;
+        return answer;
+    }
+
+    QStringList asked;
+    QString answer; // "" is a cancelled dialog
 };
 
 } // namespace qub::test

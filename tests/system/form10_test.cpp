@@ -23,17 +23,14 @@ namespace {
 class Form10Test : public ::testing::Test {
 protected:
     Form10Test()
-        : form_(
-              &main_window_,
-              [this](const QString& text, int style, const QString& title) {
-                  shown_.push_back({text, style, title, child<QLabel>("Label4")->text()});
-                  return 1;
-              },
-              [this] {
-                  return QList<Place>{{QStringLiteral("ホーム"), home_.path()},
-                                      {QStringLiteral("/"), QStringLiteral("/")},
-                                      {QStringLiteral("gone"), home_.filePath("gone")}};
-              }) {}
+        : form_(&main_window_, &messages_, [this] {
+              return QList<Place>{{QStringLiteral("ホーム"), home_.path()},
+                                  {QStringLiteral("/"), QStringLiteral("/")},
+                                  {QStringLiteral("gone"), home_.filePath("gone")}};
+          }) {
+        // What the dialog's status line said while a message was up.
+        messages_.note = [this] { return child<QLabel>("Label4")->text(); };
+    }
 
     void SetUp() override {
         ASSERT_TRUE(home_.isValid());
@@ -205,18 +202,14 @@ TEST_F(Form10Test, AnArchiveAskedForAsTheDialogClosesOpensNext) {
 }
 
 TEST_F(Form10Test, TheMenuAsksForAnArchiveAndDisablesTheMainWindowMeanwhile) {
-    QStringList asked;
-    QString answer;
-    const auto dialog = [&](const QString& filter, const QString& title) {
-        asked << filter << title;
-        return answer;
-    };
+    test::ChooserRecorder dialog;
     form_.open_by_menu(dialog); // cancelled
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("ZIPファイル|*.zip"), QStringLiteral("ZIP解凍")}));
+    EXPECT_EQ(dialog.asked,
+              (QStringList{QStringLiteral("ZIPファイル|*.zip"), QStringLiteral("ZIP解凍")}));
     EXPECT_FALSE(form_.isVisible());
     EXPECT_TRUE(main_window_.isEnabled());
 
-    answer = archive(QStringLiteral("pics.zip"));
+    dialog.answer = archive(QStringLiteral("pics.zip"));
     form_.open_by_menu(dialog);
     EXPECT_TRUE(form_.isVisible());
     EXPECT_FALSE(main_window_.isEnabled());

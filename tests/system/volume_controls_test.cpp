@@ -32,7 +32,7 @@ class VolumeControlsTest : public ::testing::Test {
 protected:
     explicit VolumeControlsTest(const QString& server = {})
         : mixer(std::chrono::milliseconds(500), server),
-          controls(mixer, state.options, view, program.box(), standard.box()) {}
+          controls(mixer, state.options, view, program, standard) {}
 
     qub::Mixer mixer;
     qub::PlayerState state;
@@ -154,7 +154,7 @@ TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
         fresh.options.mixer_device_index = 3;
         ShownVolume shown;
         MessageRecorder own, desktop;
-        qub::VolumeControls run(mixer, fresh.options, shown, own.box(), desktop.box());
+        qub::VolumeControls run(mixer, fresh.options, shown, own, desktop);
         const std::string step = c.first_step;
         if (step == "start_up")
             run.start_up();
