@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     qub::MediaDevice device;
     qub::PlayerState state;
     qub::NoLyrics lyrics;
-    qub::MediaOps ops(device, state, lyrics);
+    qub::MediaOps ops(device, state.playback, state.program, lyrics);
     NoView view;
     QuietPlayer quiet;
     quiet.ops = &ops;

@@ -55,8 +55,9 @@ QRect full_screen_aspect_rect(QSize screen, QSize picture) {
                  int(nearest_int(k * ph)));
 }
 
-MediaOps::MediaOps(MediaDevice& device, PlayerState& state, LyricsPort& lyrics)
-    : device_(device), state_(state), lyrics_(lyrics) {}
+MediaOps::MediaOps(MediaDevice& device, PlaybackState& playback, const ProgramState& program,
+                   LyricsPort& lyrics)
+    : device_(device), playback_(playback), program_(program), lyrics_(lyrics) {}
 
 int MediaOps::send(const QString& command) {
     if (!command.startsWith(u"status "))
@@ -143,8 +144,8 @@ int MediaOps::media_place_aspect(QSize screen, QSize picture) {
 bool MediaOps::open_and_measure(const QString& path) {
     media_open(path);
     media_time_ms();
-    state_.playback.track_length = media_length();
-    return state_.playback.track_length != 0;
+    playback_.track_length = media_length();
+    return playback_.track_length != 0;
 }
 
 bool MediaOps::media_load(const QString& path, bool allow_retry) {
@@ -153,7 +154,7 @@ bool MediaOps::media_load(const QString& path, bool allow_retry) {
     if (!allow_retry)
         return false;
     // A stale copy must not stand in for a file that cannot be copied.
-    const QString scratch = state_.program.places.user_file(QStringLiteral("temp.dat"));
+    const QString scratch = program_.places.user_file(QStringLiteral("temp.dat"));
     QFile::remove(scratch);
     QFile::copy(path, scratch);
     media_close();

@@ -9,7 +9,8 @@ namespace qub {
 
 class LyricsPort;
 class MediaDevice;
-struct PlayerState;
+struct PlaybackState;
+struct ProgramState;
 
 // A "where media source" reply read by the player's rule: the whole reply taken as one number
 // (blanks skipped) tells whether there is a picture at all; then the four values s1..s4.
@@ -39,7 +40,8 @@ QRect full_screen_aspect_rect(QSize screen, QSize picture);
 class MediaOps {
 public:
     // The lyrics window goes away before a load's retry.
-    MediaOps(MediaDevice& device, PlayerState& state, LyricsPort& lyrics);
+    MediaOps(MediaDevice& device, PlaybackState& playback, const ProgramState& program,
+             LyricsPort& lyrics);
 
     int media_open(const QString& path); // refuses a path with a double quotation mark
     int media_time_ms();
@@ -74,7 +76,8 @@ private:
     bool open_and_measure(const QString& path);
 
     MediaDevice& device_;
-    PlayerState& state_;
+    PlaybackState& playback_;
+    const ProgramState& program_;
     LyricsPort& lyrics_;
     quint64 commands_sent_ = 0;
     QString reply_;

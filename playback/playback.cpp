@@ -5,8 +5,8 @@ namespace qub {
 Playback::Playback(MediaOps& ops, PlayerState& state, TimeSource& time, const Views& views,
                    const PlayerPorts& ports, PlaylistStore& playlist, RepeatControls& repeat)
     : transport_(ops, state, views.transport, time, ports, *this, *this),
-      tracks_(ops, state, transport_, playlist, repeat, views.tracks),
-      seek_bar_(ops, state, ports.lyrics, tracks_, views.seek_bar, time) {}
+      tracks_(ops, state.playback, transport_, playlist, repeat, views.tracks),
+      seek_bar_(ops, state.playback, state.info, ports.lyrics, tracks_, views.seek_bar, time) {}
 
 void Playback::reset() {
     seek_bar_.reset();

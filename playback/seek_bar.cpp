@@ -31,9 +31,9 @@ double seek_bar_scale_width(qint64 length, int bar_width, int knob_width) {
     return double(length) + knob_units + 16;
 }
 
-SeekBar::SeekBar(MediaOps& ops, PlayerState& state, LyricsPort& lyrics, TrackChange& tracks,
-                 SeekBarView& view, TimeSource& time)
-    : ops_(ops), state_(state), lyrics_(lyrics), tracks_(tracks), view_(view),
+SeekBar::SeekBar(MediaOps& ops, PlaybackState& playback, const TrackInfoState& info,
+                 LyricsPort& lyrics, TrackChange& tracks, SeekBarView& view, TimeSource& time)
+    : ops_(ops), playback_(playback), info_(info), lyrics_(lyrics), tracks_(tracks), view_(view),
       wind_timer_(time.make_timer()) {
     wind_timer_->set_callback([this] { wind_tick(); });
 }
@@ -42,7 +42,7 @@ SeekBar::~SeekBar() = default;
 
 void SeekBar::set_scale() {
     scale_width_ =
-        seek_bar_scale_width(state_.playback.track_length, view_.bar_width(), view_.knob_width());
+        seek_bar_scale_width(playback_.track_length, view_.bar_width(), view_.knob_width());
 }
 
 double SeekBar::units_per_pixel() const {
@@ -68,7 +68,7 @@ void SeekBar::move_knob(qint64 position) {
 }
 
 void SeekBar::bar_press(Qt::MouseButton button, double x) {
-    if (button != Qt::LeftButton || !playing_or_paused(state_.playback.play_state))
+    if (button != Qt::LeftButton || !playing_or_paused(playback_.play_state))
         return;
     const double units = units_per_pixel();
     const qint64 at = nearest_int(x * units);
@@ -79,7 +79,7 @@ void SeekBar::bar_press(Qt::MouseButton button, double x) {
 }
 
 void SeekBar::seek_to(qint64 position) {
-    if (!playing_or_paused(state_.playback.play_state))
+    if (!playing_or_paused(playback_.play_state))
         return;
     ops_.media_seek(position);
     rewind_release(Qt::LeftButton);
@@ -90,7 +90,7 @@ void SeekBar::knob_press(Qt::MouseButton button, int x) {
         return;
     grab_offset_ = x;
     view_.show_knob_picture(1);
-    state_.playback.seek_drag_flag = true;
+    playback_.seek_drag_flag = true;
 }
 
 void SeekBar::knob_move(Qt::MouseButtons buttons, int x) {
@@ -108,11 +108,11 @@ void SeekBar::knob_release(Qt::MouseButton button) {
     ops_.media_seek(qint64(std::floor(position)));
     rewind_release(Qt::LeftButton);
     view_.show_knob_picture(0);
-    state_.playback.seek_drag_flag = false;
+    playback_.seek_drag_flag = false;
 }
 
 void SeekBar::wind_press(WindButton button, Qt::MouseButton mouse, qint64 step) {
-    if (mouse != Qt::LeftButton || !playing_or_paused(state_.playback.play_state))
+    if (mouse != Qt::LeftButton || !playing_or_paused(playback_.play_state))
         return;
     view_.show_wind_picture(button, 1);
     ops_.media_pause();
@@ -161,7 +161,7 @@ bool SeekBar::wind_release(WindButton button, Qt::MouseButton mouse) {
     wind_timer_->stop();
     wind_count_ = 0;
     wind_interval_ = kWindMs;
-    if (state_.playback.play_state == PlayState::Playing)
+    if (playback_.play_state == PlayState::Playing)
         ops_.media_play();
     return true;
 }
@@ -172,8 +172,8 @@ void SeekBar::fast_forward_release(Qt::MouseButton button) {
 
 // Also the resume step after a jump by the bar or the knob.
 void SeekBar::rewind_release(Qt::MouseButton button) {
-    if (!wind_release(WindButton::Rewind, button) ||
-        !playing_or_paused(state_.playback.play_state) || !state_.info.lyrics_mark)
+    if (!wind_release(WindButton::Rewind, button) || !playing_or_paused(playback_.play_state) ||
+        !info_.lyrics_mark)
         return;
     // The lyrics start over at the new place.
     lyrics_.set_resync_flag();

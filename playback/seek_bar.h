@@ -11,7 +11,8 @@ class MediaOps;
 class TimeSource;
 class Timer;
 class TrackChange;
-struct PlayerState;
+struct PlaybackState;
+struct TrackInfoState;
 
 // What the seek bar and the winding buttons show in the main window. Form1 implements it;
 // every place and size is in the window's pixels.
@@ -38,8 +39,8 @@ double seek_bar_scale_width(qint64 length, int bar_width, int knob_width);
 // winding handlers as the left button.
 class SeekBar {
 public:
-    SeekBar(MediaOps& ops, PlayerState& state, LyricsPort& lyrics, TrackChange& tracks,
-            SeekBarView& view, TimeSource& time);
+    SeekBar(MediaOps& ops, PlaybackState& playback, const TrackInfoState& info, LyricsPort& lyrics,
+            TrackChange& tracks, SeekBarView& view, TimeSource& time);
     ~SeekBar();
     SeekBar(const SeekBar&) = delete;
     SeekBar& operator=(const SeekBar&) = delete;
@@ -89,7 +90,8 @@ private:
     bool wind_release(SeekBarView::WindButton button, Qt::MouseButton mouse);
 
     MediaOps& ops_;
-    PlayerState& state_;
+    PlaybackState& playback_;
+    const TrackInfoState& info_;
     LyricsPort& lyrics_;
     TrackChange& tracks_;
     SeekBarView& view_;

@@ -18,10 +18,10 @@ using Button = TrackButtonsView::Button;
 
 } // namespace
 
-TrackChange::TrackChange(MediaOps& ops, PlayerState& state, Transport& transport,
+TrackChange::TrackChange(MediaOps& ops, PlaybackState& playback, Transport& transport,
                          PlaylistStore& playlist, RepeatControls& repeat, TrackButtonsView& view,
                          QObject* parent)
-    : QObject(parent), ops_(ops), state_(state), transport_(transport), playlist_(playlist),
+    : QObject(parent), ops_(ops), playback_(playback), transport_(transport), playlist_(playlist),
       repeat_(repeat), view_(view) {
     connect(&repeat_, &RepeatControls::mode_applied, this, &TrackChange::show_repeat_mode);
 }
@@ -45,8 +45,8 @@ void TrackChange::previous_release(Qt::MouseButton button) {
 }
 
 std::optional<int> TrackChange::destination(Button button) const {
-    const NavigationState now{state_.playback.play_state, state_.playback.playlist_last_index,
-                              int(playlist_.applied().size()), state_.playback.current_index};
+    const NavigationState now{playback_.play_state, playback_.playlist_last_index,
+                              int(playlist_.applied().size()), playback_.current_index};
     return button == Button::Next ? next_track(now) : previous_track(now);
 }
 
@@ -59,7 +59,7 @@ void TrackChange::release(Button button, Qt::MouseButton mouse) {
     if (mouse != Qt::LeftButton)
         return;
     if (const std::optional<int> index = destination(button)) {
-        state_.playback.current_index = *index;
+        playback_.current_index = *index;
         change_track(button);
     }
 }
@@ -67,14 +67,14 @@ void TrackChange::release(Button button, Qt::MouseButton mouse) {
 void TrackChange::play_entry(qint64 n) {
     // The word's number may be anything; the index stays an int.
     constexpr qint64 lowest = qint64(std::numeric_limits<int>::min()) + 1;
-    state_.playback.current_index =
+    playback_.current_index =
         int(std::clamp<qint64>(n, lowest, std::numeric_limits<int>::max()) - 1);
     next_release(Qt::LeftButton);
 }
 
 void TrackChange::change_track(Button button) {
     view_.show_button_picture(button, 0);
-    state_.playback.current_file = playlist_.applied().value(state_.playback.current_index);
+    playback_.current_file = playlist_.applied().value(playback_.current_index);
     if (transport_.close_and_load(true))
         start_loaded_track();
 }
@@ -90,7 +90,7 @@ void TrackChange::start_loaded_track() {
     transport_.apply_face(TransportEvent::Play, FaceMode::Restart);
     transport_.show_picture_after_load();
     transport_.ports().playlist.highlight_current_row();
-    state_.playback.play_state = PlayState::Playing;
+    playback_.play_state = PlayState::Playing;
     ops_.media_play();
     transport_.set_playing_menu(true);
     transport_.ports().lyrics.kasik();
@@ -108,8 +108,8 @@ void TrackChange::restart_from_applied() {
         transport_.view().set_time_display({});
         return;
     }
-    state_.playback.play_state = PlayState::Stopped;
-    state_.playback.current_file = playlist_.applied().value(0);
+    playback_.play_state = PlayState::Stopped;
+    playback_.current_file = playlist_.applied().value(0);
     // The play timer stops here too: left running after a failed load, it would take the
     // closed device's position 0 for the end of a track.
     if (!transport_.close_and_load(true))
@@ -117,7 +117,7 @@ void TrackChange::restart_from_applied() {
     transport_.show_picture_after_load();
     transport_.view().set_speech_label({});
     transport_.view().clear_face();
-    state_.playback.current_index = 0;
+    playback_.current_index = 0;
     ports.playlist.highlight_current_row();
     transport_.play_release(Qt::LeftButton);
 }
@@ -127,8 +127,8 @@ void TrackChange::end_of_track() {
     // from an entry that could not play.
     const QStringList& applied = playlist_.applied();
     const EndOfTrack next =
-        qub::end_of_track(repeat_.mode(), state_.playback.current_index,
-                          state_.playback.playlist_last_index, applied.value(0).isEmpty());
+        qub::end_of_track(repeat_.mode(), playback_.current_index, playback_.playlist_last_index,
+                          applied.value(0).isEmpty());
     switch (next.step) {
     case EndOfTrack::Step::Next:
         next_release(Qt::LeftButton);
@@ -144,14 +144,14 @@ void TrackChange::end_of_track() {
         break;
     case EndOfTrack::Step::Advance:
         // One load attempt, and a leftover temp.dat stays.
-        state_.playback.current_index = next.index;
-        state_.playback.current_file = applied.value(next.index);
+        playback_.current_index = next.index;
+        playback_.current_file = applied.value(next.index);
         if (transport_.close_and_load(false))
             start_loaded_track();
         break;
     }
     // Nothing plays now (a file that could not load was alone or last): nothing to watch.
-    if (state_.playback.play_state == PlayState::Stopped)
+    if (playback_.play_state == PlayState::Stopped)
         transport_.disable_play_timer();
 }
 

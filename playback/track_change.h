@@ -12,7 +12,7 @@ class MediaOps;
 class PlaylistStore;
 class RepeatControls;
 class Transport;
-struct PlayerState;
+struct PlaybackState;
 
 // What the track buttons and the repeat button show in the main window. Form1 implements it.
 class TrackButtonsView {
@@ -36,8 +36,9 @@ public:
 class TrackChange final : public QObject {
     Q_OBJECT
 public:
-    TrackChange(MediaOps& ops, PlayerState& state, Transport& transport, PlaylistStore& playlist,
-                RepeatControls& repeat, TrackButtonsView& view, QObject* parent = nullptr);
+    TrackChange(MediaOps& ops, PlaybackState& playback, Transport& transport,
+                PlaylistStore& playlist, RepeatControls& repeat, TrackButtonsView& view,
+                QObject* parent = nullptr);
     ~TrackChange() override;
 
     // Only the left button acts. "MCI_NEXT", "MCI_BACK", the letter keys, winding past either
@@ -71,7 +72,7 @@ private:
     void show_repeat_mode();
 
     MediaOps& ops_;
-    PlayerState& state_;
+    PlaybackState& playback_;
     Transport& transport_;
     PlaylistStore& playlist_;
     RepeatControls& repeat_;

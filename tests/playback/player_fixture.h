@@ -21,7 +21,7 @@ struct Player {
     MediaDevice device;
     PlayerState state;
     CountingLyrics lyrics;
-    MediaOps ops{device, state, lyrics};
+    MediaOps ops{device, state.playback, state.program, lyrics};
 
     DeviceReply send(const QString& command) { return device.send(command); }
 };

@@ -92,7 +92,7 @@ public:
     MediaDevice device;
     PlayerState state;
     NoLyrics lyrics;
-    MediaOps ops{device, state, lyrics};
+    MediaOps ops{device, state.playback, state.program, lyrics};
     QTemporaryDir folder;
 };
 

@@ -17,7 +17,7 @@ int run_probe(const QStringList& files) {
     qub::MediaDevice device;
     qub::PlayerState state;
     qub::NoLyrics lyrics;
-    qub::MediaOps ops(device, state, lyrics);
+    qub::MediaOps ops(device, state.playback, state.program, lyrics);
     bool all_loaded = true;
     for (const QString& file : files) {
         ops.media_close();
