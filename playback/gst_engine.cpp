@@ -33,6 +33,8 @@ constexpr int kPrerollWaitMs = 2500;
 // An item played within this time of its open comes without a noticeable silence; one that sat
 // loaded longer gets a fresh sound stream first.
 constexpr qint64 kCorkedSilenceMs = 150;
+// A playing item whose position stands still this long gets a fresh sound stream.
+constexpr qint64 kStillPositionMs = 3000;
 // Files up to this size are read through when their length is an estimate.
 constexpr qint64 kLengthScanLimit = 256ll << 20;
 
@@ -275,6 +277,8 @@ struct GstEngine::Item {
     bool broken = false;                // an error stopped playback while open
     bool played = false;                // played since the open
     bool flushed = false;               // sought since the sound stream last played
+    bool running = false;               // set playing, not halted or sought since
+    QElapsedTimer still;                // since the position last moved while running
     QElapsedTimer loaded;               // since the open returned
     QString error;                      // the first error the pipeline reported
     qint64 length = 0;
@@ -711,10 +715,28 @@ qint64 GstEngine::position_ms() {
         gst_element_get_state(item.pipeline, nullptr, nullptr, 0) == GST_STATE_CHANGE_ASYNC)
         return item.last_position;
     item.settling = false;
+    const qint64 before = item.last_position;
     gint64 position = 0;
     if (gst_element_query_position(item.pipeline, GST_FORMAT_TIME, &position))
         item.last_position = std::clamp(to_ms(position), qint64(0), item.length);
+    if (item.running) {
+        if (item.last_position != before)
+            item.still.start();
+        else if (item.still.elapsed() > kStillPositionMs)
+            restart_still_stream(item);
+    }
     return item.last_position;
+}
+
+// The position of a playing item has stood still: the sound stream's clock has stopped (see
+// renew_sound_stream). The item goes on from where it stands in a new stream.
+void GstEngine::restart_still_stream(Item& item) {
+    qCInfo(lcPlayback) << "the position stood still while playing; the sound stream is renewed";
+    item.still.start();
+    renew_sound_stream(item);
+    item.flushed = false;
+    if (gst_element_set_state(item.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE)
+        item.running = true;
 }
 
 QSize GstEngine::picture_size() const {
@@ -736,18 +758,23 @@ bool GstEngine::play() {
         renew_sound_stream(item);
     }
     item.flushed = false;
-    return gst_element_set_state(item.pipeline, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    if (gst_element_set_state(item.pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        return false;
+    item.running = true;
+    item.still.start();
+    return true;
 }
 
 // The sound server's stream, opened corked when the item prerolled, holds back its first sound
 // for as long as it sat corked (measured on PulseAudio: W seconds loaded, W seconds of silence
 // after play). A stream that has played, been flushed by a seek and is uncorked again may
 // answer a time far beyond any real one (measured on a loaded machine: in about one run in ten
-// of three seek-and-play rounds); the sink's clock never goes back, so the position stands still
-// from then on. Before the first play of an item that sat loaded, and before any play that
-// follows a seek, the item prerolls afresh into a new stream: from the start by going back to
-// ready (any flushing seek ends .au files through libav at once), or with the sink reopened and
-// a seek to where it stands.
+// of three seek-and-play rounds; once in a fresh stream among two dozen playing at once); the
+// sink's clock never goes back, so the position stands still from then on. Before the first
+// play of an item that sat loaded, before any play that follows a seek, and when the position of
+// a playing item stands still, the item prerolls afresh into a new stream: from the start by going
+// back to ready (any flushing seek ends .au files through libav at once), or with the sink reopened
+// and a seek to where it stands.
 void GstEngine::renew_sound_stream(Item& item) {
     if (!item.audio_sink || !GST_OBJECT_PARENT(item.audio_sink))
         return; // the item has no sound
@@ -769,6 +796,7 @@ bool GstEngine::halt() {
         return false;
     if (!item_->at_end())
         position_ms(); // keep the position the item halts at, should a later query fail
+    item_->running = false;
     return gst_element_set_state(item_->pipeline, GST_STATE_PAUSED) != GST_STATE_CHANGE_FAILURE;
 }
 
@@ -783,6 +811,7 @@ bool GstEngine::seek(qint64 ms) {
     // there.
     if (gst_element_set_state(item.pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE)
         return false;
+    item.running = false;
     const auto flags = GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE);
     GstEvent* event = gst_event_new_seek(1.0, GST_FORMAT_TIME, flags, GST_SEEK_TYPE_SET,
                                          ms * GST_MSECOND, GST_SEEK_TYPE_NONE, 0);

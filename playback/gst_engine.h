@@ -44,6 +44,7 @@ private:
     bool preroll(Item& item);
     bool find_length(Item& item, const QString& path);
     void renew_sound_stream(Item& item);
+    void restart_still_stream(Item& item);
     void drain_bus(quint64 generation);
     void handle_message(Item& item, GstMessage* message);
     void deliver_frame(quint64 generation);

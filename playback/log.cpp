@@ -1,3 +1,5 @@
 #include "playback/log.h"
 
-Q_LOGGING_CATEGORY(lcPlayback, "qub.playback")
+// Its debugging lines (GStreamer's details, the runs and their ends) show only when asked for:
+// QT_LOGGING_RULES="qub.playback.debug=true".
+Q_LOGGING_CATEGORY(lcPlayback, "qub.playback", QtInfoMsg)
