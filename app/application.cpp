@@ -12,8 +12,9 @@
 #include "playlist/media_files.h"
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
-#include "skin/skin_install.h"
+#include "skin/skin_commands.h"
 #include "system/process_priority.h"
+#include "system/zip_commands.h"
 #include "time/clock_commands.h"
 #include "time/time_servers.h"
 
@@ -274,18 +275,8 @@ void Application::register_skin_commands() {
         loader_.chrtou();
         return true;
     });
-    dispatcher_.set_action(CommandWord::InstallSkin, [this](const QString&) {
-        install_skin_package(*this, state_.program.places, msgbox_);
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::SkinVersion, [this](const QString&) {
-        message_box(state_.skin.version_text, 64, QStringLiteral("スキンのバージョン"));
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::ExtractZip, [this](const QString&) {
-        form10_.open_by_menu(*this);
-        return true;
-    });
+    register_skin_package_commands(dispatcher_, *this, msgbox_, state_.program, state_.skin);
+    register_zip_commands(dispatcher_, form10_, *this);
     // The skin version button posts "5" on its release.
     input_.set_picture_button(Button::vskinb, [this] { mailbox_.post(QStringLiteral("5")); });
 }

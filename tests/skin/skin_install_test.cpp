@@ -1,5 +1,10 @@
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
+#include "common/player_state.h"
+#include "skin/skin_commands.h"
 #include "skin/skin_install.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/stepping_time.h"
 #include "tests/system/fixture.h"
 
 #include <QDir>
@@ -151,6 +156,37 @@ TEST_F(SkinInstallTest, TheInstallCommandAsksForAPackage) {
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
     EXPECT_EQ(read(skin(QStringLiteral("p/p.qsf"))), "p");
+}
+
+// "7" and "5" posted to the mailbox as the menus post them: each acts once the mailbox's
+// deferral is due.
+TEST_F(SkinInstallTest, TheSkinWordsInstallAChosenPackageAndShowTheVersion) {
+    test::write_zip(package(QStringLiteral("p.qzp")), {{QStringLiteral("p/p.qsf"), "p"}});
+    test::SteppingTime time;
+    CommandMailbox mailbox(time);
+    Dispatcher dispatcher(mailbox);
+    test::ChooserRecorder chooser;
+    chooser.answer = package(QStringLiteral("p.qzp"));
+    ProgramState program;
+    program.places = FilePlaces(program_);
+    SkinState loaded;
+    loaded.version_text = QStringLiteral("Ver1.00 さんぷる");
+    register_skin_package_commands(dispatcher, chooser, messages_, program, loaded);
+
+    mailbox.post(QStringLiteral("7"));
+    EXPECT_TRUE(chooser.asked.isEmpty()) << "nothing opens inside the post";
+    time.advance(1);
+    EXPECT_EQ(chooser.asked.value(1), QStringLiteral("スキンのインストール"));
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
+    EXPECT_EQ(read(skin(QStringLiteral("p/p.qsf"))), "p");
+
+    mailbox.post(QStringLiteral("5"));
+    time.advance(1);
+    ASSERT_EQ(shown_.size(), 2u);
+    EXPECT_EQ(shown_[1].text, loaded.version_text);
+    EXPECT_EQ(shown_[1].style, kStyleInformation);
+    EXPECT_EQ(shown_[1].title, QStringLiteral("スキンのバージョン"));
 }
 
 } // namespace

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace qub {
+
+class Dispatcher;
+class FileChooser;
+class Form10;
+
+// The ZIP tool's command word "16": an archive chosen in the open dialog, opened in the tool.
+void register_zip_commands(Dispatcher& dispatcher, Form10& zip_window, FileChooser& chooser);
+
+} // namespace qub
