@@ -109,6 +109,9 @@ protected:
             ASSERT_TRUE(qub::write_file_atomic(folder.file(QStringLiteral("config.ini")),
                                                qub::encode_settings(settings)));
         }
+        // The tests share one process: the last test's movie window, found by this process's
+        // number, must be gone from the screen before this test looks for its own.
+        ASSERT_TRUE(wait_for([] { return shown_window(kMovieCaption).isEmpty(); }));
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(wait_for([&] { return player->form1().isVisible(); }));
