@@ -18,8 +18,8 @@ namespace qub {
 // Button values of the message box.
 inline constexpr int kResultOk = 1;
 inline constexpr int kResultCancel = 2;
-inline constexpr int kResultYes = 6;
-inline constexpr int kResultNo = 7;
+inline constexpr int kResultYes = kAnswerYes;
+inline constexpr int kResultNo = kAnswerNo;
 
 enum class MessageIcon { None, Critical, Question, Exclamation, Information };
 
