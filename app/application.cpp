@@ -22,11 +22,9 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
-#include <QProcess>
 #include <QScreen>
 #include <QThread>
 #include <QUrl>
@@ -190,16 +188,8 @@ void Application::wire_lyrics() {
                 [this](bool on) { karaoke_.smoothing_changed(on); });
 }
 
-// "8" and "9" switch between the movie window and full screen.
+// The movie window and full screen among the topmost windows.
 void Application::wire_movie() {
-    dispatcher_.set_action(CommandWord::FullScreen, [this](const QString&) {
-        movie_.full_screen_on();
-        return true;
-    });
-    dispatcher_.set_action(CommandWord::LeaveFullScreen, [this](const QString&) {
-        movie_.full_screen_off();
-        return true;
-    });
     input_.add_topmost_window(&movie_.form5(), [this] { return !cells_.movie_window_flag; });
     input_.add_topmost_window(&movie_.form7(), [this] { return !cells_.full_screen_flag; });
 }
@@ -233,11 +223,7 @@ QString Application::choose_folder(const QString& prompt) {
     return folder;
 }
 
-QString Application::open_file(const QString& filter, const QString& title) {
-    return open_file_in(filter, title, {}, {});
-}
-
-QString Application::open_file_in(const QString& filter, const QString& title, const QString& start,
+QString Application::open_file_at(const QString& filter, const QString& title, const QString& start,
                                   const QStringList& sidebar) {
     if (open_dialog_)
         return open_dialog_(filter, title, start);
@@ -253,28 +239,7 @@ QString Application::open_file_in(const QString& filter, const QString& title, c
 }
 
 void Application::register_skin_commands() {
-    // "1": another skin, picked in the skin folder, loaded while the loading window shows.
-    dispatcher_.set_action(CommandWord::ChangeSkin, [this](const QString&) {
-        mailbox_.set_word(QStringLiteral("0"));
-        const QString chosen = open_file_in(
-            QStringLiteral("専用スキンファイル（.qsf）|*.qsf"), QStringLiteral("スキンを開く"),
-            program_file(state_.program.places.skin_install_folder(),
-                         QStringLiteral("スキンを選択してください。")),
-            state_.program.places.skin_folders());
-        if (chosen.isEmpty() || !QFileInfo(chosen).isFile())
-            return false;
-        form1_.setWindowState(Qt::WindowNoState);
-        form1_.show();
-        form1_.hide();
-        form2_.reset_log();
-        form2_.show();
-        state_.skin.file_path = chosen;
-        state_.skin.file_name = QFileInfo(chosen).fileName();
-        form1_.speech()->clear();
-        state_.skin.changed_flag = true;
-        loader_.chrtou();
-        return true;
-    });
+    register_skin_change_command(dispatcher_, mailbox_, *this, state_.program, loader_);
     register_skin_package_commands(dispatcher_, *this, msgbox_, state_.program, state_.skin);
     register_zip_commands(dispatcher_, form10_, *this);
     // The skin version button posts "5" on its release.
@@ -287,19 +252,10 @@ void Application::register_commands() {
     connect(&form1_, &Form1::paths_dropped, this,
             [this](const QStringList& paths) { intake_.take_paths(paths, false); });
     register_clock_commands(dispatcher_, state_, face_, speech_, clock_sync_, clock_host_);
-    dispatcher_.set_action(CommandWord::ShowPlaylist, [this](const QString&) {
-        form3_.show_playlist(menus_.tune->isChecked());
-        return true;
-    });
+    register_playlist_window_command(dispatcher_, form3_, *menus_.tune);
     register_playback_commands(dispatcher_, playback_, state_.playback);
-    dispatcher_.set_action(CommandWord::PlayerVersion,
-                           [this](const QString&) { return show_player_version(msgbox_); });
-    dispatcher_.set_action(CommandWord::NetworkUpdate, [this](const QString&) {
-        return start_network_update(
-            state_.program.places,
-            [](const QString& program) { QProcess::startDetached(program, {}); },
-            [this] { shutdown(); });
-    });
+    register_movie_commands(dispatcher_, movie_);
+    register_shell_commands(dispatcher_, state_.program.places, msgbox_, *this);
     menus_.network_update->setEnabled(true);
     connect(menus_.network_update, &QAction::triggered, this, [this] {
         ask_network_update(

@@ -104,12 +104,10 @@ private:
     QString user_path(const QString& name) const;
     void register_commands();
     void register_skin_commands();
-    // sidebar: folders offered beside the dialog's own places.
-    QString open_file_in(const QString& filter, const QString& title, const QString& start,
-                         const QStringList& sidebar);
     // The dialogs, over the main window: the program's message box and the open dialogs.
     int message_box(const QString& text, int style, const QString& title) override;
-    QString open_file(const QString& filter, const QString& title) override;
+    QString open_file_at(const QString& filter, const QString& title, const QString& start,
+                         const QStringList& sidebar) override;
     QStringList open_files(const QString& filter, const QString& title) override;
     QString choose_folder(const QString& prompt) override;
     void wire_transport();

@@ -3,6 +3,7 @@
 #include "app/msgbox.h"
 #include "app/window_shape.h"
 #include "common/command_mailbox.h"
+#include "common/dispatcher.h"
 #include "common/paths.h"
 #include "system/form4.h"
 
@@ -245,6 +246,17 @@ void Movie::full_screen_enter() {
     show_topmost(form7_, true);
     show_topmost(form1_, true);
     form1_.activateWindow();
+}
+
+void register_movie_commands(Dispatcher& dispatcher, Movie& movie) {
+    dispatcher.set_action(CommandWord::FullScreen, [&movie](const QString&) {
+        movie.full_screen_on();
+        return true;
+    });
+    dispatcher.set_action(CommandWord::LeaveFullScreen, [&movie](const QString&) {
+        movie.full_screen_off();
+        return true;
+    });
 }
 
 } // namespace qub

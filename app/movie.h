@@ -15,6 +15,7 @@
 namespace qub {
 
 class CommandMailbox;
+class Dispatcher;
 class Form4;
 class msgboxF;
 
@@ -82,5 +83,8 @@ private:
     MoviePieces defaults_;       // fm5pd, read at first use
     bool cursor_hidden_ = false; // by this program, over the full-screen picture
 };
+
+// "8" and "9": the movie goes full screen and back to its window.
+void register_movie_commands(Dispatcher& dispatcher, Movie& movie);
 
 } // namespace qub

@@ -1,6 +1,10 @@
 #include "app/shell_commands.h"
 
+#include "app/player_actions.h"
+#include "common/dispatcher.h"
+
 #include <QFileInfo>
+#include <QProcess>
 
 namespace qub {
 
@@ -47,6 +51,17 @@ bool start_network_update(const FilePlaces& places,
         start_program(updater);
     shutdown();
     return true;
+}
+
+void register_shell_commands(Dispatcher& dispatcher, const FilePlaces& places, MessageBoxes& boxes,
+                             PlayerActions& player) {
+    dispatcher.set_action(CommandWord::PlayerVersion,
+                          [&boxes](const QString&) { return show_player_version(boxes); });
+    dispatcher.set_action(CommandWord::NetworkUpdate, [&places, &player](const QString&) {
+        return start_network_update(
+            places, [](const QString& program) { QProcess::startDetached(program, {}); },
+            [&player] { player.shutdown(); });
+    });
 }
 
 } // namespace qub

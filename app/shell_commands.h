@@ -8,6 +8,9 @@
 
 namespace qub {
 
+class Dispatcher;
+class PlayerActions;
+
 // The program's version as the skin version check compares it: major × 100 + minor.
 inline constexpr int kVersionNumber = 200;
 
@@ -30,5 +33,10 @@ void ask_network_update(const FilePlaces& places, MessageBoxes& boxes,
 bool start_network_update(const FilePlaces& places,
                           const std::function<void(const QString& program)>& start_program,
                           const std::function<void()>& shutdown);
+
+// Registers "4" (the version box) and "256" (the updater started detached, then the player's
+// orderly end).
+void register_shell_commands(Dispatcher& dispatcher, const FilePlaces& places, MessageBoxes& boxes,
+                             PlayerActions& player);
 
 } // namespace qub

@@ -255,6 +255,15 @@ void MainSkinWindow::let_events_run() {
     QApplication::processEvents();
 }
 
+void MainSkinWindow::show_loading_window() {
+    form1_.setWindowState(Qt::WindowNoState);
+    form1_.show();
+    form1_.hide();
+    form1_.speech()->clear();
+    form2_.reset_log();
+    form2_.show();
+}
+
 void MainSkinWindow::refresh_movie_window() {
     host_.refresh_movie_window();
 }

@@ -81,6 +81,7 @@ public:
     void set_load_failed() override;
     void show_message(const QString& text, int style, const QString& title) override;
     void let_events_run() override;
+    void show_loading_window() override;
     void refresh_movie_window() override;
     void shape_and_show() override; // toumei
     void end_program() override;

@@ -25,7 +25,13 @@ public:
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
-    virtual QString open_file(const QString& filter, const QString& title) = 0;
+    // start: the file name the dialog starts at ("" for its own choice); places: folders offered
+    // beside the dialog's own.
+    virtual QString open_file_at(const QString& filter, const QString& title, const QString& start,
+                                 const QStringList& places) = 0;
+    QString open_file(const QString& filter, const QString& title) {
+        return open_file_at(filter, title, {}, {});
+    }
 };
 
 // The dialogs of the open words: media files, or a folder of them.

@@ -1,8 +1,10 @@
 #include "playlist/form3.h"
 
+#include "common/dispatcher.h"
 #include "common/number_rule.h"
 #include "playlist/media_files.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -365,6 +367,14 @@ void Form3::select_row(int row) {
     const QModelIndex index = store_.editing().index(row);
     list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::Select);
     list_->scrollTo(index);
+}
+
+void register_playlist_window_command(Dispatcher& dispatcher, Form3& window,
+                                      const QAction& keep_on_top) {
+    dispatcher.set_action(CommandWord::ShowPlaylist, [&window, &keep_on_top](const QString&) {
+        window.show_playlist(keep_on_top.isChecked());
+        return true;
+    });
 }
 
 } // namespace qub

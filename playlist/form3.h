@@ -10,11 +10,14 @@
 #include <memory>
 #include <optional>
 
+class QAction;
 class QListView;
 class QMimeData;
 class QPushButton;
 
 namespace qub {
+
+class Dispatcher;
 
 // What the playlist window needs of the rest of the player.
 class Form3Host {
@@ -106,5 +109,9 @@ private:
     QListView* list_;                     // `List2`, the editing list
     std::array<QPushButton*, 9> buttons_; // `Command1` to `Command9`, in the order of the layout
 };
+
+// "GHQ": the playlist window shows, above other windows while `keep_on_top` is checked.
+void register_playlist_window_command(Dispatcher& dispatcher, Form3& window,
+                                      const QAction& keep_on_top);
 
 } // namespace qub

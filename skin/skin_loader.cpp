@@ -75,6 +75,14 @@ SkinLoader::Attempt SkinLoader::try_load(const QString& path) {
     return Attempt::invalid;
 }
 
+void SkinLoader::change_skin(const QString& path) {
+    window_.show_loading_window();
+    state_.skin.file_path = path;
+    state_.skin.file_name = QFileInfo(path).fileName();
+    state_.skin.changed_flag = true;
+    chrtou();
+}
+
 void SkinLoader::chrtou() {
     reset();
     for (;;) {

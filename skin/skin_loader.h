@@ -18,8 +18,8 @@ class TouchAreas;
 // state's skin fields.
 struct SkinTables {
     std::array<QImage, 9> movie_frames; // fm5p: the skin's pieces; a null one = the built-in piece
-    QString beat_face;                   // "#beat="; empty: the face ignores the beat
-    QString good_night_text;             // "#goodnight"; empty: the built-in line
+    QString beat_face;                  // "#beat="; empty: the face ignores the beat
+    QString good_night_text;            // "#goodnight"; empty: the built-in line
 };
 
 // What the loader needs of the windows: the main window's controls, the loading window's log,
@@ -59,6 +59,9 @@ public:
 
     virtual void show_message(const QString& text, int style, const QString& title) = 0;
     virtual void let_events_run() = 0;
+    // Before the user's choice of skin loads: the main window leaves the screen with its line
+    // cleared, and the loading window shows with an empty log.
+    virtual void show_loading_window() = 0;
     // Before the shaping: a movie window in use takes the new skin's frame.
     virtual void refresh_movie_window() = 0;
     // The window shaping that ends every successful load: size, shape, show.
@@ -77,6 +80,9 @@ public:
                SkinWindow& window);
 
     void chrtou();
+    // The skin the user chose: loaded while the loading window shows; a failed load falls back
+    // as at start-up.
+    void change_skin(const QString& path);
 
     QString default_skin_path() const;
 

@@ -1,7 +1,13 @@
 #include "app/window_drag.h"
+#include "common/command_mailbox.h"
+#include "common/dispatcher.h"
 #include "common/file_io.h"
+#include "common/paths.h"
 #include "common/text_codec.h"
+#include "skin/skin_commands.h"
+#include "tests/support/print_qstring.h"
 #include "tests/support/skin_loader_rig.h"
+#include "tests/system/fixture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -146,6 +152,53 @@ TEST_F(SkinLoaderTest, AChosenSkinThatCannotBeUsedFallsBackToTheDefault) {
         EXPECT_EQ(form1.size(), QSize(60, 40)) << c.name;
         EXPECT_FALSE(form2.load_failed()) << c.name;
     }
+}
+
+// "1": the open dialog starts in the skin install folder with the skin folders beside it; a
+// cancel or a name that is no file changes nothing, a chosen skin loads as the user's choice.
+TEST_F(SkinLoaderTest, TheSkinWordLoadsTheChosenSkinAndACancelKeepsTheOld) {
+    qub::CommandMailbox mailbox(time);
+    qub::Dispatcher dispatcher(mailbox);
+    qub::test::ChooserRecorder chooser;
+    qub::register_skin_change_command(dispatcher, mailbox, chooser, state.program, loader);
+    loader.chrtou();
+    const auto run_word = [&] {
+        mailbox.post(QStringLiteral("1"));
+        time.advance(1);
+    };
+
+    for (const QString& no_skin : {QString(), folder.filePath("skin/other/gone.qsf")}) {
+        SCOPED_TRACE(no_skin.toStdString());
+        chooser.answer = no_skin;
+        run_word();
+        EXPECT_EQ(mailbox.word(), QStringLiteral("0"));
+        EXPECT_EQ(state.skin.file_path, default_path());
+        EXPECT_FALSE(state.skin.changed_flag);
+        EXPECT_TRUE(form1.isVisible());
+        EXPECT_FALSE(form2.isVisible());
+    }
+    EXPECT_EQ(chooser.asked, (QStringList{"専用スキンファイル（.qsf）|*.qsf", "スキンを開く",
+                                          "専用スキンファイル（.qsf）|*.qsf", "スキンを開く"}));
+    EXPECT_EQ(chooser.started_at.value(0),
+              qub::program_file(state.program.places.skin_install_folder(),
+                                QStringLiteral("スキンを選択してください。")));
+    EXPECT_EQ(chooser.offered, state.program.places.skin_folders());
+
+    write_skin("skin/other/other.qsf", "#qubskin\r\n#form=back.png\r\n");
+    form1.speech()->setText(QStringLiteral("前のスキンの台詞"));
+    window.log(QStringLiteral("前のロード"));
+    const int shown_before = shown;
+    chooser.answer = folder.filePath("skin/other/other.qsf");
+    run_word();
+    EXPECT_EQ(state.skin.file_path, chooser.answer);
+    EXPECT_EQ(state.skin.file_name, QStringLiteral("other.qsf"));
+    EXPECT_TRUE(state.skin.changed_flag);
+    EXPECT_EQ(shown, shown_before + 1);
+    EXPECT_EQ(form1.size(), QSize(30, 20));
+    EXPECT_TRUE(form1.speech()->text().isEmpty()) << "the old skin's line goes with it";
+    EXPECT_FALSE(form2.log_text().contains(QStringLiteral("前のロード"))) << "a fresh log";
+    EXPECT_TRUE(form1.isVisible());
+    EXPECT_FALSE(form2.isVisible());
 }
 
 TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow) {

@@ -58,15 +58,21 @@ public:
     int answer = 1; // the button value every message returns
 };
 
-// Stands in for an open dialog: records each filter and title and answers one path.
+// Stands in for an open dialog: records each filter and title (and the start and places the
+// dialog was given) and answers one path.
 class ChooserRecorder final : public FileChooser {
 public:
-    QString open_file(const QString& filter, const QString& title) override {
+    QString open_file_at(const QString& filter, const QString& title, const QString& start,
+                         const QStringList& places) override {
         asked << filter << title;
+        started_at << start;
+        offered = places;
         return answer;
     }
 
     QStringList asked;
+    QStringList started_at;
+    QStringList offered;
     QString answer; // "" is a cancelled dialog
 };
 
