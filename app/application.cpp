@@ -210,8 +210,6 @@ int Application::message_box(const QString& text, int style, const QString& titl
 }
 
 QStringList Application::open_files(const QString& filter, const QString& title) {
-    if (open_files_dialog_)
-        return open_files_dialog_(filter, title);
     return QFileDialog::getOpenFileNames(&form1_, title, {}, dialog_filter(filter));
 }
 
@@ -225,8 +223,8 @@ QString Application::choose_folder(const QString& prompt) {
 
 QString Application::open_file_at(const QString& filter, const QString& title, const QString& start,
                                   const QStringList& sidebar) {
-    if (open_dialog_)
-        return open_dialog_(filter, title, start);
+    if (chooser_)
+        return chooser_->open_file_at(filter, title, start, sidebar);
     QFileDialog dialog(&form1_, title, start, dialog_filter(filter));
     dialog.setFileMode(QFileDialog::ExistingFile);
     QList<QUrl> places = dialog.sidebarUrls();

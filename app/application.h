@@ -90,15 +90,9 @@ public:
     Karaoke& karaoke() { return karaoke_; }
     Movie& movie() { return movie_; }
 
-    // The main window's open dialog (filter "name|*.ext", title, starting file name); "" when
-    // cancelled. Tests put a scripted one in.
-    using OpenDialogFn =
-        std::function<QString(const QString& filter, const QString& title, const QString& start)>;
-    void set_open_dialog(OpenDialogFn dialog) { open_dialog_ = std::move(dialog); }
-    // The same dialog with several files chosen ("メディアファイルを開く").
-    using OpenFilesDialogFn =
-        std::function<QStringList(const QString& filter, const QString& title)>;
-    void set_open_files_dialog(OpenFilesDialogFn dialog) { open_files_dialog_ = std::move(dialog); }
+    // Answers the one-file open dialogs in place of the main window's (tests script it); it
+    // must outlive the player.
+    void set_file_chooser(FileChooser& chooser) { chooser_ = &chooser; }
 
 private:
     QString user_path(const QString& name) const;
@@ -155,8 +149,7 @@ private:
     Mixer mixer_;
     Form4 form4_;
     Form11 form11_;
-    OpenDialogFn open_dialog_;
-    OpenFilesDialogFn open_files_dialog_;
+    FileChooser* chooser_ = nullptr;
     MainSettingsHost settings_host_;
     Settings settings_;
     Shutdown shutdown_;

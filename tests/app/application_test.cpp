@@ -34,11 +34,7 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
-        player->set_open_dialog(
-            [this](const QString& filter, const QString& title, const QString&) {
-                dialogs << filter + "|" + title;
-                return chosen;
-            });
+        player->set_file_chooser(chooser);
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(player->form1().isVisible());
     }
@@ -69,8 +65,7 @@ protected:
 
     qub::test::ProgramFolder folder;
     std::unique_ptr<qub::Application> player;
-    QString chosen;
-    QStringList dialogs;
+    qub::test::ChooserRecorder chooser;
     QStringList messages;
 };
 
@@ -103,14 +98,14 @@ TEST_F(ApplicationTest, NetworkUpdateAsksFirstAndSaysSoWithoutAnUpdater) {
 
 TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {
     const QSize default_size = player->form1().size();
-    chosen = "";
+    chooser.answer = "";
     run_word("1");
-    EXPECT_EQ(dialogs, QStringList{"専用スキンファイル（.qsf）|*.qsf|スキンを開く"});
+    EXPECT_EQ(chooser.asked, (QStringList{"専用スキンファイル（.qsf）|*.qsf", "スキンを開く"}));
     EXPECT_EQ(player->form1().size(), default_size);
 
-    chosen = folder.file("skin/sample/sample.qsf");
+    chooser.answer = folder.file("skin/sample/sample.qsf");
     run_word("1");
-    EXPECT_EQ(player->state().skin.file_path, chosen);
+    EXPECT_EQ(player->state().skin.file_path, chooser.answer);
     EXPECT_EQ(player->state().skin.file_name, QStringLiteral("sample.qsf"));
     EXPECT_TRUE(player->state().skin.changed_flag);
     EXPECT_NE(player->form1().size(), default_size);
@@ -123,7 +118,7 @@ TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSki
         QDir(qEnvironmentVariable("QUB_DIST_DIR") + "/..").filePath("sample.qzp");
     ASSERT_TRUE(QFileInfo::exists(package));
     QDir(folder.file("skin/sample")).removeRecursively();
-    chosen = package;
+    chooser.answer = package;
     const QString skin_before = player->state().skin.file_path;
     run_word("7");
     EXPECT_TRUE(QFileInfo::exists(folder.file("skin/sample/sample.qsf")));
@@ -134,10 +129,10 @@ TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSki
 // The default skin is what every failed skin load falls back to.
 TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStillStarts) {
     const auto before = qub::test::folder_contents(folder.file("skin"));
-    chosen = folder.file("default.qzp");
-    qub::test::write_zip(chosen, {{"default/", {}, qub::test::ZipItem::Type::Folder},
-                                  {"default/default.qsf", "not a skin"},
-                                  {"default/new.bmp", "new"}});
+    chooser.answer = folder.file("default.qzp");
+    qub::test::write_zip(chooser.answer, {{"default/", {}, qub::test::ZipItem::Type::Folder},
+                                          {"default/default.qsf", "not a skin"},
+                                          {"default/new.bmp", "new"}});
     run_word("7");
     EXPECT_EQ(messages, QStringList{"インストールに失敗しました。|スキンインストール"});
     EXPECT_EQ(qub::test::folder_contents(folder.file("skin")), before);
@@ -170,7 +165,7 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     ASSERT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
     EXPECT_EQ(player->state().playback.current_file, song);
 
-    chosen = folder.file("skin/sample/sample.qsf");
+    chooser.answer = folder.file("skin/sample/sample.qsf");
     run_word("1");
     EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
     EXPECT_TRUE(wait_for([this] { return player->form1().speech()->text().contains("song.wav"); }))

@@ -10,6 +10,7 @@
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
+#include "tests/system/fixture.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -179,6 +180,7 @@ protected:
 
     QWidget desk;
     qub::test::ProgramFolder folder;
+    qub::test::ChooserRecorder chooser; // the skin word's open dialog
     std::unique_ptr<qub::Application> player;
 };
 
@@ -340,7 +342,8 @@ TEST_F(MovieX11, ASkinChangeDuringAVideoRedrawsTheFrame) {
     ASSERT_FALSE(skin.isEmpty());
     play_list({video(QStringLiteral("red.avi"), {160, 120}, kRed)});
     ASSERT_TRUE(wait_for_window(kMovieCaption, {224, 184}).isValid());
-    player->set_open_dialog([&](const QString&, const QString&, const QString&) { return skin; });
+    chooser.answer = skin;
+    player->set_file_chooser(chooser);
     player->mailbox().post(QStringLiteral("1"));
     // Widened for the new ornament, the picture centred again.
     const QRect place = wait_for_window(kMovieCaption, {364, 184});
