@@ -7,15 +7,12 @@
 #include "common/paths.h"
 #include "common/startup_trace.h"
 #include "common/text_util.h"
-#include "playback/playback_commands.h"
-#include "playlist/intake_commands.h"
+#include "playback/gst_engine.h"
 #include "playlist/media_files.h"
 #include "playlist/seldir.h"
 #include "skin/random_source.h"
-#include "skin/skin_commands.h"
 #include "system/process_priority.h"
 #include "system/zip_commands.h"
-#include "time/clock_commands.h"
 #include "time/time_servers.h"
 
 #include <QApplication>
@@ -39,25 +36,16 @@ Application::Application(const QString& program_folder, const CommandLine& comma
     : Application(FilePlaces::decide(program_folder), command_line) {}
 
 Application::Application(const FilePlaces& places, const CommandLine& command_line)
-    : instance_lock_(places.program_folder()), front_requests_(*this), form1_(state_),
-      mailbox_(real_time_source()), dispatcher_(mailbox_), msgbox_(), menus_(&form2_, *this),
-      input_(state_, cells_, form1_, form2_, menus_, *this),
+    : instance_lock_(places.program_folder()), front_requests_(*this), form1_(state_), msgbox_(),
+      menus_(&form2_, *this), input_(state_, cells_, form1_, form2_, menus_, *this),
       playlist_host_({.state = state_,
-                      .mailbox = mailbox_,
+                      .core = core_,
                       .menus = menus_,
                       .main_window = form1_,
                       .options = form4_,
                       .zip_window = form10_,
-                      .message_box = msgbox_,
-                      .playback = playback_}),
-      form3_(state_, playlist_host_), form10_(&form1_, &msgbox_), repeat_(state_.playback),
-      options_host_(state_, form1_, form3_, menus_, input_, movie_),
-      form4_(state_, mixer_, repeat_, options_host_, msgbox_, menus_.priority, time_server_names()),
-      form11_(state_, &form4_),
-      settings_host_(cells_, form1_, form2_, form3_, menus_, input_, repeat_, form4_, form11_),
+                      .message_box = msgbox_}),
       player_ports_({.state = state_,
-                     .face = face_,
-                     .speech = speech_,
                      .options = form4_,
                      .message_box = msgbox_,
                      .playlist = form3_,
@@ -65,35 +53,48 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                      .karaoke = karaoke_,
                      .lyrics_window = form9_,
                      .movie = movie_}),
-      media_(device_, state_.playback, state_.program, player_ports_), transport_view_(form1_),
-      track_view_(form1_, menus_), seek_view_(form1_),
-      playback_(media_, state_, real_time_source(), {transport_view_, track_view_, seek_view_},
-                player_ports_.ports(), form3_.store(), repeat_),
-      transport_(playback_.transport()), tracks_(playback_.tracks()),
-      seek_bar_(playback_.seek_bar()), intake_(state_, form3_.store(), playlist_host_),
+      transport_view_(form1_), track_view_(form1_, menus_), seek_view_(form1_), face_view_(form1_),
+      speech_view_(form1_), skin_window_(state_, form1_, form2_, *this), clock_host_(form4_),
+      core_(
+          state_,
+          {real_time_source(), real_system_clock(), system_random(), std::make_unique<GstEngine>()},
+          {.views = {transport_view_, track_view_, seek_view_},
+           .face = face_view_,
+           .speech = speech_view_,
+           .speech_host = player_ports_,
+           .skin = skin_window_,
+           .load = player_ports_,
+           .playlist = player_ports_,
+           .tags = player_ports_,
+           .lyrics = player_ports_,
+           .movie = player_ports_,
+           .intake = playlist_host_,
+           .clock_words = clock_host_,
+           .dialogs = *this}),
+      form3_(core_.playlist(), state_, playlist_host_), form10_(&form1_, &msgbox_),
+      options_host_(state_, form1_, form3_, menus_, input_, movie_),
+      form4_(state_, mixer_, core_.repeat(), options_host_, msgbox_, menus_.priority,
+             time_server_names()),
+      form11_(state_, &form4_), settings_host_(cells_, form1_, form2_, form3_, menus_, input_,
+                                               core_.repeat(), form4_, form11_),
       info_(state_.info, form8_),
-      karaoke_host_(media_, state_, real_time_source(), form4_, *menus_.tune, msgbox_),
-      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()), face_view_(form1_),
-      face_(real_time_source(), face_view_, system_random()), speech_view_(form1_),
-      speech_(state_, real_time_source(), speech_view_, player_ports_),
-      sntpClock_(real_time_source(), real_system_clock()),
-      clock_sync_(sntpClock_, speech_, state_.skin.adjust_texts), clock_host_(form4_),
-      touch_(system_random(), face_, speech_), skin_window_(state_, form1_, form2_, *this),
+      karaoke_host_(core_.media(), state_, real_time_source(), form4_, *menus_.tune, msgbox_),
+      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()),
       tray_clicks_(
           tray_icon_,
           {.state = state_, .form1 = form1_, .menus = menus_, .input = input_, .player = *this}),
-      loader_(state_, skin_tables_, face_, touch_, skin_window_),
-      media_controls_host_({.mailbox = mailbox_,
+      media_controls_host_({.mailbox = core_.mailbox(),
                             .state = state_,
-                            .transport = transport_,
+                            .transport = core_.transport(),
                             .info = info_,
-                            .media = media_,
-                            .seek_bar = seek_bar_,
+                            .media = core_.media(),
+                            .seek_bar = core_.seek_bar(),
                             .player = *this}),
-      media_controls_(media_controls_host_), movie_(cells_, state_, device_, media_, skin_tables_,
-                                                    form1_, menus_, mailbox_, form4_, msgbox_),
-      character_({state_, skin_tables_, device_.engine(), face_, speech_, transport_, menus_,
-                  real_time_source()}) {
+      media_controls_(media_controls_host_),
+      movie_(cells_, state_, core_.device(), core_.media(), core_.skin_tables(), form1_, menus_,
+             core_.mailbox(), form4_, msgbox_),
+      character_({state_, core_.skin_tables(), core_.device().engine(), core_.face(),
+                  core_.speech(), core_.transport(), menus_, real_time_source()}) {
     state_.program.places = places;
     character_.load_settings();
     state_.program.started_with_files = command_line.started_with_files;
@@ -101,10 +102,10 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
     connect(&form1_, &Form1::close_requested, this, &Application::shutdown);
     connect(&form2_, &Form2::end_requested, this, &Application::shutdown);
     connect(&form1_, &Form1::touch_pressed, this,
-            [this](int, int button) { touch_.mouse_down(button); });
-    connect(&form1_, &Form1::touch_clicked, this, [this](int area) { touch_.click(area); });
+            [this](int, int button) { core_.touch().mouse_down(button); });
+    connect(&form1_, &Form1::touch_clicked, this, [this](int area) { core_.touch().click(area); });
     connect(&form1_, &Form1::touch_double_clicked, this,
-            [this](int area) { touch_.double_click(area); });
+            [this](int area) { core_.touch().double_click(area); });
     // The session ending closes the player like any other close, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
     wire_transport();
@@ -140,25 +141,27 @@ void Application::wire_transport() {
             button, [&part, press](Qt::MouseButton b) { (part.*press)(b); },
             [&part, release](Qt::MouseButton b) { (part.*release)(b); });
     };
-    wire(Button::playb, transport_, &Transport::play_press, &Transport::play_release);
-    wire(Button::pauseb, transport_, &Transport::pause_press, &Transport::pause_release);
-    wire(Button::stopb, transport_, &Transport::stop_press, &Transport::stop_release);
-    wire(Button::tugib, tracks_, &TrackChange::next_press, &TrackChange::next_release);
-    wire(Button::maeb, tracks_, &TrackChange::previous_press, &TrackChange::previous_release);
-    wire(Button::repb, tracks_, &TrackChange::repb_press, &TrackChange::repb_release);
-    wire(Button::modosib, seek_bar_, &SeekBar::rewind_press, &SeekBar::rewind_release);
-    wire(Button::susumib, seek_bar_, &SeekBar::fast_forward_press, &SeekBar::fast_forward_release);
+    wire(Button::playb, core_.transport(), &Transport::play_press, &Transport::play_release);
+    wire(Button::pauseb, core_.transport(), &Transport::pause_press, &Transport::pause_release);
+    wire(Button::stopb, core_.transport(), &Transport::stop_press, &Transport::stop_release);
+    wire(Button::tugib, core_.tracks(), &TrackChange::next_press, &TrackChange::next_release);
+    wire(Button::maeb, core_.tracks(), &TrackChange::previous_press,
+         &TrackChange::previous_release);
+    wire(Button::repb, core_.tracks(), &TrackChange::repb_press, &TrackChange::repb_release);
+    wire(Button::modosib, core_.seek_bar(), &SeekBar::rewind_press, &SeekBar::rewind_release);
+    wire(Button::susumib, core_.seek_bar(), &SeekBar::fast_forward_press,
+         &SeekBar::fast_forward_release);
     connect(&form1_, &Form1::seek_bar_pressed, this,
-            [this](Qt::MouseButton b, double x) { seek_bar_.bar_press(b, x); });
+            [this](Qt::MouseButton b, double x) { core_.seek_bar().bar_press(b, x); });
     connect(&form1_, &Form1::seek_knob_pressed, this,
-            [this](Qt::MouseButton b, int x) { seek_bar_.knob_press(b, x); });
+            [this](Qt::MouseButton b, int x) { core_.seek_bar().knob_press(b, x); });
     connect(&form1_, &Form1::seek_knob_moved, this,
-            [this](Qt::MouseButtons b, int x) { seek_bar_.knob_move(b, x); });
+            [this](Qt::MouseButtons b, int x) { core_.seek_bar().knob_move(b, x); });
     connect(&form1_, &Form1::seek_knob_released, this,
-            [this](Qt::MouseButton b) { seek_bar_.knob_release(b); });
-    connect(menus_.repeat_off, &QAction::triggered, this, [this] { repeat_.mcirep_no(); });
-    connect(menus_.repeat_one, &QAction::triggered, this, [this] { repeat_.mcirep_one(); });
-    connect(menus_.repeat_all, &QAction::triggered, this, [this] { repeat_.mcirep_all(); });
+            [this](Qt::MouseButton b) { core_.seek_bar().knob_release(b); });
+    connect(menus_.repeat_off, &QAction::triggered, this, [this] { core_.repeat().mcirep_no(); });
+    connect(menus_.repeat_one, &QAction::triggered, this, [this] { core_.repeat().mcirep_one(); });
+    connect(menus_.repeat_all, &QAction::triggered, this, [this] { core_.repeat().mcirep_all(); });
     for (QAction* mode : {menus_.repeat_off, menus_.repeat_one, menus_.repeat_all})
         mode->setEnabled(true);
 }
@@ -236,24 +239,17 @@ QString Application::open_file_at(const QString& filter, const QString& title, c
     return dialog.selectedFiles().constFirst();
 }
 
-void Application::register_skin_commands() {
-    register_skin_change_command(dispatcher_, mailbox_, *this, state_.program, loader_);
-    register_skin_package_commands(dispatcher_, *this, msgbox_, state_.program, state_.skin);
-    register_zip_commands(dispatcher_, form10_, *this);
-    // The skin version button posts "5" on its release.
-    input_.set_picture_button(Button::vskinb, [this] { mailbox_.post(QStringLiteral("5")); });
-}
-
+// The windows' words; the core registered its own.
 void Application::register_commands() {
-    register_skin_commands();
-    qub::register_intake_commands(dispatcher_, intake_, state_.program, *this);
+    register_zip_commands(core_.dispatcher(), form10_, *this);
+    register_playlist_window_command(core_.dispatcher(), form3_, *menus_.tune);
+    register_movie_commands(core_.dispatcher(), movie_);
+    register_shell_commands(core_.dispatcher(), state_.program.places, msgbox_, *this);
+    // The skin version button posts "5" on its release.
+    input_.set_picture_button(Button::vskinb,
+                              [this] { core_.mailbox().post(QStringLiteral("5")); });
     connect(&form1_, &Form1::paths_dropped, this,
-            [this](const QStringList& paths) { intake_.take_paths(paths, false); });
-    register_clock_commands(dispatcher_, state_, face_, speech_, clock_sync_, clock_host_);
-    register_playlist_window_command(dispatcher_, form3_, *menus_.tune);
-    register_playback_commands(dispatcher_, playback_, state_.playback);
-    register_movie_commands(dispatcher_, movie_);
-    register_shell_commands(dispatcher_, state_.program.places, msgbox_, *this);
+            [this](const QStringList& paths) { core_.intake().take_paths(paths, false); });
     menus_.network_update->setEnabled(true);
     connect(menus_.network_update, &QAction::triggered, this, [this] {
         ask_network_update(
@@ -263,7 +259,7 @@ void Application::register_commands() {
                 QApplication::processEvents();
                 QThread::msleep(1);
             },
-            [this](const QString& word) { mailbox_.post(word); });
+            [this](const QString& word) { core_.mailbox().post(word); });
     });
 }
 
@@ -274,7 +270,7 @@ void Application::register_shutdown_steps() {
         QThread::msleep(1);
     });
     shutdown_.set_step(ShutdownStep::CloseMedia, [this] {
-        media_.media_close();
+        core_.media().media_close();
         form9_.hide_window();
     });
     shutdown_.set_step(ShutdownStep::DeleteScratchFiles,
@@ -345,7 +341,7 @@ bool Application::start() {
     form2_.show();
     QApplication::processEvents();
     startup_mark("loading window shown");
-    device_.warm_up();
+    core_.device().warm_up();
     reopen_last_file();
     startup_mark("last file reopened");
     reload_playlist();
@@ -358,11 +354,11 @@ bool Application::start() {
 
     QApplication::processEvents();
     QThread::msleep(1);
-    loader_.chrtou();
+    core_.loader().chrtou();
     startup_mark("skin loaded");
 
     if (state_.program.started_with_files)
-        mailbox_.post(QStringLiteral("32"));
+        core_.mailbox().post(QStringLiteral("32"));
     media_controls_.register_on_session_bus();
     return true;
 }
@@ -374,8 +370,8 @@ void Application::clear_speech_and_face() {
 
 // The start-up load of the current file, with the seek bar's scale set for its length.
 void Application::load_at_start() {
-    media_.media_load(state_.playback.current_file, true);
-    seek_bar_.reset();
+    core_.media().media_load(state_.playback.current_file, true);
+    core_.seek_bar().reset();
 }
 
 void Application::reopen_last_file() {
@@ -385,8 +381,8 @@ void Application::reopen_last_file() {
     clear_speech_and_face();
     state_.playback.play_state = PlayState::Stopped;
     cells_.full_screen_flag = false;
-    speech_.prepare(state_.playback.current_file_name);
-    transport_.write_load_display();
+    core_.speech().prepare(state_.playback.current_file_name);
+    core_.transport().write_load_display();
 }
 
 void Application::reload_playlist() {
@@ -402,7 +398,7 @@ void Application::reload_playlist() {
     store.set_buttons(buttons);
     // A saved playlist wins over the last file: its first entry becomes the current file.
     state_.playback.current_file = entries->first();
-    media_.media_close();
+    core_.media().media_close();
     load_at_start();
     clear_speech_and_face();
     state_.playback.play_state = PlayState::Stopped;
@@ -410,8 +406,8 @@ void Application::reload_playlist() {
     cells_.wind_hold_flag = false;
     cells_.movie_window_flag = false;
     cells_.resize_guard = false;
-    speech_.prepare(file_name_part(state_.playback.current_file));
-    transport_.write_load_display();
+    core_.speech().prepare(file_name_part(state_.playback.current_file));
+    core_.transport().write_load_display();
 }
 
 // The notification-area icon shows the main window's current icon (the skin's "#icon=").
@@ -434,11 +430,11 @@ void Application::come_forward() {
 }
 
 void Application::post_word(const QString& word) {
-    mailbox_.post(word);
+    core_.mailbox().post(word);
 }
 
 bool Application::handles_word(const QString& word) const {
-    return dispatcher_.handles(word);
+    return core_.dispatcher().handles(word);
 }
 
 bool Application::dialog_up() const {
@@ -458,11 +454,11 @@ void Application::end_program() {
 }
 
 int Application::repeat_picture_index() const {
-    return repeat_.picture();
+    return core_.repeat().picture();
 }
 
 void Application::seek_bar_placed() {
-    seek_bar_.reset();
+    core_.seek_bar().reset();
 }
 
 void Application::refresh_movie_window() {
@@ -473,12 +469,12 @@ void Application::after_shown() {
     show_tray_icon();
     // The start-up load: the character says the name of the reopened file.
     if (!state_.speech.text.isEmpty() && !state_.skin.changed_flag)
-        speech_.bunm();
+        core_.speech().bunm();
     // A skin changed during playback: play goes on with the new skin's face and line.
     if (state_.playback.play_state == PlayState::Playing) {
         form1_.speech()->clear();
         state_.playback.play_state = PlayState::Resume;
-        transport_.play_release(Qt::LeftButton);
+        core_.transport().play_release(Qt::LeftButton);
     }
     startup_mark("main window shown");
     qCInfo(lcApp) << "main window shown";

@@ -13,6 +13,7 @@
 #include "app/movie.h"
 #include "app/msgbox.h"
 #include "app/options_host.h"
+#include "app/player_core.h"
 #include "app/player_ports_host.h"
 #include "app/playlist_host.h"
 #include "app/popup_menus.h"
@@ -22,30 +23,17 @@
 #include "app/skin_window.h"
 #include "app/transport_view.h"
 #include "app/tray_clicks.h"
-#include "common/command_mailbox.h"
 #include "common/dialogs.h"
-#include "common/dispatcher.h"
 #include "common/player_state.h"
 #include "info/form8.h"
 #include "info/form9.h"
 #include "info/karaoke.h"
 #include "info/media_info.h"
-#include "playback/media_device.h"
-#include "playback/media_ops.h"
-#include "playback/playback.h"
-#include "playlist/file_intake.h"
 #include "playlist/form3.h"
-#include "playlist/repeat_controls.h"
-#include "skin/face_animator.h"
-#include "skin/skin_loader.h"
-#include "skin/speech_writer.h"
-#include "skin/touch_areas.h"
 #include "system/form10.h"
 #include "system/form11.h"
 #include "system/form4.h"
 #include "system/mixer.h"
-#include "time/clock_sync.h"
-#include "time/sntp_control.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -79,12 +67,12 @@ public:
     msgboxF& message_box() { return msgbox_; }
     Form1& form1() { return form1_; }
     Form2& form2() { return form2_; }
-    CommandMailbox& mailbox() { return mailbox_; }
+    CommandMailbox& mailbox() { return core_.mailbox(); }
     Form3& form3() { return form3_; }
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
     Form4& form4() { return form4_; }
-    SNTPControl& sntpClock() { return sntpClock_; }
+    SNTPControl& sntpClock() { return core_.sntp(); }
     Form8& form8() { return form8_; }
     Form9& form9() { return form9_; }
     Karaoke& karaoke() { return karaoke_; }
@@ -97,7 +85,6 @@ public:
 private:
     QString user_path(const QString& name) const;
     void register_commands();
-    void register_skin_commands();
     // The dialogs, over the main window: the program's message box and the open dialogs.
     int message_box(const QString& text, int style, const QString& title) override;
     QString open_file_at(const QString& filter, const QString& title, const QString& start,
@@ -136,15 +123,23 @@ private:
     FrontRequests front_requests_;
     Form1 form1_;
     Form2 form2_;
-    CommandMailbox mailbox_;
-    Dispatcher dispatcher_;
     msgboxF msgbox_;
     PopupMenus menus_;
     MainInput input_;
-    MainPlaylistHost playlist_host_; // names parts built further down
+    // The windows as the core's ports. The hosts keep references only, so they name parts
+    // built further down.
+    MainPlaylistHost playlist_host_;
+    MainPlayerPorts player_ports_;
+    MainTransportView transport_view_;
+    MainTrackView track_view_;
+    MainSeekView seek_view_;
+    MainFaceView face_view_;
+    MainSpeechView speech_view_;
+    MainSkinWindow skin_window_;
+    MainClockHost clock_host_;
+    PlayerCore core_;
     Form3 form3_;
     Form10 form10_;
-    RepeatControls repeat_;
     MainOptionsHost options_host_;
     Mixer mixer_;
     Form4 form4_;
@@ -153,36 +148,14 @@ private:
     MainSettingsHost settings_host_;
     Settings settings_;
     Shutdown shutdown_;
-    MediaDevice device_;
-    MainPlayerPorts player_ports_; // names parts built further down
-    MediaOps media_;
-    MainTransportView transport_view_;
-    MainTrackView track_view_;
-    MainSeekView seek_view_;
-    Playback playback_;
-    Transport& transport_;
-    TrackChange& tracks_;
-    SeekBar& seek_bar_;
-    FileIntake intake_;
     Form8 form8_;
     MediaInfo info_;
     Form9 form9_;
     MainKaraokeHost karaoke_host_;
     Karaoke karaoke_;
-    SkinTables skin_tables_;
-    MainFaceView face_view_;
-    FaceAnimator face_;
-    MainSpeechView speech_view_;
-    SpeechWriter speech_;
-    SNTPControl sntpClock_;
-    ClockSync clock_sync_; // after sntpClock_: it stops listening before sntpClock_ is torn down
-    MainClockHost clock_host_;
-    TouchAreas touch_;
-    MainSkinWindow skin_window_;
     QSystemTrayIcon tray_icon_;
     TrayClicks tray_clicks_;
     QTimer icon_keeper_; // Timer2
-    SkinLoader loader_;
     MainMediaControlsHost media_controls_host_;
     MediaControls media_controls_;
     Movie movie_;

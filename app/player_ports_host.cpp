@@ -7,22 +7,11 @@
 #include "info/karaoke.h"
 #include "info/media_info.h"
 #include "playlist/form3.h"
-#include "skin/face_animator.h"
-#include "skin/speech_writer.h"
 #include "system/form4.h"
 
 #include <QFile>
 
 namespace qub {
-
-void MainPlayerPorts::apply_face_value(const QString& face, FaceMode mode) {
-    parts_.face.apply_face_value(face, mode == FaceMode::Restart ? SwitchMode::Restart
-                                                                 : SwitchMode::IfRunning);
-}
-
-void MainPlayerPorts::speak(const QString& text) {
-    parts_.speech.speak(text);
-}
 
 bool MainPlayerPorts::auto_play() const {
     return parts_.options.checked(Form4::Check2);

@@ -5,7 +5,6 @@
 
 namespace qub {
 
-class FaceAnimator;
 class Form3;
 class Form4;
 class Form9;
@@ -15,12 +14,11 @@ class Movie;
 class msgboxF;
 struct PlayerState;
 
-// The player's windows and readers as the ports of playback: the character's face and speech,
-// the auto-play option and the message box, the playlist window, the tag readers, the lyrics
-// and the movie window; and for the speech writer, its option and the scratch copy of a failed
-// load. It only keeps references, so it may be built before the parts it names.
-class MainPlayerPorts final : public Announcer,
-                              public LoadHost,
+// The player's windows and readers as the ports of playback: the auto-play option and the
+// message box, the playlist window, the tag readers, the lyrics and the movie window; and for
+// the speech writer, its option and the scratch copy of a failed load. It only keeps
+// references, so it may be built before the parts it names.
+class MainPlayerPorts final : public LoadHost,
                               public PlaylistPort,
                               public TagPort,
                               public LyricsPort,
@@ -29,8 +27,6 @@ class MainPlayerPorts final : public Announcer,
 public:
     struct Parts {
         PlayerState& state;
-        FaceAnimator& face;
-        SpeechWriter& speech;
         Form4& options;
         msgboxF& message_box;
         Form3& playlist;
@@ -41,10 +37,6 @@ public:
     };
     explicit MainPlayerPorts(const Parts& parts) : parts_(parts) {}
 
-    PlayerPorts ports() { return {*this, *this, *this, *this, *this, *this}; }
-
-    void apply_face_value(const QString& face, FaceMode mode) override;
-    void speak(const QString& text) override;
     bool auto_play() const override;
     void hide_message_box() override;
     void enter_single_file_mode() override;

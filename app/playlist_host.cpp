@@ -2,10 +2,9 @@
 
 #include "app/form1.h"
 #include "app/msgbox.h"
+#include "app/player_core.h"
 #include "app/popup_menus.h"
 #include "app/screen_units.h"
-#include "common/command_mailbox.h"
-#include "playback/playback.h"
 #include "skin/skin_install.h"
 #include "system/form10.h"
 #include "system/form4.h"
@@ -15,7 +14,7 @@
 namespace qub {
 
 void MainPlaylistHost::post(const QString& word) {
-    parts_.mailbox.post(word);
+    parts_.core.mailbox().post(word);
 }
 
 void MainPlaylistHost::set_playlist_item_enabled(bool on) {
@@ -39,7 +38,7 @@ double MainPlaylistHost::twips_per_pixel(const QWidget& window) const {
 }
 
 void MainPlaylistHost::mdload() {
-    parts_.playback.transport().mdload();
+    parts_.core.transport().mdload();
 }
 
 void MainPlaylistHost::install_skin_package(const QString& package) {

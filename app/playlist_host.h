@@ -5,11 +5,10 @@
 
 namespace qub {
 
-class CommandMailbox;
 class Form1;
 class Form4;
 class Form10;
-class Playback;
+class PlayerCore;
 class msgboxF;
 struct PopupMenus;
 
@@ -20,13 +19,12 @@ class MainPlaylistHost final : public Form3Host, public IntakeHost {
 public:
     struct Parts {
         PlayerState& state;
-        CommandMailbox& mailbox;
+        PlayerCore& core;
         PopupMenus& menus;
         Form1& main_window;
         Form4& options;
         Form10& zip_window;
         msgboxF& message_box;
-        Playback& playback;
     };
     explicit MainPlaylistHost(const Parts& parts) : parts_(parts) {}
 

@@ -97,10 +97,10 @@ protected:
 
 } // namespace
 
-Form3::Form3(PlayerState& state, Form3Host& host, std::unique_ptr<PlaylistDialogs> dialogs,
-             QWidget* parent)
+Form3::Form3(PlaylistStore& store, PlayerState& state, Form3Host& host,
+             std::unique_ptr<PlaylistDialogs> dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window), state_(state), host_(host), dialogs_(std::move(dialogs)),
-      store_(state.playback) {
+      store_(store) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("プレイリスト"));
     setAttribute(Qt::WA_QuitOnClose, false);

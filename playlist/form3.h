@@ -39,7 +39,7 @@ struct Form3Place {
     bool operator==(const Form3Place&) const = default;
 };
 
-// The playlist window `Form3` ("プレイリスト"): a thin view over the playlist store it owns.
+// The playlist window `Form3` ("プレイリスト"): a thin view over the player's playlist store.
 // Created hidden when the program starts and kept until it ends; "閉じる" and the close box
 // only hide it and drop the edits that were not applied (close() from the program just hides
 // it, keeping the lists). Its buttons post command words through the host:
@@ -47,7 +47,7 @@ struct Form3Place {
 class Form3 final : public QWidget {
     Q_OBJECT
 public:
-    Form3(PlayerState& state, Form3Host& host,
+    Form3(PlaylistStore& store, PlayerState& state, Form3Host& host,
           std::unique_ptr<PlaylistDialogs> dialogs = standard_playlist_dialogs(),
           QWidget* parent = nullptr);
     ~Form3() override;
@@ -101,7 +101,7 @@ private:
     PlayerState& state_;
     Form3Host& host_;
     std::unique_ptr<PlaylistDialogs> dialogs_;
-    PlaylistStore store_;
+    PlaylistStore& store_;
     Qt::MouseButton last_list_button_ = Qt::NoButton;
     // The normal place while the window is minimised or maximised, for the settings file.
     std::optional<Form3Place> normal_place_;

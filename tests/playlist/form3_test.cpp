@@ -124,7 +124,8 @@ protected:
     bool& filter_on = host.filter_on;
     double& twips_per_pixel = host.twips;
     ScriptedDialogs* dialogs = new ScriptedDialogs;
-    qub::Form3 form{state, host, std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
+    qub::PlaylistStore store{state.playback};
+    qub::Form3 form{store, state, host, std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
 
     QPushButton* button(const char* name) {
         auto* found = form.findChild<QPushButton*>(QString::fromLatin1(name));

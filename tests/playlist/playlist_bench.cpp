@@ -81,7 +81,9 @@ void time_filling(benchmark::State& state, const QString& list,
         state.PauseTiming();
         qub::PlayerState player;
         QuietHost host;
-        auto form = std::make_unique<qub::Form3>(player, host, std::make_unique<ChooseList>(list));
+        qub::PlaylistStore store(player.playback);
+        auto form =
+            std::make_unique<qub::Form3>(store, player, host, std::make_unique<ChooseList>(list));
         state.ResumeTiming();
         fill(*form);
         form->show_playlist(false);
