@@ -71,7 +71,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
            .intake = playlist_host_,
            .clock_words = clock_host_,
            .dialogs = *this}),
-      form3_(core_.playlist(), state_, playlist_host_), form10_(&form1_, &msgbox_),
+      form3_(core_.playlist(), state_.playback, playlist_host_), form10_(&form1_, &msgbox_),
       options_host_(state_, form1_, form3_, menus_, input_, movie_),
       form4_(state_, mixer_, core_.repeat(), options_host_, msgbox_, menus_.priority,
              time_server_names()),
@@ -79,7 +79,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                                                core_.repeat(), form4_, form11_),
       info_(state_.info, form8_),
       karaoke_host_(core_.media(), state_, real_time_source(), form4_, *menus_.tune, msgbox_),
-      karaoke_(state_, info_, form9_, karaoke_host_, real_time_source()),
+      karaoke_(state_.playback, state_.info, info_, form9_, karaoke_host_, real_time_source()),
       tray_clicks_(
           tray_icon_,
           {.state = state_, .form1 = form1_, .menus = menus_, .input = input_, .player = *this}),

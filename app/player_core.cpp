@@ -13,14 +13,14 @@ PlayerCore::PlayerCore(PlayerState& state, Services services, const Windows& win
       device_(std::move(services.engine)),
       media_(device_, state.playback, state.program, windows.lyrics), playlist_(state.playback),
       repeat_(state.playback), face_(services.time, windows.face, services.random),
-      speech_(state, services.time, windows.speech, windows.speech_host),
+      speech_(state.speech, state.skin, services.time, windows.speech, windows.speech_host),
       touch_(services.random, face_, speech_),
       loader_(state, skin_tables_, face_, touch_, windows.skin),
       playback_(
           media_, state, services.time, windows.views,
           {*this, windows.load, windows.playlist, windows.tags, windows.lyrics, windows.movie},
           playlist_, repeat_),
-      intake_(state, playlist_, windows.intake), sntp_(services.time, services.clock),
+      intake_(state.playback, playlist_, windows.intake), sntp_(services.time, services.clock),
       clock_sync_(sntp_, speech_, state.skin.adjust_texts) {
     register_playback_commands(dispatcher_, playback_, state.playback);
     register_intake_commands(dispatcher_, intake_, state.program, windows.dialogs);

@@ -18,10 +18,10 @@ QString text_after_tag(const QString& line) {
 
 } // namespace
 
-Karaoke::Karaoke(PlayerState& state, const MediaInfo& info, LyricsView& view, KaraokeHost& host,
-                 TimeSource& time)
-    : state_(state), info_(info), view_(view), host_(host), step_timer_(time.make_timer()),
-      marquee_timer_(time.make_timer()) {
+Karaoke::Karaoke(const PlaybackState& playback, TrackInfoState& track, const MediaInfo& info,
+                 LyricsView& view, KaraokeHost& host, TimeSource& time)
+    : playback_(playback), track_(track), info_(info), view_(view), host_(host),
+      step_timer_(time.make_timer()), marquee_timer_(time.make_timer()) {
     step_timer_->set_callback([this] { timer_tick(); });
     marquee_timer_->set_callback([this] { marquee_tick(); });
 }
@@ -37,7 +37,7 @@ void Karaoke::kasik() {
     next_text_.clear();
     ratio_ = 0;
     active_ = false;
-    state_.info.lyrics_mark = false;
+    track_.lyrics_mark = false;
     step_timer_->stop();
     view_.restore_window();
     colouring_ = false;
@@ -46,13 +46,13 @@ void Karaoke::kasik() {
     // A lyrics file beside the track, else the words a MIDI file carries.
     bool found = false;
     std::optional<LyricsText> text;
-    if (!host_.karaoke_off() && !state_.playback.current_file.isEmpty()) {
-        const QString path = lyrics_file_for(state_.playback.current_file);
+    if (!host_.karaoke_off() && !playback_.current_file.isEmpty()) {
+        const QString path = lyrics_file_for(playback_.current_file);
         if (!path.isEmpty()) {
             found = true;
             text = read_lyrics_text(path);
         } else {
-            text = midi_lyrics_of(state_.playback.current_file);
+            text = midi_lyrics_of(playback_.current_file);
             found = text.has_value();
         }
     }
@@ -68,7 +68,7 @@ void Karaoke::kasik() {
     view_.set_tall_layout(false);
     view_.show_window(host_.topmost());
     active_ = true;
-    state_.info.lyrics_mark = true;
+    track_.lyrics_mark = true;
 
     if (!text) {
         end_with_error();
@@ -104,7 +104,7 @@ void Karaoke::kasik() {
 
 void Karaoke::end_with_error() {
     active_ = false;
-    state_.info.lyrics_mark = false;
+    track_.lyrics_mark = false;
     view_.hide_window();
     lines_.clear();
     next_line_ = 0;
@@ -152,7 +152,7 @@ void Karaoke::read_next_timed_line() {
 void Karaoke::timer_tick() {
     // Stopped, the position cannot move; playing from stopped always loads the lyrics again,
     // which starts this timer anew.
-    if (state_.playback.play_state == PlayState::Stopped)
+    if (playback_.play_state == PlayState::Stopped)
         return;
     const qint64 position = host_.position_ms();
     step(position);

@@ -12,7 +12,8 @@ namespace qub {
 class MediaInfo;
 class Timer;
 class TimeSource;
-struct PlayerState;
+struct PlaybackState;
+struct TrackInfoState;
 
 // The lyrics window as the karaoke sees it. Form9 implements it; places and widths are the
 // window's pixels.
@@ -73,8 +74,8 @@ inline const QColor kSungColour(0, 255, 0);
 // ends, scaled by the speed setting.
 class Karaoke {
 public:
-    Karaoke(PlayerState& state, const MediaInfo& info, LyricsView& view, KaraokeHost& host,
-            TimeSource& time);
+    Karaoke(const PlaybackState& playback, TrackInfoState& track, const MediaInfo& info,
+            LyricsView& view, KaraokeHost& host, TimeSource& time);
     ~Karaoke();
     Karaoke(const Karaoke&) = delete;
     Karaoke& operator=(const Karaoke&) = delete;
@@ -123,7 +124,8 @@ private:
     void timer_tick();
     int next_step_ms(qint64 position_ms) const;
 
-    PlayerState& state_;
+    const PlaybackState& playback_;
+    TrackInfoState& track_;
     const MediaInfo& info_;
     LyricsView& view_;
     KaraokeHost& host_;

@@ -13,8 +13,8 @@ bool ends_with_upper(const QString& path, QStringView ending) {
 }
 } // namespace
 
-FileIntake::FileIntake(PlayerState& state, PlaylistStore& store, IntakeHost& host)
-    : state_(state), store_(store), host_(host) {}
+FileIntake::FileIntake(PlaybackState& playback, PlaylistStore& store, IntakeHost& host)
+    : playback_(playback), store_(store), host_(host) {}
 
 QString FileIntake::scan_pattern() const {
     return folder_scan_pattern(host_.extension_filter_on());
@@ -23,9 +23,9 @@ QString FileIntake::scan_pattern() const {
 // Both lists take the entries; the first loads as entry 0 of the new playlist.
 void FileIntake::start_playlist(const QStringList& entries) {
     store_.set_lists(entries);
-    state_.playback.current_file = entries.value(0);
-    state_.playback.current_file_name = file_name_part(state_.playback.current_file);
-    state_.playback.playlist_mode = true;
+    playback_.current_file = entries.value(0);
+    playback_.current_file_name = file_name_part(playback_.current_file);
+    playback_.playlist_mode = true;
 }
 
 void FileIntake::open_files(const QStringList& files) {
@@ -38,9 +38,9 @@ void FileIntake::open_files(const QStringList& files) {
         buttons.save = true;
         store_.set_buttons(buttons);
     } else {
-        state_.playback.current_file = files.first();
-        state_.playback.current_file_name = file_name_part(state_.playback.current_file);
-        state_.playback.playlist_mode = false;
+        playback_.current_file = files.first();
+        playback_.current_file_name = file_name_part(playback_.current_file);
+        playback_.playlist_mode = false;
     }
     host_.mdload();
 }
@@ -90,9 +90,9 @@ void FileIntake::load_paths(const QStringList& paths) {
         buttons.clear_all = false;
         if (QFileInfo(path).isFile()) {
             store_.set_buttons(buttons);
-            state_.playback.current_file = path;
-            state_.playback.current_file_name = file_name_part(path);
-            state_.playback.playlist_mode = false;
+            playback_.current_file = path;
+            playback_.current_file_name = file_name_part(path);
+            playback_.playlist_mode = false;
         } else {
             buttons.clear_all = true;
             store_.set_buttons(buttons);

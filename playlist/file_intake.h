@@ -27,7 +27,7 @@ public:
 // installers instead. Widget-free: dialogs and the loader come in through the host.
 class FileIntake {
 public:
-    FileIntake(PlayerState& state, PlaylistStore& store, IntakeHost& host);
+    FileIntake(PlaybackState& playback, PlaylistStore& store, IntakeHost& host);
 
     // `oppfile_s` after the dialog: the chosen files in the dialog's order (none: nothing).
     void open_files(const QStringList& files);
@@ -44,7 +44,7 @@ private:
     void start_playlist(const QStringList& entries);
     QString scan_pattern() const;
 
-    PlayerState& state_;
+    PlaybackState& playback_;
     PlaylistStore& store_;
     IntakeHost& host_;
 };

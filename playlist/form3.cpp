@@ -97,9 +97,9 @@ protected:
 
 } // namespace
 
-Form3::Form3(PlaylistStore& store, PlayerState& state, Form3Host& host,
+Form3::Form3(PlaylistStore& store, const PlaybackState& playback, Form3Host& host,
              std::unique_ptr<PlaylistDialogs> dialogs, QWidget* parent)
-    : QWidget(parent, Qt::Window), state_(state), host_(host), dialogs_(std::move(dialogs)),
+    : QWidget(parent, Qt::Window), playback_(playback), host_(host), dialogs_(std::move(dialogs)),
       store_(store) {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("プレイリスト"));
@@ -172,7 +172,7 @@ void Form3::set_topmost(bool topmost) {
 void Form3::highlight_current_row() {
     if (!isVisible())
         return;
-    const std::optional<int> row = store_.row_to_highlight(state_.playback.current_index);
+    const std::optional<int> row = store_.row_to_highlight(playback_.current_index);
     if (!row)
         return;
     list_->scrollToBottom();

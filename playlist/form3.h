@@ -47,7 +47,7 @@ struct Form3Place {
 class Form3 final : public QWidget {
     Q_OBJECT
 public:
-    Form3(PlaylistStore& store, PlayerState& state, Form3Host& host,
+    Form3(PlaylistStore& store, const PlaybackState& playback, Form3Host& host,
           std::unique_ptr<PlaylistDialogs> dialogs = standard_playlist_dialogs(),
           QWidget* parent = nullptr);
     ~Form3() override;
@@ -98,7 +98,7 @@ private:
     double twips_per_pixel() const;
     Form3Place place_of(const QRect& client) const;
 
-    PlayerState& state_;
+    const PlaybackState& playback_;
     Form3Host& host_;
     std::unique_ptr<PlaylistDialogs> dialogs_;
     PlaylistStore& store_;

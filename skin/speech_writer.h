@@ -29,7 +29,9 @@ class SpeechWriter {
 public:
     static constexpr int kStepMs = 40; // between two characters
 
-    SpeechWriter(PlayerState& state, TimeSource& time, SpeechView& view, SpeechHost& host);
+    // skin: while its error line is said, the scratch copy of the failed load is kept.
+    SpeechWriter(SpeechState& speech, const SkinState& skin, TimeSource& time, SpeechView& view,
+                 SpeechHost& host);
 
     // The one way to make the character talk: new text from its first character.
     void speak(const QString& text);
@@ -41,7 +43,8 @@ public:
 private:
     void step();
 
-    PlayerState& state_;
+    SpeechState& speech_;
+    const SkinState& skin_;
     SpeechView& view_;
     SpeechHost& host_;
     std::unique_ptr<Timer> timer_;

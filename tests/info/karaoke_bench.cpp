@@ -65,7 +65,7 @@ void BM_KaraokeStepWordTimingSmoothing(benchmark::State& state) {
     qub::Form9 window;
     BenchHost host;
     qub::test::SteppingTime time;
-    qub::Karaoke karaoke(player, info, window, host, time);
+    qub::Karaoke karaoke(player.playback, player.info, info, window, host, time);
     karaoke.kasik();
     qint64 position = 0;
     for (auto _ : state) {

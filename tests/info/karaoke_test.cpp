@@ -107,7 +107,7 @@ struct KaraokeRig {
     MediaInfo info{state.info, info_window};
     LyricsRecord view{time};
     PlayingHost host{time};
-    Karaoke karaoke{state, info, view, host, time};
+    Karaoke karaoke{state.playback, state.info, info, view, host, time};
 
     // Starts song.mp3 now, with the lyrics file of that name beside it.
     void play(const QByteArray& lyrics, const QString& name = "song.txt") {

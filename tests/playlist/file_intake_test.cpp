@@ -19,7 +19,7 @@ struct IntakeRig final : qub::IntakeHost {
     bool filter_on = true;
     QStringList events;
     std::function<void()> close_zip; // the open ZIP dialog's close, while one is open
-    qub::FileIntake intake{state, store, *this};
+    qub::FileIntake intake{state.playback, store, *this};
 
     bool extension_filter_on() const override { return filter_on; }
     void mdload() override { events << "load " + state.playback.current_file; }

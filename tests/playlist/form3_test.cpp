@@ -125,7 +125,7 @@ protected:
     double& twips_per_pixel = host.twips;
     ScriptedDialogs* dialogs = new ScriptedDialogs;
     qub::PlaylistStore store{state.playback};
-    qub::Form3 form{store, state, host, std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
+    qub::Form3 form{store, state.playback, host, std::unique_ptr<qub::PlaylistDialogs>(dialogs)};
 
     QPushButton* button(const char* name) {
         auto* found = form.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -82,8 +82,8 @@ void time_filling(benchmark::State& state, const QString& list,
         qub::PlayerState player;
         QuietHost host;
         qub::PlaylistStore store(player.playback);
-        auto form =
-            std::make_unique<qub::Form3>(store, player, host, std::make_unique<ChooseList>(list));
+        auto form = std::make_unique<qub::Form3>(store, player.playback, host,
+                                                 std::make_unique<ChooseList>(list));
         state.ResumeTiming();
         fill(*form);
         form->show_playlist(false);

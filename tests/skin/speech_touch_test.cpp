@@ -49,7 +49,7 @@ struct Character {
     ScriptedSpeechHost host;
     bool& instant = host.instant_on;
     qub::FaceAnimator face{time, image1, scripted};
-    qub::SpeechWriter writer{state, time, serihu, host};
+    qub::SpeechWriter writer{state.speech, state.skin, time, serihu, host};
 };
 
 constexpr int kStep = qub::SpeechWriter::kStepMs;
@@ -109,7 +109,7 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     RecordingSpeech serihu;
     ScriptedSpeechHost host;
     host.scratch = temp_dat;
-    qub::SpeechWriter writer{state, time, serihu, host};
+    qub::SpeechWriter writer{state.speech, state.skin, time, serihu, host};
     const auto make_scratch = [&] {
         QFile file(temp_dat);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

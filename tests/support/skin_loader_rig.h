@@ -30,7 +30,7 @@ struct SkinLoaderRig : SkinWindowHost {
     FaceAnimator face{time, face_view, system_random()};
     MainSpeechView speech_view{form1};
     PlainSpeechHost speech_host;
-    SpeechWriter speech{state, time, speech_view, speech_host};
+    SpeechWriter speech{state.speech, state.skin, time, speech_view, speech_host};
     TouchAreas touch{system_random(), face, speech};
     MainSkinWindow window{state, form1, form2, *this};
     SkinLoader loader{state, tables, face, touch, window};

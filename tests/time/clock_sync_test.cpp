@@ -25,7 +25,7 @@ protected:
     qub::test::SteppingTime time;
     NoSpeechView view;
     qub::test::PlainSpeechHost speech_host;
-    qub::SpeechWriter speech{state, time, view, speech_host};
+    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_host};
     qub::test::FakeSystemClock clock;
     qub::SNTPControl sntp{time, clock};
     qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};

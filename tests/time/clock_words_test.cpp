@@ -39,7 +39,7 @@ struct ClockWords : ::testing::Test {
     qub::test::SteppingTime time;
     NoSpeechView view;
     qub::test::PlainSpeechHost speech_host;
-    qub::SpeechWriter speech{state, time, view, speech_host};
+    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_host};
     NoFaceView face_view;
     qub::test::ScriptedRandom random;
     qub::FaceAnimator face{time, face_view, random};
