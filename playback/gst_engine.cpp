@@ -23,6 +23,8 @@
 #include <gst/video/video.h>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace qub {
 
@@ -39,10 +41,12 @@ constexpr qint64 kStillPositionMs = 3000;
 constexpr qint64 kLengthScanLimit = 256ll << 20;
 
 // The low band the beat finding hears: the first bands of a spectrum of this many, in windows
-// of this length.
-constexpr int kSpectrumBands = 256;
-constexpr guint kLowBands = 2;
+// of this length, handed to the UI thread this many at a time (the sound server plays about
+// 200 ms behind what the analyser has seen, so a batch still comes before its beats sound).
+constexpr int kSpectrumBands = 128;
+constexpr guint kLowBands = 1;
 constexpr guint64 kLowBandWindowNs = 20 * GST_MSECOND;
+constexpr std::size_t kLowBandBatch = 4;
 
 // playbin flags: video and audio, no subtitles or visualisation; our video sink converts and
 // scales itself, so playbin adds no converter in front of it.
@@ -172,6 +176,11 @@ GstElement* make_low_band_meter() {
     return bin;
 }
 
+struct LowBandWindow {
+    qint64 middle_ms; // of the window, in stream time
+    double db;
+};
+
 // The mean power of a spectrum message's low bands, in decibels.
 std::optional<double> low_band_db(const GstStructure* spectrum) {
     const GValue* magnitude = gst_structure_get_value(spectrum, "magnitude");
@@ -184,6 +193,20 @@ std::optional<double> low_band_db(const GstStructure* spectrum) {
     for (guint i = 0; i < bands; ++i)
         power += std::pow(10.0, g_value_get_float(gst_value_list_get_value(magnitude, i)) / 10.0);
     return 10.0 * std::log10(std::max(power / bands, 1e-30));
+}
+
+// A spectrum message as the beat finding hears it.
+std::optional<LowBandWindow> low_band_window(const GstStructure* spectrum) {
+    GstClockTime start = GST_CLOCK_TIME_NONE;
+    GstClockTime duration = GST_CLOCK_TIME_NONE;
+    if (!gst_structure_get_clock_time(spectrum, "stream-time", &start) ||
+        !gst_structure_get_clock_time(spectrum, "duration", &duration) ||
+        !GST_CLOCK_TIME_IS_VALID(start) || !GST_CLOCK_TIME_IS_VALID(duration))
+        return std::nullopt;
+    const std::optional<double> db = low_band_db(spectrum);
+    if (!db)
+        return std::nullopt;
+    return LowBandWindow{to_ms(gint64(start + duration / 2)), *db};
 }
 
 struct MappedFrame {
@@ -253,6 +276,10 @@ struct GstEngine::Item {
     qint64 aiff_offset = 0; // streaming thread only
     QByteArray soundfont;   // "" leaves fluiddec to its own search
     std::atomic<bool> drain_pending{false};
+    // The analyser's windows, read in the streaming thread and taken by the UI thread in
+    // batches, so that the UI thread wakes a few times a second for them and not fifty.
+    std::mutex low_band_mutex;
+    std::vector<LowBandWindow> low_band_windows;
 
     // Runs: the stretch from the start, or from a seek, to the next seek. Each has a number (the
     // seek event's; a fresh one for the start). A sink's end of stream is stamped with the run
@@ -288,15 +315,41 @@ struct GstEngine::Item {
     QRect destination;
     QPointer<VideoSurface> surface;
 
-    static GstBusSyncReply on_bus_message(GstBus*, GstMessage*, gpointer data) {
+    static GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
         auto* item = static_cast<Item*>(data);
-        if (!item->drain_pending.exchange(true)) {
-            GstEngine* engine = item->engine;
-            const quint64 gen = item->generation;
-            QMetaObject::invokeMethod(
-                engine, [engine, gen] { engine->drain_bus(gen); }, Qt::QueuedConnection);
+        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ELEMENT && item->low_band &&
+            GST_MESSAGE_SRC(message) == GST_OBJECT(item->low_band)) {
+            if (item->keep_low_band(gst_message_get_structure(message)))
+                item->wake_ui();
+            return GST_BUS_DROP;
         }
+        item->wake_ui();
         return GST_BUS_PASS;
+    }
+
+    // Keeps a window of the analyser; true when a batch is ready for the UI thread.
+    bool keep_low_band(const GstStructure* spectrum) {
+        const std::optional<LowBandWindow> window = low_band_window(spectrum);
+        if (!window)
+            return false;
+        std::lock_guard lock(low_band_mutex);
+        low_band_windows.push_back(*window);
+        return low_band_windows.size() >= kLowBandBatch;
+    }
+
+    std::vector<LowBandWindow> take_low_band() {
+        std::lock_guard lock(low_band_mutex);
+        return std::exchange(low_band_windows, {});
+    }
+
+    // Asks the UI thread to read the bus, once until it has.
+    void wake_ui() {
+        if (drain_pending.exchange(true))
+            return;
+        GstEngine* engine_now = engine;
+        const quint64 gen = generation;
+        QMetaObject::invokeMethod(
+            engine_now, [engine_now, gen] { engine_now->drain_bus(gen); }, Qt::QueuedConnection);
     }
 
     void start_run(guint32 number) {
@@ -601,6 +654,11 @@ void GstEngine::drain_bus(quint64 generation) {
         handle_message(item, message);
         gst_message_unref(message);
     }
+    const std::vector<LowBandWindow> windows = item.take_low_band();
+    if (low_band_listener_) {
+        for (const LowBandWindow& window : windows)
+            low_band_listener_->low_band(window.middle_ms, window.db);
+    }
 }
 
 void GstEngine::handle_message(Item& item, GstMessage* message) {
@@ -630,9 +688,7 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
             << "GStreamer warning:" << message_text(message, &gst_message_parse_warning);
         break;
     case GST_MESSAGE_ELEMENT:
-        if (GST_MESSAGE_SRC(message) == GST_OBJECT(item.low_band)) {
-            report_low_band(message);
-        } else if (gst_is_missing_plugin_message(message)) {
+        if (gst_is_missing_plugin_message(message)) {
             gchar* description = gst_missing_plugin_message_get_description(message);
             gchar* detail = gst_missing_plugin_message_get_installer_detail(message);
             QString package = package_for_missing_plugin(QString::fromUtf8(detail));
@@ -652,18 +708,6 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
     default:
         break;
     }
-}
-
-void GstEngine::report_low_band(GstMessage* message) {
-    const GstStructure* spectrum = gst_message_get_structure(message);
-    GstClockTime start = GST_CLOCK_TIME_NONE;
-    GstClockTime duration = GST_CLOCK_TIME_NONE;
-    if (!low_band_listener_ || !gst_structure_get_clock_time(spectrum, "stream-time", &start) ||
-        !gst_structure_get_clock_time(spectrum, "duration", &duration) ||
-        !GST_CLOCK_TIME_IS_VALID(start) || !GST_CLOCK_TIME_IS_VALID(duration))
-        return;
-    if (const std::optional<double> db = low_band_db(spectrum))
-        low_band_listener_->low_band(to_ms(gint64(start + duration / 2)), *db);
 }
 
 void GstEngine::listen_to_low_band(LowBandListener* listener) {

@@ -48,7 +48,6 @@ private:
     void drain_bus(quint64 generation);
     void handle_message(Item& item, GstMessage* message);
     void deliver_frame(quint64 generation);
-    void report_low_band(GstMessage* message);
 
     std::thread warm_up_;
     std::unique_ptr<Item> item_;
