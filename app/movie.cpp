@@ -115,7 +115,7 @@ void Movie::setup(QSize picture, bool full_screen_step) {
     }
     form5_.picture_box()->setGeometry(layout.picture);
     QApplication::processEvents();
-    fm5pic();
+    fm5pic(layout.window);
     cells_.movie_window_flag = true;
     if (full_screen_step && cells_.full_screen_flag) {
         show_full_screen();
@@ -145,11 +145,11 @@ void Movie::close_movie_window() {
     cells_.movie_window_flag = false;
 }
 
-void Movie::fm5pic() {
+void Movie::fm5pic(QSize window) {
     const QString scratch = state_.program.places.user_file(QStringLiteral("mvwin.dat"));
     QFile::remove(scratch);
     form5_.set_frame({});
-    const QImage frame = compose_movie_frame(pieces(), form5_.size());
+    const QImage frame = compose_movie_frame(pieces(), window);
     // The frame goes through its scratch file; when the folder cannot take it, it is shown as
     // drawn.
     QImage shown;
@@ -157,6 +157,7 @@ void Movie::fm5pic() {
         shown = frame;
     form5_.hide();
     QApplication::processEvents();
+    form5_.resize(window); // a late answer to an earlier size may have come meanwhile
     const bool shaped = state_.options.movie_shaping_off == 0;
     if (shaped)
         form5_.setMask(shape_region(shown));
@@ -211,7 +212,7 @@ void Movie::skin_loaded() {
                              pieces()[size_t(MoviePiece::Ornament)].width());
     form5_.resize(layout.window);
     form5_.picture_box()->setGeometry(layout.picture);
-    fm5pic();
+    fm5pic(layout.window);
 }
 
 void Movie::show_cursor() {

@@ -44,9 +44,11 @@ public:
     // Hides the movie window and forgets it: the next picture is placed afresh.
     void close_movie_window();
     bool window_shown() const { return cells_.movie_window_flag; }
-    // fm5pic: the frame drawn for the window's size, saved to mvwin.dat and shown from there, and
-    // the window cut along the mask colour unless movie shaping is off.
-    void fm5pic();
+    // fm5pic: the frame drawn for the window's new size, saved to mvwin.dat and shown from there,
+    // and the window cut along the mask colour unless movie shaping is off. The size is the one
+    // just asked for: until the window system has answered, the window may still report an
+    // older one.
+    void fm5pic(QSize window);
     void full_screen_on();  // "8"
     void full_screen_off(); // "9"
     // A skin was loaded: a movie window in use shows again, widened for the new ornament, and
