@@ -32,7 +32,7 @@ gst-launch-1.0 -q audiotestsrc num-buffers=6000 samplesperbuffer=441 wave=ticks 
   sine-periods-per-tick=8 tick-interval=500000000 \
   ! audio/x-raw,rate=44100,channels=2 ! lamemp3enc ! filesink location="$work/clicks.mp3"
 for option in 0 1; do
-  cp -r "$build/dist" "$work/player-$option"
+  program_copy "$build/dist" "$work/player-$option"
   printf 'beat=%s\r\nsleep=0\r\n' "$option" >"$work/player-$option/character.ini"
 done
 

@@ -1,5 +1,6 @@
-# CPU figures of a running process, for the bench scripts (sourced, not run).
-# cpu_percent uses the measuring window `window` (seconds) of the script that sources it.
+# CPU figures of a running process and a clean copy of the program, for the bench scripts
+# (sourced, not run). cpu_percent uses the measuring window `window` (seconds) of the script
+# that sources it.
 
 # CPU time (ns) of all threads of a process so far.
 cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'; }
@@ -20,4 +21,12 @@ median() {
   printf '%s\n' "$@" | sort -g |
     awk '{ v[NR] = $1 } END { m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
                               printf "%+.2f\n", m }'
+}
+
+# A copy of the built program folder $1 at $2 without what a run of the player writes beside it:
+# ./run.sh leaves its settings there, and they name the build's own skin by its full path.
+program_copy() {
+  cp -r "$1" "$2"
+  rm -f "$2"/config.ini "$2"/default.m3u "$2"/character.ini "$2"/temp.dat "$2"/mvwin.dat \
+    "$2"/version.txt
 }

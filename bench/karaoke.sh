@@ -27,7 +27,7 @@ window=20
 
 # Two program folders and two media folders: the same MP3, with and without lyrics.
 for run in plain lyrics; do
-  cp -r "$build/dist" "$work/player-$run"
+  program_copy "$build/dist" "$work/player-$run"
   mkdir -p "$work/media-$run"
 done
 gst-launch-1.0 -q audiotestsrc num-buffers=6000 samplesperbuffer=441 wave=sine freq=440 \

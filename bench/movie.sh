@@ -34,7 +34,7 @@ window=20
 # The player from a copy of the program folder, the file on its command line (which plays it).
 measure_player() {
   rm -rf "$work/program"
-  cp -r "$build/dist" "$work/program"
+  program_copy "$build/dist" "$work/program"
   "$work/program/QUBmp" "$movie" >/dev/null 2>&1 &
   pids+=($!)
   local pid=$!
