@@ -35,6 +35,7 @@ QAction* PopupMenus::posting(QMenu* menu, const char16_t* caption, const char16_
     QAction* action = menu->addAction(QString::fromUtf16(caption));
     const QString command = QString::fromUtf16(word);
     action->setProperty(kWordProperty, command);
+    action->setEnabled(false); // until refresh_enabled() finds an action for the word
     QObject::connect(action, &QAction::triggered, action,
                      [this, command] { player_.post_word(command); });
     return action;
@@ -116,9 +117,6 @@ PopupMenus::PopupMenus(QWidget* owner, PlayerActions& player) : player_(player) 
     priority_normal = own(priority, u"通常", u"priority_normal");
     priority_low = own(priority, u"低い", u"priority_low");
     make_choice(priority, {priority_high, priority_normal, priority_low}, priority_normal);
-
-    refresh_enabled();
-    mci_st->setEnabled(false); // enabled while a track plays or pauses
 }
 
 void PopupMenus::set_transport_items_visible(bool visible) {

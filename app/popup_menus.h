@@ -12,9 +12,10 @@ class QWidget;
 namespace qub {
 
 // The program's pop-up menus; they all belong to the loading window Form2 and none shows as a
-// menu bar. Items that post a command word post it through the player; an item whose word has
-// no action yet stays disabled. Items with an action of their own are
-// reachable by pointer and connected by the player.
+// menu bar. Items that post a command word post it through the player; they start disabled, and
+// refresh_enabled() enables those whose word has an action. The menus are built before the
+// player's actions, so the player calls it once they are registered. Items with an action of
+// their own are reachable by pointer and connected by the player.
 struct PopupMenus {
     PopupMenus(QWidget* owner, PlayerActions& player);
 

@@ -44,6 +44,7 @@ struct MainWindowFixture {
     qub::MainInput input{state, cells, form1, form2, menus, player};
 
     MainWindowFixture() {
+        menus.refresh_enabled();
         state.program.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
         form1.resize(300, 280);
         form1.move(100, 120);
