@@ -4,6 +4,7 @@
 #include "playback/aiff_source.h"
 #include "playback/asf_length.h"
 #include "playback/log.h"
+#include "playback/low_band_probe.h"
 #include "playback/missing_parts.h"
 #include "playback/mpeg_audio_frames.h"
 #include "playback/mpeg_video_frames.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <atomic>
-#include <cmath>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
@@ -39,14 +39,6 @@ constexpr qint64 kCorkedSilenceMs = 150;
 constexpr qint64 kStillPositionMs = 3000;
 // Files up to this size are read through when their length is an estimate.
 constexpr qint64 kLengthScanLimit = 256ll << 20;
-
-// The low band the beat finding hears: the first bands of a spectrum of this many, in windows
-// of this length, handed to the UI thread this many at a time (the sound server plays about
-// 200 ms behind what the analyser has seen, so a batch still comes before its beats sound).
-constexpr int kSpectrumBands = 128;
-constexpr guint kLowBands = 1;
-constexpr guint64 kLowBandWindowNs = 20 * GST_MSECOND;
-constexpr std::size_t kLowBandBatch = 4;
 
 // playbin flags: video and audio, no subtitles or visualisation; our video sink converts and
 // scales itself, so playbin adds no converter in front of it.
@@ -159,56 +151,6 @@ GstElement* make_audio_sink() {
     return GST_ELEMENT(gst_object_ref_sink(fake));
 }
 
-// The audio filter that measures the low band: a spectrum analyser, which passes the sound
-// through untouched, with its messages off until someone listens. Its first bands hold the bass
-// (about 0-170 Hz at 44.1 or 48 kHz). nullptr when the plugin is missing.
-GstElement* make_low_band_meter() {
-    GError* parse_error = nullptr;
-    const QByteArray description =
-        "spectrum name=lowband post-messages=false bands=" + QByteArray::number(kSpectrumBands) +
-        " threshold=-90 interval=" + QByteArray::number(kLowBandWindowNs);
-    GstElement* bin = gst_parse_bin_from_description(description.constData(), TRUE, &parse_error);
-    if (!bin) {
-        qCWarning(lcPlayback) << "no beat finding:" << (parse_error ? parse_error->message : "")
-                              << "(Debian package gstreamer1.0-plugins-good)";
-        g_clear_error(&parse_error);
-    }
-    return bin;
-}
-
-struct LowBandWindow {
-    qint64 middle_ms; // of the window, in stream time
-    double db;
-};
-
-// The mean power of a spectrum message's low bands, in decibels.
-std::optional<double> low_band_db(const GstStructure* spectrum) {
-    const GValue* magnitude = gst_structure_get_value(spectrum, "magnitude");
-    if (!magnitude || !GST_VALUE_HOLDS_LIST(magnitude))
-        return std::nullopt;
-    const guint bands = std::min(gst_value_list_get_size(magnitude), kLowBands);
-    if (bands == 0)
-        return std::nullopt;
-    double power = 0;
-    for (guint i = 0; i < bands; ++i)
-        power += std::pow(10.0, g_value_get_float(gst_value_list_get_value(magnitude, i)) / 10.0);
-    return 10.0 * std::log10(std::max(power / bands, 1e-30));
-}
-
-// A spectrum message as the beat finding hears it.
-std::optional<LowBandWindow> low_band_window(const GstStructure* spectrum) {
-    GstClockTime start = GST_CLOCK_TIME_NONE;
-    GstClockTime duration = GST_CLOCK_TIME_NONE;
-    if (!gst_structure_get_clock_time(spectrum, "stream-time", &start) ||
-        !gst_structure_get_clock_time(spectrum, "duration", &duration) ||
-        !GST_CLOCK_TIME_IS_VALID(start) || !GST_CLOCK_TIME_IS_VALID(duration))
-        return std::nullopt;
-    const std::optional<double> db = low_band_db(spectrum);
-    if (!db)
-        return std::nullopt;
-    return LowBandWindow{to_ms(gint64(start + duration / 2)), *db};
-}
-
 struct MappedFrame {
     GstSample* sample;
     GstVideoFrame frame;
@@ -269,17 +211,13 @@ struct GstEngine::Item {
     GstElement* pipeline = nullptr;
     GstBus* bus = nullptr;
     GstElement* video_caps = nullptr; // the capsfilter that sets the picture's size
-    GstElement* low_band = nullptr;   // the spectrum analyser of the audio filter
     GstElement* audio_sink = nullptr;
 
     std::unique_ptr<AiffWavStream> aiff;
     qint64 aiff_offset = 0; // streaming thread only
     QByteArray soundfont;   // "" leaves fluiddec to its own search
     std::atomic<bool> drain_pending{false};
-    // The analyser's windows, read in the streaming thread and taken by the UI thread in
-    // batches, so that the UI thread wakes a few times a second for them and not fifty.
-    std::mutex low_band_mutex;
-    std::vector<LowBandWindow> low_band_windows;
+    std::unique_ptr<LowBandProbe> low_band; // on the audio sink; kept until the pipeline stops
 
     // Runs: the stretch from the start, or from a seek, to the next seek. Each has a number (the
     // seek event's; a fresh one for the start). A sink's end of stream is stamped with the run
@@ -315,31 +253,9 @@ struct GstEngine::Item {
     QRect destination;
     QPointer<VideoSurface> surface;
 
-    static GstBusSyncReply on_bus_message(GstBus*, GstMessage* message, gpointer data) {
-        auto* item = static_cast<Item*>(data);
-        if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ELEMENT && item->low_band &&
-            GST_MESSAGE_SRC(message) == GST_OBJECT(item->low_band)) {
-            if (item->keep_low_band(gst_message_get_structure(message)))
-                item->wake_ui();
-            return GST_BUS_DROP;
-        }
-        item->wake_ui();
+    static GstBusSyncReply on_bus_message(GstBus*, GstMessage*, gpointer data) {
+        static_cast<Item*>(data)->wake_ui();
         return GST_BUS_PASS;
-    }
-
-    // Keeps a window of the analyser; true when a batch is ready for the UI thread.
-    bool keep_low_band(const GstStructure* spectrum) {
-        const std::optional<LowBandWindow> window = low_band_window(spectrum);
-        if (!window)
-            return false;
-        std::lock_guard lock(low_band_mutex);
-        low_band_windows.push_back(*window);
-        return low_band_windows.size() >= kLowBandBatch;
-    }
-
-    std::vector<LowBandWindow> take_low_band() {
-        std::lock_guard lock(low_band_mutex);
-        return std::exchange(low_band_windows, {});
     }
 
     // Asks the UI thread to read the bus, once until it has.
@@ -540,12 +456,9 @@ bool GstEngine::open(const QString& path) {
 
     g_free(uri);
     g_object_set(playbin, "volume", volume_, nullptr);
-    if (GstElement* meter = make_low_band_meter()) {
-        item.low_band = gst_bin_get_by_name(GST_BIN(meter), "lowband");
-        gst_object_unref(item.low_band); // the bin keeps it alive
-        g_object_set(item.low_band, "post-messages", low_band_listener_ != nullptr, nullptr);
-        g_object_set(playbin, "audio-filter", meter, nullptr);
-    }
+    item.low_band = std::make_unique<LowBandProbe>(audio_sink, [&item] { item.wake_ui(); });
+    if (low_band_listener_)
+        item.low_band->attach();
     if (GstElement* video_sink = item.make_video_sink()) {
         item.watch_sink(video_sink, item.video_pad);
         g_object_set(playbin, "video-sink", video_sink, nullptr);
@@ -654,9 +567,8 @@ void GstEngine::drain_bus(quint64 generation) {
         handle_message(item, message);
         gst_message_unref(message);
     }
-    const std::vector<LowBandWindow> windows = item.take_low_band();
-    if (low_band_listener_) {
-        for (const LowBandWindow& window : windows)
+    if (low_band_listener_ && item.low_band) {
+        for (const LowBandMeter::Window& window : item.low_band->take())
             low_band_listener_->low_band(window.middle_ms, window.db);
     }
 }
@@ -712,8 +624,12 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
 
 void GstEngine::listen_to_low_band(LowBandListener* listener) {
     low_band_listener_ = listener;
-    if (item_ && item_->low_band)
-        g_object_set(item_->low_band, "post-messages", listener != nullptr, nullptr);
+    if (!item_ || !item_->low_band)
+        return;
+    if (listener)
+        item_->low_band->attach();
+    else
+        item_->low_band->detach();
 }
 
 void GstEngine::set_volume(double volume) {

@@ -1,4 +1,5 @@
 #include "playback/beat_finder.h"
+#include "playback/low_band_meter.h"
 
 #include <QString>
 #include <cmath>
@@ -51,21 +52,26 @@ struct Heard {
     std::vector<double> tempo; // after each window
 };
 
-// Measures the track in windows, as the pipeline's level element does, and feeds the finder.
+// Measures the track as the player does (its low band, 10 ms buffers at a time) and feeds the
+// finder.
 Heard listen(const Track& track) {
+    qub::LowBandMeter meter;
+    meter.start(kRate);
     qub::BeatFinder finder;
     Heard heard;
-    const int per_window = kRate * kWindowMs / 1000;
-    for (int start = 0; start + kWindowMs <= track.length_ms; start += kWindowMs) {
-        double sum = 0;
-        for (int i = 0; i < per_window; ++i) {
-            const double v = track.sample(double(start) / 1000 + double(i) / kRate);
-            sum += v * v;
+    constexpr int kBufferMs = 10;
+    std::vector<float> buffer(kRate * kBufferMs / 1000);
+    std::vector<qub::LowBandMeter::Window> windows;
+    for (int start = 0; start < track.length_ms; start += kBufferMs) {
+        for (std::size_t i = 0; i < buffer.size(); ++i)
+            buffer[i] = float(track.sample(double(start) / 1000 + double(i) / kRate));
+        windows.clear();
+        meter.add(buffer, qint64(start) * 1000000, windows);
+        for (const qub::LowBandMeter::Window& window : windows) {
+            if (const auto beat = finder.feed(window.middle_ms, window.db))
+                heard.beats.push_back(*beat);
+            heard.tempo.push_back(finder.tempo_bpm());
         }
-        const double db = 10 * std::log10(std::max(sum / per_window, 1e-20));
-        if (const auto beat = finder.feed(start + kWindowMs / 2, db))
-            heard.beats.push_back(*beat);
-        heard.tempo.push_back(finder.tempo_bpm());
     }
     return heard;
 }
@@ -100,8 +106,8 @@ TEST(BeatFinder, NoBeatsInASteadyToneOrSilence) {
     };
     for (const Track& track : quiet) {
         const Heard heard = listen(track);
-        EXPECT_TRUE(heard.beats.empty()) << heard.beats.size() << " beats, first at "
-                                         << heard.beats.front();
+        EXPECT_TRUE(heard.beats.empty())
+            << heard.beats.size() << " beats, first at " << heard.beats.front();
         EXPECT_EQ(heard.tempo.back(), 0);
     }
 }
