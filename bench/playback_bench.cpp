@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     NoView view;
     QuietPlayer quiet;
     quiet.ops = &ops;
-    qub::Transport transport(ops, state, view, qub::real_time_source(),
+    qub::Transport transport(ops, {state.playback, state.info, state.skin, state.program.places},
+                             view, qub::real_time_source(),
                              {quiet, quiet, quiet, quiet, lyrics, quiet}, quiet, quiet);
     std::unique_ptr<qub::VideoSurface> surface;
     if (picture) {

@@ -2,7 +2,7 @@
 
 namespace qub {
 
-Playback::Playback(MediaOps& ops, PlayerState& state, TimeSource& time, const Views& views,
+Playback::Playback(MediaOps& ops, const TransportState& state, TimeSource& time, const Views& views,
                    const PlayerPorts& ports, PlaylistStore& playlist, RepeatControls& repeat)
     : transport_(ops, state, views.transport, time, ports, *this, *this),
       tracks_(ops, state.playback, transport_, playlist, repeat, views.tracks),

@@ -19,7 +19,7 @@ public:
         TrackButtonsView& tracks;
         SeekBarView& seek_bar;
     };
-    Playback(MediaOps& ops, PlayerState& state, TimeSource& time, const Views& views,
+    Playback(MediaOps& ops, const TransportState& state, TimeSource& time, const Views& views,
              const PlayerPorts& ports, PlaylistStore& playlist, RepeatControls& repeat);
     Playback(const Playback&) = delete;
     Playback& operator=(const Playback&) = delete;

@@ -21,8 +21,9 @@ bool stopped_or_paused(PlayState play_state) {
 
 } // namespace
 
-Transport::Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time,
-                     const PlayerPorts& ports, SeekBarPort& seek_bar, TrackEnd& track_end)
+Transport::Transport(MediaOps& ops, const TransportState& state, TransportView& view,
+                     TimeSource& time, const PlayerPorts& ports, SeekBarPort& seek_bar,
+                     TrackEnd& track_end)
     : ops_(ops), state_(state), view_(view), ports_(ports), seek_bar_(seek_bar),
       track_end_(track_end), play_timer_(time.make_timer()) {
     play_timer_->set_callback([this] { play_timer_tick(); });
@@ -74,7 +75,7 @@ bool Transport::close_and_load(bool allow_retry) {
     ports_.host.hide_message_box();
     ports_.lyrics.hide_window();
     if (allow_retry)
-        QFile::remove(state_.program.places.user_file(QStringLiteral("temp.dat")));
+        QFile::remove(state_.places.user_file(QStringLiteral("temp.dat")));
     disable_play_timer();
     const bool loaded = ops_.media_load(state_.playback.current_file, allow_retry);
     seek_bar_.reset();

@@ -54,13 +54,21 @@ public:
     virtual void end_of_track() = 0;
 };
 
+// The records the transport touches.
+struct TransportState {
+    PlaybackState& playback;
+    TrackInfoState& info;     // the MIDI title, found for the title line
+    const SkinState& skin;    // the event faces and lines, the time display's style
+    const FilePlaces& places; // where a retried load's temporary file lies
+};
+
 // Loading and the play, pause and stop buttons: `mdload`, `errl`, the press and release
 // handlers and the play timer `mcit`. Widget-free; the window forwards its events here, and
 // the rest of the player is reached through the ports.
 // Every handler re-reads the player state, since handlers of the same window interleave.
 class Transport {
 public:
-    Transport(MediaOps& ops, PlayerState& state, TransportView& view, TimeSource& time,
+    Transport(MediaOps& ops, const TransportState& state, TransportView& view, TimeSource& time,
               const PlayerPorts& ports, SeekBarPort& seek_bar, TrackEnd& track_end);
     ~Transport();
 
@@ -122,7 +130,7 @@ public:
 
 private:
     MediaOps& ops_;
-    PlayerState& state_;
+    const TransportState state_;
     TransportView& view_;
     PlayerPorts ports_;
     SeekBarPort& seek_bar_;

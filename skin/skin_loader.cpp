@@ -28,12 +28,12 @@ template <class... Fs> Overloaded(Fs...) -> Overloaded<Fs...>;
 
 } // namespace
 
-SkinLoader::SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face,
+SkinLoader::SkinLoader(const SkinLoaderState& state, SkinTables& tables, FaceAnimator& face,
                        TouchAreas& touch, SkinWindow& window)
     : state_(state), tables_(tables), face_(face), touch_(touch), window_(window) {}
 
 QString SkinLoader::default_skin_path() const {
-    return state_.program.places.program_file(QStringLiteral("skin/default/default.qsf"));
+    return state_.places.program_file(QStringLiteral("skin/default/default.qsf"));
 }
 
 void SkinLoader::reset() {

@@ -70,14 +70,21 @@ public:
     virtual void end_program() = 0;
 };
 
+// The records the skin loader touches.
+struct SkinLoaderState {
+    SkinState& skin;
+    const PlaybackState& playback; // the track length the time display shows after a load
+    const FilePlaces& places;      // where the default skin lies
+};
+
 // The skin loader `chrtou`: resets what a skin sets afresh, finds and checks the skin file
 // (falling back to the default skin), applies every directive in file order, and hands over
 // to the window shaping. The player state's skin file path and name name the file to load
 // and, afterwards, the file actually loaded.
 class SkinLoader {
 public:
-    SkinLoader(PlayerState& state, SkinTables& tables, FaceAnimator& face, TouchAreas& touch,
-               SkinWindow& window);
+    SkinLoader(const SkinLoaderState& state, SkinTables& tables, FaceAnimator& face,
+               TouchAreas& touch, SkinWindow& window);
 
     void chrtou();
     // The skin the user chose: loaded while the loading window shows; a failed load falls back
@@ -97,7 +104,7 @@ private:
     void load_error();
     void finish();
 
-    PlayerState& state_;
+    const SkinLoaderState state_;
     SkinTables& tables_;
     FaceAnimator& face_;
     TouchAreas& touch_;

@@ -13,9 +13,9 @@
 
 namespace qub {
 
-Form11::Form11(PlayerState& state, QWidget* options_dialog)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
-      options_dialog_(options_dialog) {
+Form11::Form11(OptionState& options, const FilePlaces& places, QWidget* options_dialog)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), options_(options),
+      places_(places), options_dialog_(options_dialog) {
     setObjectName(QStringLiteral("Form11"));
     setWindowTitle(QStringLiteral("関連付け"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -56,9 +56,8 @@ Form11::Form11(PlayerState& state, QWidget* options_dialog)
 
 int Form11::flag(int index) const {
     return index < kMediaAssociationBoxes
-               ? state_.options.media_association_flags[std::size_t(index)]
-               : state_.options
-                     .system_association_flags[std::size_t(index - kMediaAssociationBoxes)];
+               ? options_.media_association_flags[std::size_t(index)]
+               : options_.system_association_flags[std::size_t(index - kMediaAssociationBoxes)];
 }
 
 bool Form11::box(int index) const {
@@ -74,7 +73,7 @@ bool Form11::apply_enabled() const {
 }
 
 void Form11::box_clicked() {
-    if (state_.options.association_loading)
+    if (options_.association_loading)
         return;
     bool differs = false;
     for (int i = 0; i < kAssociationBoxes; ++i)
@@ -91,8 +90,7 @@ void Form11::open_dialog() {
 }
 
 void Form11::apply() {
-    XdgAssociations layer(user_xdg_folders(),
-                          state_.program.places.program_file(QStringLiteral("QUBmp")));
+    XdgAssociations layer(user_xdg_folders(), places_.program_file(QStringLiteral("QUBmp")));
     for (int i = 0; i < kAssociationBoxes; ++i) {
         if (box(i) == (flag(i) != 0))
             continue;
@@ -104,10 +102,9 @@ void Form11::apply() {
     for (int i = 0; i < kAssociationBoxes; ++i) {
         const int value = box(i) ? 1 : 0;
         if (i < kMediaAssociationBoxes)
-            state_.options.media_association_flags[std::size_t(i)] = value;
+            options_.media_association_flags[std::size_t(i)] = value;
         else
-            state_.options.system_association_flags[std::size_t(i - kMediaAssociationBoxes)] =
-                value;
+            options_.system_association_flags[std::size_t(i - kMediaAssociationBoxes)] = value;
     }
     command1_->setEnabled(false);
     close_dialog();

@@ -19,7 +19,7 @@ namespace qub {
 class Form11 final : public QWidget {
     Q_OBJECT
 public:
-    Form11(PlayerState& state, QWidget* options_dialog);
+    Form11(OptionState& options, const FilePlaces& places, QWidget* options_dialog);
 
     // "関連付け" of the options dialog.
     void open_dialog();
@@ -40,7 +40,8 @@ private:
     int flag(int index) const;
     void box_clicked();
 
-    PlayerState& state_;
+    OptionState& options_;
+    const FilePlaces& places_;
     QWidget* options_dialog_;
     std::array<QCheckBox*, kAssociationBoxes> boxes_{};
     QPushButton* command1_ = nullptr; // "決定"

@@ -58,11 +58,12 @@ QGroupBox* choice_frame(QWidget* parent, const QString& title, const QString& na
 
 } // namespace
 
-Form4::Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host& host,
-             MessageBoxes& program_box, QMenu* priority_menu, const QStringList& time_servers)
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), state_(state),
-      repeat_(repeat), host_(host), priority_menu_(priority_menu),
-      volume_(mixer, state.options, *this, program_box, standard_box_) {
+Form4::Form4(OptionState& options, const FilePlaces& places, Mixer& mixer, RepeatControls& repeat,
+             Form4Host& host, MessageBoxes& program_box, QMenu* priority_menu,
+             const QStringList& time_servers)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), options_(options),
+      places_(places), repeat_(repeat), host_(host), priority_menu_(priority_menu),
+      volume_(mixer, options, *this, program_box, standard_box_) {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(QStringLiteral("オプション"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -186,10 +187,10 @@ QWidget* Form4::build_clock() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(choice_frame(row, QStringLiteral("曜日"), QStringLiteral("Option3"), option3_,
                                    {QStringLiteral("英語"), QStringLiteral("日本語")},
-                                   [this](int i) { state_.options.weekday_language = i; }));
+                                   [this](int i) { options_.weekday_language = i; }));
     layout->addWidget(choice_frame(row, QStringLiteral("時刻"), QStringLiteral("Option4"), option4_,
                                    {QStringLiteral("24時間表記"), QStringLiteral("12時間表記")},
-                                   [this](int i) { state_.options.hour_style = i; }));
+                                   [this](int i) { options_.hour_style = i; }));
     return row;
 }
 
@@ -269,7 +270,7 @@ void Form4::shortcut_clicked(bool on) {
     if (label2_.isEmpty())
         return;
     if (on)
-        create_desktop_shortcut(label2_, state_.program.places.program_folder(), kExecutable);
+        create_desktop_shortcut(label2_, places_.program_folder(), kExecutable);
     else
         delete_desktop_shortcut(label2_, kExecutable);
 }

@@ -60,8 +60,8 @@ public:
 
     // program_box is the program's own message box; priority_menu pops up under "優先度：通常";
     // time_servers fill the time server box.
-    Form4(PlayerState& state, Mixer& mixer, RepeatControls& repeat, Form4Host& host,
-          MessageBoxes& program_box, QMenu* priority_menu = nullptr,
+    Form4(OptionState& options, const FilePlaces& places, Mixer& mixer, RepeatControls& repeat,
+          Form4Host& host, MessageBoxes& program_box, QMenu* priority_menu = nullptr,
           const QStringList& time_servers = {});
     ~Form4() override;
 
@@ -104,7 +104,8 @@ private:
     // "デスクトップにショートカット作成" changed: the launcher is made or deleted.
     void shortcut_clicked(bool on);
 
-    PlayerState& state_;
+    OptionState& options_;
+    const FilePlaces& places_;
     RepeatControls& repeat_;
     Form4Host& host_;
     QMenu* priority_menu_;

@@ -9,9 +9,10 @@ class ClockSync;
 class Dispatcher;
 class FaceAnimator;
 class SpeechWriter;
-struct PlayerState;
+struct OptionState;
+struct SkinState;
 
-// What the clock words read besides the player state.
+// What the clock words read besides the options and the skin's texts.
 class ClockWordsHost {
 public:
     virtual ~ClockWordsHost() = default;
@@ -21,7 +22,8 @@ public:
 
 // "2" and "3": the character tells the time or the date with the skin's texts and face;
 // "128": it names the time server and the clock is set from it.
-void register_clock_commands(Dispatcher& dispatcher, const PlayerState& state, FaceAnimator& face,
-                             SpeechWriter& speech, ClockSync& sync, const ClockWordsHost& host);
+void register_clock_commands(Dispatcher& dispatcher, const OptionState& options,
+                             const SkinState& skin, FaceAnimator& face, SpeechWriter& speech,
+                             ClockSync& sync, const ClockWordsHost& host);
 
 } // namespace qub

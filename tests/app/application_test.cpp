@@ -57,10 +57,10 @@ protected:
         });
         closer.start(20);
         act();
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 400)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A posted word has run once the mailbox's deferral is off (a message box holds the
+        // action in an event loop of its own).
+        ASSERT_TRUE(wait_for([this] { return !player->mailbox().pending(); }));
+        QApplication::processEvents(); // what the action left for the event loop
     }
 
     qub::test::ProgramFolder folder;

@@ -108,7 +108,7 @@ protected:
     RecordingTrackView track_view;
     RecordingSeekView seek_view;
     Playback playback{player.ops,
-                      player.state,
+                      player.transport_state(),
                       player.time,
                       {view, track_view, seek_view},
                       {record, record, store_port, record, record, record},

@@ -50,8 +50,8 @@ protected:
     ScriptedPlayer player;
     RecordingView view;
     RecordingPorts record{player.state, view};
-    Transport transport{player.ops,     player.state, view,  player.time,
-                        record.ports(), record,       record};
+    Transport transport{
+        player.ops, player.transport_state(), view, player.time, record.ports(), record, record};
     QString tone;
 };
 

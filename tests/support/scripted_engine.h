@@ -6,6 +6,7 @@
 #include "playback/media_engine.h"
 #include "playback/media_ops.h"
 #include "playback/player_ports.h"
+#include "playback/transport.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/stepping_time.h"
 
@@ -81,6 +82,10 @@ public:
     // An empty file `name` in the folder, scripted with this length and picture; its path.
     QString add(const QString& name, qint64 length_ms, QSize picture = {});
     qint64 position() { return ops.media_position(); }
+    // The records of `state` a transport touches.
+    TransportState transport_state() {
+        return {state.playback, state.info, state.skin, state.program.places};
+    }
 
     SteppingTime time;
 

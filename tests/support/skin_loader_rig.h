@@ -33,7 +33,8 @@ struct SkinLoaderRig : SkinWindowHost {
     SpeechWriter speech{state.speech, state.skin, time, speech_view, speech_host};
     TouchAreas touch{system_random(), face, speech};
     MainSkinWindow window{state, form1, form2, *this};
-    SkinLoader loader{state, tables, face, touch, window};
+    SkinLoader loader{
+        {state.skin, state.playback, state.program.places}, tables, face, touch, window};
 
     void show_message(const QString& text, int style, const QString& title) override {
         messages << QStringLiteral("%1|%2|%3").arg(text).arg(style).arg(title);

@@ -25,7 +25,7 @@ constexpr int kSkinPackageBox = 10;
 
 class Associations : public ::testing::Test {
 protected:
-    Associations() : form(state, nullptr) {
+    Associations() : form(state.options, state.program.places, nullptr) {
         state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/player folder"));
     }
 

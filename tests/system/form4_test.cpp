@@ -39,7 +39,7 @@ class Form4Test : public ::testing::Test {
 protected:
     explicit Form4Test(const QString& server = {})
         : mixer(std::chrono::milliseconds(500), server), repeat(state.playback),
-          form(state, mixer, repeat, host, program) {}
+          form(state.options, state.program.places, mixer, repeat, host, program) {}
 
     template <class W> W* child(const QString& name) {
         W* widget = form.findChild<W*>(name);

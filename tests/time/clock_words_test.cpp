@@ -51,7 +51,8 @@ struct ClockWords : ::testing::Test {
     qub::Dispatcher dispatcher{mailbox};
 
     ClockWords() {
-        qub::register_clock_commands(dispatcher, state, face, speech, sync, host);
+        qub::register_clock_commands(dispatcher, state.options, state.skin, face, speech, sync,
+                                     host);
         state.skin.time_texts = {QStringLiteral("今は"), QStringLiteral("だよ")};
         state.skin.date_texts = {QStringLiteral("今日は"), QStringLiteral("です")};
         state.skin.adjust_texts = {QStringLiteral("「"), QStringLiteral("」に聞くね")};
