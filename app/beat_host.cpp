@@ -5,7 +5,6 @@
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
 
-#include <optional>
 
 namespace qub {
 
@@ -21,33 +20,25 @@ BeatHost::BeatHost(MediaEngine& engine, FaceAnimator& face, const PlayerState& s
 
 BeatHost::~BeatHost() {
     if (enabled_)
-        engine_.listen_to_low_band(nullptr);
+        engine_.listen_to_beats(nullptr);
 }
 
 void BeatHost::set_enabled(bool on) {
     enabled_ = on;
-    engine_.listen_to_low_band(on ? this : nullptr);
-    finder_.reset();
+    engine_.listen_to_beats(on ? this : nullptr);
     pending_.clear();
     due_->stop();
 }
 
-void BeatHost::low_band(qint64 window_ms, double level_db) {
-    const bool playing = state_.playback.play_state == PlayState::Playing;
-    if (!playing || !hearing_) {
-        finder_.reset(); // what came before a pause or stop is not this music's tempo
+void BeatHost::beat(qint64 at_ms) {
+    if (state_.playback.play_state != PlayState::Playing || skin_.beat_face.isEmpty()) {
         pending_.clear();
-    }
-    hearing_ = playing;
-
-    if (!playing || skin_.beat_face.isEmpty())
         return;
-    if (const std::optional<qint64> beat = finder_.feed(window_ms, level_db)) {
-        pending_.push_back(*beat);
-        // The engine is in the middle of its messages: the position is asked afterwards.
-        if (!due_->is_active())
-            due_->start_once(0);
     }
+    pending_.push_back(at_ms);
+    // The engine is in the middle of its messages: the position is asked afterwards.
+    if (!due_->is_active())
+        due_->start_once(0);
 }
 
 void BeatHost::beat_due() {

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -281,11 +282,13 @@ void Form1::dropEvent(QDropEvent* event) {
     Q_EMIT paths_dropped(paths);
 }
 
-void Form1::paintEvent(QPaintEvent*) {
+void Form1::paintEvent(QPaintEvent* event) {
     if (background_.isNull())
         return;
+    // Only what needs painting: a face frame repaints a small part of a large background.
+    const QRect dirty = event->rect();
     QPainter painter(this);
-    painter.drawPixmap(0, 0, background_);
+    painter.drawPixmap(dirty.topLeft(), background_, dirty);
 }
 
 } // namespace qub

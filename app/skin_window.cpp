@@ -56,6 +56,9 @@ void set_point_size(QFont& font, double points) {
 
 void MainFaceView::show(const QPixmap& picture) {
     QLabel* face = form1_.face();
+    // An opaque picture covers the whole face: the background beneath it need not be painted
+    // for each frame.
+    face->setAttribute(Qt::WA_OpaquePaintEvent, !picture.isNull() && !picture.hasAlphaChannel());
     face->setPixmap(picture);
     if (!picture.isNull())
         face->resize(picture.deviceIndependentSize().toSize());

@@ -3,8 +3,8 @@
 #include "common/startup_trace.h"
 #include "playback/aiff_source.h"
 #include "playback/asf_length.h"
+#include "playback/beat_probe.h"
 #include "playback/log.h"
-#include "playback/low_band_probe.h"
 #include "playback/missing_parts.h"
 #include "playback/mpeg_audio_frames.h"
 #include "playback/mpeg_video_frames.h"
@@ -217,7 +217,7 @@ struct GstEngine::Item {
     qint64 aiff_offset = 0; // streaming thread only
     QByteArray soundfont;   // "" leaves fluiddec to its own search
     std::atomic<bool> drain_pending{false};
-    std::unique_ptr<LowBandProbe> low_band; // on the audio sink; kept until the pipeline stops
+    std::unique_ptr<BeatProbe> beats; // on the audio sink; kept until the pipeline stops
 
     // Runs: the stretch from the start, or from a seek, to the next seek. Each has a number (the
     // seek event's; a fresh one for the start). A sink's end of stream is stamped with the run
@@ -456,9 +456,9 @@ bool GstEngine::open(const QString& path) {
 
     g_free(uri);
     g_object_set(playbin, "volume", volume_, nullptr);
-    item.low_band = std::make_unique<LowBandProbe>(audio_sink, [&item] { item.wake_ui(); });
-    if (low_band_listener_)
-        item.low_band->attach();
+    item.beats = std::make_unique<BeatProbe>(audio_sink, [&item] { item.wake_ui(); });
+    if (beat_listener_)
+        item.beats->attach();
     if (GstElement* video_sink = item.make_video_sink()) {
         item.watch_sink(video_sink, item.video_pad);
         g_object_set(playbin, "video-sink", video_sink, nullptr);
@@ -567,9 +567,9 @@ void GstEngine::drain_bus(quint64 generation) {
         handle_message(item, message);
         gst_message_unref(message);
     }
-    if (low_band_listener_ && item.low_band) {
-        for (const LowBandMeter::Window& window : item.low_band->take())
-            low_band_listener_->low_band(window.middle_ms, window.db);
+    if (beat_listener_ && item.beats) {
+        for (const qint64 beat : item.beats->take())
+            beat_listener_->beat(beat);
     }
 }
 
@@ -622,14 +622,14 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
     }
 }
 
-void GstEngine::listen_to_low_band(LowBandListener* listener) {
-    low_band_listener_ = listener;
-    if (!item_ || !item_->low_band)
+void GstEngine::listen_to_beats(BeatListener* listener) {
+    beat_listener_ = listener;
+    if (!item_ || !item_->beats)
         return;
     if (listener)
-        item_->low_band->attach();
+        item_->beats->attach();
     else
-        item_->low_band->detach();
+        item_->beats->detach();
 }
 
 void GstEngine::set_volume(double volume) {

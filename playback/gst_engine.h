@@ -35,7 +35,7 @@ public:
     bool show_on(VideoSurface* surface) override;
     bool set_destination(const QRect& rect) override;
     void warm_up() override;
-    void listen_to_low_band(LowBandListener* listener) override;
+    void listen_to_beats(BeatListener* listener) override;
     void set_volume(double volume) override;
 
 private:
@@ -54,7 +54,7 @@ private:
     quint64 generation_ = 0;
     State state_ = State::Closed;
     QString failure_;
-    LowBandListener* low_band_listener_ = nullptr;
+    BeatListener* beat_listener_ = nullptr;
     double volume_ = 1.0;
 };
 

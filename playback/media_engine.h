@@ -8,13 +8,13 @@ namespace qub {
 
 class VideoSurface;
 
-// Hears the low band of the sound that plays, window by window, on the UI thread.
-class LowBandListener {
+// Hears the beats of the sound that plays, on the UI thread. They are found from the sound on
+// its way to the speaker, so each comes a little before it is heard.
+class BeatListener {
 public:
-    virtual ~LowBandListener() = default;
-    // window_ms: the middle of a short window in stream milliseconds; level_db: the window's
-    // mean power in decibels (0 dB is full scale; silence is far below -100).
-    virtual void low_band(qint64 window_ms, double level_db) = 0;
+    virtual ~BeatListener() = default;
+    // at_ms: the stream time at which the beat sounds.
+    virtual void beat(qint64 at_ms) = 0;
 };
 
 // What the command-string device drives: at most one item at a time. Every call comes from the UI
@@ -58,9 +58,10 @@ public:
     virtual bool set_destination(const QRect& rect) = 0;
 
     // These two hold for the open item and every item opened after it, and need none open.
-    // The low band of the sound goes to listener while the item plays; nullptr stops the
-    // measuring's reports (the engine does not own the listener).
-    virtual void listen_to_low_band(LowBandListener* listener) = 0;
+    // The beats of the sound go to listener while the item plays; nullptr stops the beat
+    // finding (the engine does not own the listener). A pause, a stop or a seek starts the
+    // finding afresh: what came before is not the music's tempo.
+    virtual void listen_to_beats(BeatListener* listener) = 0;
     // The stream's own loudness, 0 (silent) to 1 (as recorded); the device mixer stays as it is.
     virtual void set_volume(double volume) = 0;
 };

@@ -46,10 +46,10 @@ public:
     bool seek(qint64 ms) override;
     bool show_on(VideoSurface* surface) override;
     bool set_destination(const QRect& rect) override;
-    void listen_to_low_band(LowBandListener* listener) override { low_band_listener = listener; }
+    void listen_to_beats(BeatListener* listener) override { beat_listener = listener; }
     void set_volume(double level) override { volume = level; }
 
-    LowBandListener* low_band_listener = nullptr;
+    BeatListener* beat_listener = nullptr;
     double volume = 1.0;
 
 private:

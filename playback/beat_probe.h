@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/beat_finder.h"
 #include "playback/low_band_meter.h"
 
 #include <atomic>
@@ -11,28 +12,28 @@
 
 namespace qub {
 
-// Hears the low band of the sound on its way into the audio sink: a probe on the sink's pad
-// mixes each buffer to mono and measures it in the streaming thread. The probe is on the pad
-// only while attached, so nothing is measured while nobody listens. The windows wait until the
-// UI thread takes them; `ready` is called from the streaming thread when a batch is waiting,
-// so that the UI thread wakes a few times a second for them and not fifty.
+// Finds the beats of the sound on its way into the audio sink: a probe on the sink's pad mixes
+// each buffer to mono, measures its low band and feeds the beat finder, all in the streaming
+// thread. The probe is on the pad only while attached, so nothing runs while nobody listens.
+// The beats wait until the UI thread takes them; `ready` is called from the streaming thread
+// when one is found, so that the UI thread wakes only for beats.
 //
 // The owner keeps the probe until the pipeline is stopped (the streaming threads joined).
-class LowBandProbe {
+class BeatProbe {
 public:
     // Mixes interleaved frames of one sample format to mono floats in [-1, 1].
     using Mix = void (*)(const guint8* data, std::size_t frames, int channels,
                          std::vector<float>& mono);
 
-    LowBandProbe(GstElement* sink, std::function<void()> ready);
-    ~LowBandProbe();
-    LowBandProbe(const LowBandProbe&) = delete;
-    LowBandProbe& operator=(const LowBandProbe&) = delete;
+    BeatProbe(GstElement* sink, std::function<void()> ready);
+    ~BeatProbe();
+    BeatProbe(const BeatProbe&) = delete;
+    BeatProbe& operator=(const BeatProbe&) = delete;
 
     // UI thread.
     void attach();
     void detach();
-    std::vector<LowBandMeter::Window> take();
+    std::vector<qint64> take(); // the stream times of the beats found since the last take
 
 private:
     static GstPadProbeReturn on_data(GstPad* pad, GstPadProbeInfo* info, gpointer data);
@@ -50,11 +51,13 @@ private:
     Mix mix_ = nullptr; // nullptr: a format not measured
     GstSegment segment_;
     LowBandMeter meter_;
+    BeatFinder finder_;
+    gint64 last_buffer_us_ = 0; // monotonic time of the last buffer measured
     std::vector<float> mono_;
-    std::vector<LowBandMeter::Window> done_;
+    std::vector<LowBandMeter::Window> windows_;
 
     std::mutex mutex_;
-    std::vector<LowBandMeter::Window> windows_;
+    std::vector<qint64> beats_;
 };
 
 } // namespace qub

@@ -1,8 +1,9 @@
-#include "playback/low_band_probe.h"
+#include "playback/beat_probe.h"
 
 #include "playback/log.h"
 
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -10,7 +11,8 @@ namespace qub {
 
 namespace {
 
-constexpr std::size_t kBatch = 4; // windows of 20 ms: the UI thread hears them 80 ms at a time
+// Buffers further apart than this in time came across a pause or a stop.
+constexpr gint64 kPauseUs = 500000;
 
 // Mixes interleaved samples of one type to mono floats in [-1, 1].
 template <typename Sample>
@@ -28,7 +30,7 @@ void mix(const guint8* data, std::size_t frames, int channels, double scale, dou
 }
 
 // The reader of the sample formats a sound sink is usually given; nullptr for the others.
-LowBandProbe::Mix mixer_for(GstAudioFormat format) {
+BeatProbe::Mix mixer_for(GstAudioFormat format) {
     using Frames = std::vector<float>;
     switch (format) {
     case GST_AUDIO_FORMAT_S16:
@@ -60,28 +62,28 @@ LowBandProbe::Mix mixer_for(GstAudioFormat format) {
 
 } // namespace
 
-LowBandProbe::LowBandProbe(GstElement* sink, std::function<void()> ready)
+BeatProbe::BeatProbe(GstElement* sink, std::function<void()> ready)
     : pad_(gst_element_get_static_pad(sink, "sink")), ready_(std::move(ready)) {
     gst_audio_info_init(&info_);
     gst_segment_init(&segment_, GST_FORMAT_TIME);
 }
 
-LowBandProbe::~LowBandProbe() {
+BeatProbe::~BeatProbe() {
     detach();
     if (pad_)
         gst_object_unref(pad_);
 }
 
-void LowBandProbe::attach() {
+void BeatProbe::attach() {
     if (!pad_ || probe_ != 0)
         return;
     fresh_ = true;
     probe_ = gst_pad_add_probe(
         pad_, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
-        &LowBandProbe::on_data, this, nullptr);
+        &BeatProbe::on_data, this, nullptr);
 }
 
-void LowBandProbe::detach() {
+void BeatProbe::detach() {
     if (probe_ == 0)
         return;
     gst_pad_remove_probe(pad_, probe_);
@@ -89,15 +91,16 @@ void LowBandProbe::detach() {
     take();
 }
 
-std::vector<LowBandMeter::Window> LowBandProbe::take() {
+std::vector<qint64> BeatProbe::take() {
     std::lock_guard lock(mutex_);
-    return std::exchange(windows_, {});
+    return std::exchange(beats_, {});
 }
 
-GstPadProbeReturn LowBandProbe::on_data(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
-    auto* self = static_cast<LowBandProbe*>(data);
+GstPadProbeReturn BeatProbe::on_data(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+    auto* self = static_cast<BeatProbe*>(data);
     if (self->fresh_.exchange(false)) {
         // Attached while the stream ran: its format and segment went by before.
+        self->finder_.reset();
         if (GstCaps* caps = gst_pad_get_current_caps(pad)) {
             self->take_format(caps);
             gst_caps_unref(caps);
@@ -122,7 +125,7 @@ GstPadProbeReturn LowBandProbe::on_data(GstPad* pad, GstPadProbeInfo* info, gpoi
     return GST_PAD_PROBE_OK;
 }
 
-void LowBandProbe::take_format(const GstCaps* caps) {
+void BeatProbe::take_format(const GstCaps* caps) {
     mix_ = nullptr;
     if (gst_audio_info_from_caps(&info_, caps) &&
         GST_AUDIO_INFO_LAYOUT(&info_) == GST_AUDIO_LAYOUT_INTERLEAVED &&
@@ -136,14 +139,14 @@ void LowBandProbe::take_format(const GstCaps* caps) {
     meter_.start(mix_ ? GST_AUDIO_INFO_RATE(&info_) : 0);
 }
 
-void LowBandProbe::take_segment(const GstEvent* event) {
+void BeatProbe::take_segment(const GstEvent* event) {
     const GstSegment* segment = nullptr;
     gst_event_parse_segment(const_cast<GstEvent*>(event), &segment);
     if (segment && segment->format == GST_FORMAT_TIME)
         gst_segment_copy_into(segment, &segment_);
 }
 
-void LowBandProbe::measure(GstBuffer* buffer) {
+void BeatProbe::measure(GstBuffer* buffer) {
     if (!mix_ || !GST_BUFFER_PTS_IS_VALID(buffer))
         return;
     const guint64 start =
@@ -156,17 +159,21 @@ void LowBandProbe::measure(GstBuffer* buffer) {
     mix_(map.data, map.size / std::size_t(GST_AUDIO_INFO_BPF(&info_)),
          GST_AUDIO_INFO_CHANNELS(&info_), mono_);
     gst_buffer_unmap(buffer, &map);
-    done_.clear();
-    meter_.add(mono_, qint64(start), done_);
-    if (done_.empty())
-        return;
-    bool batch_ready = false;
-    {
-        std::lock_guard lock(mutex_);
-        windows_.insert(windows_.end(), done_.begin(), done_.end());
-        batch_ready = windows_.size() >= kBatch;
+    const gint64 now = g_get_monotonic_time();
+    if (now - last_buffer_us_ > kPauseUs)
+        finder_.reset();
+    last_buffer_us_ = now;
+    windows_.clear();
+    meter_.add(mono_, qint64(start), windows_);
+    bool found = false;
+    for (const LowBandMeter::Window& window : windows_) {
+        if (const std::optional<qint64> beat = finder_.feed(window.middle_ms, window.db)) {
+            std::lock_guard lock(mutex_);
+            beats_.push_back(*beat);
+            found = true;
+        }
     }
-    if (batch_ready)
+    if (found)
         ready_();
 }
 
