@@ -25,7 +25,11 @@ export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
 export XDG_CACHE_HOME="$HOME/.cache" XDG_STATE_HOME="$HOME/.local/state"
 mkdir -p "$HOME/Desktop" "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_CACHE_HOME"
 chmod 700 "$XDG_RUNTIME_DIR"
-unset DBUS_SESSION_BUS_ADDRESS PULSE_SERVER
+unset PULSE_SERVER
+# No session bus unless a test starts its own: with no address at all, D-Bus would start one
+# bus on the shared X server for every suite of the run (autolaunch), and a test connecting
+# while another suite's launch raced it could wait for its answer forever.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 
 # X server on the first free display number.
 display=90
