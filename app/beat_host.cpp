@@ -5,7 +5,6 @@
 #include "skin/face_animator.h"
 #include "skin/skin_loader.h"
 
-
 namespace qub {
 
 namespace {
