@@ -33,10 +33,9 @@ protected:
                       u"!"_s, u"wavenc"_s, u"!"_s, u"filesink"_s, u"location="_s + song});
         ASSERT_TRUE(encode.waitForFinished(30000));
         ASSERT_EQ(encode.exitCode(), 0);
-        for (const char16_t* name : {u"nod1.png", u"nod2.png"})
-            nods.push_back(QImage(folder.file(u"skin/default/"_s + name))
-                               .convertToFormat(QImage::Format_RGB32));
-        ASSERT_FALSE(nods.front().isNull());
+        // The nod's first frame, the dip on the beat; the second one stays until the next beat.
+        dip = QImage(folder.file(u"skin/default/nod1.png"_s)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(dip.isNull());
 
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{1, {song}});
         ASSERT_TRUE(player->start());
@@ -47,8 +46,8 @@ protected:
             20000));
     }
 
-    // Whether the window shows a nodding frame where the face is: the pixels of the frame
-    // that are not the mask colour, read from the window on the X server.
+    // Whether the window shows the dip where the face is: the pixels of the frame that are not
+    // the mask colour, read from the window on the X server.
     bool nodding() {
         const QPoint at = face->mapTo(&player->form1(), QPoint(0, 0));
         const QImage shown =
@@ -56,24 +55,20 @@ protected:
                 ->grabWindow(player->form1().winId(), at.x(), at.y(), face->width(), face->height())
                 .toImage()
                 .convertToFormat(QImage::Format_RGB32);
-        for (const QImage& nod : nods) {
-            if (shown.size() != nod.size())
-                return false;
-            qint64 same = 0;
-            qint64 drawn = 0;
-            for (int y = 0; y < nod.height(); y += 2) {
-                for (int x = 0; x < nod.width(); x += 2) {
-                    const QRgb pixel = nod.pixel(x, y) & 0xFFFFFF;
-                    if (pixel == 0x804040)
-                        continue;
-                    ++drawn;
-                    same += (shown.pixel(x, y) & 0xFFFFFF) == pixel;
-                }
+        if (shown.size() != dip.size())
+            return false;
+        qint64 same = 0;
+        qint64 drawn = 0;
+        for (int y = 0; y < dip.height(); y += 2) {
+            for (int x = 0; x < dip.width(); x += 2) {
+                const QRgb pixel = dip.pixel(x, y) & 0xFFFFFF;
+                if (pixel == 0x804040)
+                    continue;
+                ++drawn;
+                same += (shown.pixel(x, y) & 0xFFFFFF) == pixel;
             }
-            if (drawn > 0 && same * 100 >= drawn * 97)
-                return true;
         }
-        return false;
+        return drawn > 0 && same * 100 >= drawn * 97;
     }
 
     // Watches the face for ms: the times (ms from now) at which a nod began.
@@ -94,7 +89,7 @@ protected:
 
     qub::test::ProgramFolder folder;
     QString song;
-    std::vector<QImage> nods;
+    QImage dip;
     std::unique_ptr<qub::Application> player;
     QLabel* face = nullptr;
 };
