@@ -109,6 +109,8 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
             [this](int area) { core_.touch().double_click(area); });
     // The session ending closes the player like any other close, so nothing is lost.
     connect(qApp, &QGuiApplication::commitDataRequest, this, &Application::shutdown);
+    connect(&form3_.store(), &PlaylistStore::applied_changed, this,
+            [this] { core_.device().warm_up_for(form3_.store().applied()); });
     wire_transport();
     wire_information();
     wire_lyrics();

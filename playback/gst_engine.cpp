@@ -15,12 +15,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <algorithm>
 #include <atomic>
 #include <gst/app/gstappsink.h>
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <gst/video/video.h>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -55,6 +57,13 @@ bool gst_ready(QString* why) {
             return text;
         }
         gst_pb_utils_init();
+        // MPEG audio goes to mpg123, not to the libav decoder that shares its rank and wins by
+        // name: the libav plugin brings some 30 MB of libraries into the process.
+        if (GstPluginFeature* mpg123 =
+                gst_registry_lookup_feature(gst_registry_get(), "mpg123audiodec")) {
+            gst_plugin_feature_set_rank(mpg123, GST_RANK_PRIMARY);
+            gst_object_unref(mpg123);
+        }
         startup_mark("GStreamer started");
         return QString();
     }();
@@ -77,6 +86,26 @@ QString message_text(GstMessage* message, void (*parse)(GstMessage*, GError**, g
 
 qint64 to_ms(gint64 ns) {
     return ns / GST_MSECOND;
+}
+
+void load_plugins(std::initializer_list<const char*> names) {
+    QString why;
+    if (!gst_ready(&why))
+        return;
+    for (const char* name : names) {
+        if (GstPlugin* plugin = gst_plugin_load_by_name(name))
+            gst_object_unref(plugin);
+    }
+}
+
+// Whether playing the file takes the libav plugin: every format but those whose decoders live
+// in the plugins of the common warm-up (and MIDI, which has its own), judged by the ending.
+bool needs_libav(const QString& path) {
+    using namespace Qt::StringLiterals;
+    static const QStringList kOwnDecoders = {u"wav"_s, u"mp1"_s,  u"mp2"_s, u"mp3"_s,  u"ogg"_s,
+                                             u"au"_s,  u"snd"_s,  u"aif"_s, u"aiff"_s, u"aifc"_s,
+                                             u"mid"_s, u"midi"_s, u"rmi"_s};
+    return !kOwnDecoders.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
 // A sink of this factory that opens its output (left ready), or nullptr.
@@ -395,27 +424,28 @@ struct GstEngine::Item {
 GstEngine::GstEngine(QObject* parent) : QObject(parent) {}
 
 GstEngine::~GstEngine() {
-    if (warm_up_.joinable())
-        warm_up_.join();
+    for (std::thread* loading : {&warm_up_, &libav_warm_up_}) {
+        if (loading->joinable())
+            loading->join();
+    }
 }
 
 // Loading a decoder's plugin the first time costs up to 0.7 s (the libav one most), which would
-// be silence between two tracks: the plugins of the common formats are loaded beforehand, on a
-// thread of their own. The player asks for it once its first window is up.
+// be silence between two tracks: the plugins are loaded beforehand, on a thread of their own.
 void GstEngine::warm_up() {
     if (warm_up_.joinable())
         return;
     warm_up_ = std::thread([] {
-        QString why;
-        if (!gst_ready(&why))
-            return;
-        for (const char* name : {"playback", "typefindfunctions", "coreelements", "pulseaudio",
-                                 "audioconvert", "audioresample", "volume", "wavparse",
-                                 "audioparsers", "libav", "ogg", "vorbis", "asf", "mpg123"}) {
-            if (GstPlugin* plugin = gst_plugin_load_by_name(name))
-                gst_object_unref(plugin);
-        }
+        load_plugins({"playback", "typefindfunctions", "coreelements", "pulseaudio", "audioconvert",
+                      "audioresample", "volume", "wavparse", "audioparsers", "ogg", "vorbis", "asf",
+                      "mpg123"});
     });
+}
+
+void GstEngine::warm_up_for(const QStringList& paths) {
+    if (libav_warm_up_.joinable() || std::none_of(paths.cbegin(), paths.cend(), &needs_libav))
+        return;
+    libav_warm_up_ = std::thread([] { load_plugins({"libav"}); });
 }
 
 bool GstEngine::fail(const QString& path, const QString& why) {

@@ -35,6 +35,7 @@ public:
     bool show_on(VideoSurface* surface) override;
     bool set_destination(const QRect& rect) override;
     void warm_up() override;
+    void warm_up_for(const QStringList& paths) override;
     void listen_to_beats(BeatListener* listener) override;
     void set_volume(double volume) override;
 
@@ -50,6 +51,7 @@ private:
     void deliver_frame(quint64 generation);
 
     std::thread warm_up_;
+    std::thread libav_warm_up_;
     std::unique_ptr<Item> item_;
     quint64 generation_ = 0;
     State state_ = State::Closed;

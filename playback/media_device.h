@@ -49,8 +49,9 @@ public:
     void register_surface(quintptr handle, VideoSurface* surface);
 
     const MediaEngine& engine() const { return *engine_; }
-    // See MediaEngine::warm_up.
+    // See MediaEngine::warm_up and warm_up_for.
     void warm_up() { engine_->warm_up(); }
+    void warm_up_for(const QStringList& paths) { engine_->warm_up_for(paths); }
 
     // For what the command strings do not reach: the low band and the stream's own volume.
     MediaEngine& engine() { return *engine_; }

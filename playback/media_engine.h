@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 namespace qub {
 
@@ -30,6 +31,9 @@ public:
     // Loads beforehand, in the background, what opening the common formats needs; the first
     // open does it too when nobody asked earlier.
     virtual void warm_up() {}
+    // The same for what playing these files needs beyond the common formats: called with the
+    // list that will play, so that changing to one of them brings no pause.
+    virtual void warm_up_for(const QStringList& /*paths*/) {}
 
     // Opens path and returns once the item stands ready at its start (true) or has failed (false).
     // Bounded: bad input fails within 3 seconds. Closes what was open first.

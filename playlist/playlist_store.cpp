@@ -110,6 +110,7 @@ void PlaylistStore::apply() {
     applied_ = editing_.entries();
     playback_.playlist_last_index = editing_last_index();
     after(EditorOperation::Apply);
+    Q_EMIT applied_changed();
 }
 
 void PlaylistStore::close() {
@@ -169,6 +170,7 @@ void PlaylistStore::set_lists(const QStringList& entries) {
     applied_ = entries;
     editing_.replace_all(entries);
     playback_.playlist_last_index = int(entries.size()) - 1;
+    Q_EMIT applied_changed();
 }
 
 void PlaylistStore::enter_single_file_mode() {

@@ -106,6 +106,8 @@ public:
 
 Q_SIGNALS:
     void buttons_changed();
+    // The applied list was replaced ("適用", set_lists).
+    void applied_changed();
 
 private:
     void after(EditorOperation operation);

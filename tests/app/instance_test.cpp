@@ -1,11 +1,13 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
+#include "tests/playback/media_clips.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -19,6 +21,12 @@ const QString kShown = QStringLiteral("main window shown");
 
 QStringList listing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// Whether the process has GStreamer's libav plugin (and with it some 30 MB of libraries) mapped.
+bool libav_mapped(qint64 pid) {
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libgstlibav.so");
 }
 
 TEST(Instance, SecondStartWithoutFilesEndsAtOnceAndWithFilesRunsItsOwnPlayer) {
@@ -82,6 +90,49 @@ TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
     ASSERT_GE(lines.size(), 13);
     EXPECT_EQ(lines[9], song);
     EXPECT_EQ(lines[12], QStringLiteral("1")) << "ロード後自動再生";
+}
+
+// MPEG audio plays without the libav plugin; a list that holds a file only it decodes has it
+// loaded beforehand, so changing to that file brings no pause.
+TEST(Instance, TheLibavPluginLoadsOnlyForAListThatNeedsIt) {
+    qub::test::MediaClips& clips = qub::test::MediaClips::get();
+    const QString mp3 = clips.clip(QStringLiteral("cbr.mp3")).path;
+    const QString wma = clips.clip(QStringLiteral("tone.wma")).path;
+    ASSERT_FALSE(mp3.isEmpty() || wma.isEmpty()) << clips.problems().join(u'\n').toStdString();
+
+    ProgramFolder folder;
+    {
+        RunningProgram player(folder.player(), {mp3});
+        const qint64 pid = player.process().processId();
+        QElapsedTimer clock;
+        clock.start();
+        while (qub::test::sink_inputs_of(pid).isEmpty() && clock.elapsed() < 20000)
+            QThread::msleep(50);
+        ASSERT_FALSE(qub::test::sink_inputs_of(pid).isEmpty()) << player.log().toStdString();
+        EXPECT_FALSE(libav_mapped(pid));
+        player.terminate();
+        ASSERT_TRUE(player.wait_for_exit());
+    }
+
+    // The saved list comes back at start with "ロード後自動再生" off: nothing plays, so only the
+    // warm-up can load the plugin.
+    const QString settings = folder.file(QStringLiteral("config.ini"));
+    QStringList lines = qub::decode_text(qub::read_file_bytes(settings).value()).split("\r\n");
+    ASSERT_GE(lines.size(), 13);
+    lines[12] = QStringLiteral("0");
+    ASSERT_TRUE(qub::write_file_atomic(settings, qub::encode_text(lines.join("\r\n"))));
+    ASSERT_TRUE(qub::write_file_atomic(folder.file(QStringLiteral("default.m3u")),
+                                       qub::encode_text(QString(mp3 + u"\r\n" + wma + u"\r\n"))));
+    RunningProgram player(folder.player(), {});
+    ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
+    const qint64 pid = player.process().processId();
+    QElapsedTimer clock;
+    clock.start();
+    while (!libav_mapped(pid) && clock.elapsed() < 20000)
+        QThread::msleep(50);
+    EXPECT_TRUE(libav_mapped(pid));
+    player.terminate();
+    EXPECT_TRUE(player.wait_for_exit());
 }
 
 } // namespace
