@@ -1,5 +1,7 @@
 #include "system/desktop_entry.h"
 
+#include <algorithm>
+
 namespace qub {
 
 namespace {
@@ -20,10 +22,16 @@ QString escaped_value(const QString& text) {
     return out;
 }
 
-// One argument of Exec in double quotes, its reserved characters escaped; "%" doubled, since
-// a single one starts a field code.
-QString quoted_argument(const QString& argument) {
-    QString out = QStringLiteral("\"");
+// One argument of Exec: as it is when it holds none of the characters the format reserves, else
+// in double quotes with those that stay special inside them escaped; "%" doubled either way,
+// since a single one starts a field code. Quotes only where needed: the xdg-utils scripts that
+// desktops without their own launcher use read the first word of Exec without unquoting it.
+QString exec_argument(const QString& argument) {
+    static const QString kReserved = QStringLiteral(" \t\n\"'\\><~|&;$*?#()`");
+    const bool quote =
+        argument.isEmpty() || std::any_of(argument.cbegin(), argument.cend(),
+                                          [](QChar c) { return kReserved.contains(c); });
+    QString out = quote ? QStringLiteral("\"") : QString();
     for (const QChar c : argument) {
         if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
             out += u'\\';
@@ -31,13 +39,13 @@ QString quoted_argument(const QString& argument) {
         if (c == u'%')
             out += u'%';
     }
-    return out + u'"';
+    return quote ? out + u'"' : out;
 }
 
 } // namespace
 
 QByteArray desktop_entry_text(const DesktopEntry& entry) {
-    QString exec = quoted_argument(entry.program);
+    QString exec = exec_argument(entry.program);
     if (entry.takes_files)
         exec += QStringLiteral(" %F");
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");

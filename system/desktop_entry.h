@@ -17,8 +17,8 @@ struct DesktopEntry {
     QStringList mime_types;
 };
 
-// The entry's text. The program is quoted and escaped so that any path survives, and every
-// value is escaped as the format asks.
+// The entry's text. The program is quoted where it must be and escaped so that any path
+// survives; every value is escaped as the format asks.
 QByteArray desktop_entry_text(const DesktopEntry& entry);
 
 } // namespace qub

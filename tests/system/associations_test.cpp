@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "desktop_home.h"
 #include "system/association_table.h"
+#include "system/desktop_entry.h"
 #include "system/form11.h"
 #include "system/key_file.h"
 #include "system/xdg_associations.h"
@@ -26,7 +27,12 @@ constexpr int kSkinPackageBox = 10;
 class Associations : public ::testing::Test {
 protected:
     Associations() : form(state.options, state.program.places, nullptr) {
-        state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/player folder"));
+        state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/player"));
+        // The desktop's tools take an entry only when its program is there to start.
+        const QString program = state.program.places.program_folder() + QStringLiteral("/QUBmp");
+        QDir().mkpath(state.program.places.program_folder());
+        write_file_atomic(program, "#!/bin/sh\n");
+        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeUser);
     }
 
     QString default_for(const QString& type) const {
@@ -75,7 +81,39 @@ protected:
     Form11 form;
 };
 
+// The program in Exec is quoted only when the format needs it, so that the xdg-utils scripts,
+// which take its first word as it stands, find the program.
+TEST(DesktopEntryText, ExecQuotesTheProgramOnlyWhenItMust) {
+    const struct {
+        const char16_t* program;
+        const char* exec;
+    } cases[] = {
+        {u"/opt/q/QUBmp", "Exec=/opt/q/QUBmp %F\n"},
+        {u"/home/ルミ/QUBmp", "Exec=/home/ルミ/QUBmp %F\n"},
+        {u"/x/100%/QUBmp", "Exec=/x/100%%/QUBmp %F\n"},
+        {u"/home/a b/QUBmp", "Exec=\"/home/a b/QUBmp\" %F\n"},
+        {u"/x/$a\"b/QUBmp", "Exec=\"/x/\\\\$a\\\\\"b/QUBmp\" %F\n"},
+    };
+    for (const auto& c : cases) {
+        DesktopEntry entry;
+        entry.name = QStringLiteral("QUBmp");
+        entry.program = QString::fromUtf16(c.program);
+        entry.takes_files = true;
+        EXPECT_TRUE(desktop_entry_text(entry).contains(QByteArray(c.exec)))
+            << desktop_entry_text(entry).toStdString();
+    }
+}
+
 TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
+    // Another player of the user's own offers to open WAVE files.
+    const QString applications = home.data_home() + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    ASSERT_TRUE(write_file_atomic(applications + QStringLiteral("/other.desktop"),
+                                  "[Desktop Entry]\nType=Application\nName=Other\nExec=true %F\n"
+                                  "MimeType=audio/x-wav;\n"));
+    ASSERT_TRUE(write_file_atomic(applications + QStringLiteral("/mimeinfo.cache"),
+                                  "[MIME Cache]\naudio/x-wav=other.desktop;\n"));
+
     apply({{kWaveBox, true}});
     EXPECT_EQ(default_for(QStringLiteral("audio/x-wav")), "qubmp.desktop");
     EXPECT_EQ(keys_of(QStringLiteral("Default Applications")), QStringList{"audio/x-wav"});
@@ -86,8 +124,7 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
     const QString entry = entry_text();
-    EXPECT_TRUE(
-        entry.contains(u"Exec=\"" + state.program.places.program_folder() + u"/QUBmp\" %F\n"))
+    EXPECT_TRUE(entry.contains(u"Exec=" + state.program.places.program_folder() + u"/QUBmp %F\n"))
         << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.

@@ -162,7 +162,7 @@ TEST_F(Form4Test, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
 
     check(10)->click();
     const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
-    EXPECT_TRUE(text.contains(u"Exec=\"" + state.program.places.program_folder() + u"/QUBmp\"\n"))
+    EXPECT_TRUE(text.contains(u"Exec=" + state.program.places.program_folder() + u"/QUBmp\n"))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
     EXPECT_TRUE(text.contains(u"Path=" + state.program.places.program_folder() + u"\n"));
