@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -105,18 +106,29 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
         const QString installed = home.skin_folder() + "/sample/sample.qsf";
         ASSERT_TRUE(QFileInfo(installed).isFile());
 
-        // The real dialog: seen while it is up, then the installed skin is picked in it.
+        // The real dialog: seen as it opens, then the installed skin is picked in it and
+        // accepted once the dialog names it as its selection. A warning that the file is not
+        // there (a pick taken too early on a busy machine) is closed, and the pick made again.
         QString opened_in;
         QList<QUrl> sidebar;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
-            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* warning = qobject_cast<QMessageBox*>(modal)) {
+                warning->reject();
+                return;
+            }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
             if (!dialog)
                 return;
-            opened_in = dialog->directory().absolutePath();
-            sidebar = dialog->sidebarUrls();
-            dialog->selectFile(installed);
-            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            if (opened_in.isEmpty()) {
+                opened_in = dialog->directory().absolutePath();
+                sidebar = dialog->sidebarUrls();
+            }
+            if (dialog->selectedFiles() == QStringList{installed})
+                QMetaObject::invokeMethod(dialog, "accept");
+            else
+                dialog->selectFile(installed);
         });
         watch.start(20);
         player.mailbox().post("1");
