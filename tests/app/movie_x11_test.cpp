@@ -21,7 +21,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -150,16 +153,23 @@ protected:
     QImage screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
 
     // Waits until the screen shows the colour at the point; the screenshot then.
-    QImage wait_for_colour(QPoint at, QRgb colour) {
+    // A screenshot once every point shows its colour (after 20 s, the last one taken). A window
+    // is up before its picture is drawn all over it, so the points a check reads are waited
+    // for together.
+    using Colours = std::vector<std::pair<QPoint, QRgb>>;
+    QImage wait_for_colours(const Colours& expected) {
         QImage shot;
         wait_for(
             [&] {
                 shot = screen();
-                return near(shot.pixel(at), colour);
+                return std::all_of(expected.begin(), expected.end(), [&](const auto& point) {
+                    return near(shot.pixel(point.first), point.second);
+                });
             },
             20000);
         return shot;
     }
+    QImage wait_for_colour(QPoint at, QRgb colour) { return wait_for_colours({{at, colour}}); }
 
     void press_key_in(const QString& caption, const QString& key) {
         const QString id = shown_window(caption);
@@ -247,29 +257,36 @@ TEST_F(MovieX11, FullScreenKeepsTheAspectOrFillsAndEscapeLeavesIt) {
     // centred across (x 352 to 927); the cursor is hidden.
     press_key_in(kMovieCaption, QStringLiteral("Escape"));
     ASSERT_EQ(wait_for_window(kFullCaption, screen_size), QRect(QPoint(), screen_size));
-    QImage shot = wait_for_colour({640, 512}, kRed);
-    for (QPoint at : {QPoint(354, 2), QPoint(925, 1021)})
-        EXPECT_COLOUR(shot, at, kRed);
-    for (QPoint at : {QPoint(349, 512), QPoint(930, 512)})
-        EXPECT_COLOUR(shot, at, kBlack);
+    const Colours portrait = {{{640, 512}, kRed},
+                              {{354, 2}, kRed},
+                              {{925, 1021}, kRed},
+                              {{349, 512}, kBlack},
+                              {{930, 512}, kBlack}};
+    QImage shot = wait_for_colours(portrait);
+    for (const auto& [at, colour] : portrait)
+        EXPECT_COLOUR(shot, at, colour);
     EXPECT_TRUE(shown_window(kMovieCaption).isEmpty());
     EXPECT_TRUE(cursor_hidden());
 
     // The next video comes back in full screen: landscape, 1280 wide and 720 high from y 152.
     player->mailbox().post(QStringLiteral("MCI_NEXT"));
-    shot = wait_for_colour({640, 154}, kGreen);
-    for (QPoint at : {QPoint(2, 154), QPoint(1277, 869)})
-        EXPECT_COLOUR(shot, at, kGreen);
-    for (QPoint at : {QPoint(640, 149), QPoint(640, 874)})
-        EXPECT_COLOUR(shot, at, kBlack);
+    const Colours landscape = {{{640, 154}, kGreen},
+                               {{2, 154}, kGreen},
+                               {{1277, 869}, kGreen},
+                               {{640, 149}, kBlack},
+                               {{640, 874}, kBlack}};
+    shot = wait_for_colours(landscape);
+    for (const auto& [at, colour] : landscape)
+        EXPECT_COLOUR(shot, at, colour);
     EXPECT_FALSE(shown_window(kFullCaption).isEmpty());
 
     // Without the aspect option the picture fills the screen.
     player->form4().set_checked(qub::Form4::Check5, false);
     player->mailbox().post(QStringLiteral("8"));
-    shot = wait_for_colour({640, 2}, kGreen);
-    for (QPoint at : {QPoint(1, 1), QPoint(1278, 1022)})
-        EXPECT_COLOUR(shot, at, kGreen);
+    const Colours filled = {{{640, 2}, kGreen}, {{1, 1}, kGreen}, {{1278, 1022}, kGreen}};
+    shot = wait_for_colours(filled);
+    for (const auto& [at, colour] : filled)
+        EXPECT_COLOUR(shot, at, colour);
 
     // A click shows the cursor, another hides it.
     qub::test::run_with_events(QStringLiteral("xdotool"),
