@@ -443,8 +443,9 @@ void GstEngine::warm_up() {
 }
 
 void GstEngine::warm_up_for(const QStringList& paths) {
-    if (libav_warm_up_.joinable() || std::none_of(paths.cbegin(), paths.cend(), &needs_libav))
+    if (libav_asked_ || std::none_of(paths.cbegin(), paths.cend(), &needs_libav))
         return;
+    libav_asked_ = true;
     libav_warm_up_ = std::thread([] { load_plugins({"libav"}); });
 }
 
@@ -465,6 +466,13 @@ bool GstEngine::open(const QString& path) {
     const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable())
         return fail(path, QStringLiteral("no readable file"));
+    // The libav plugin is loaded before the time limit of the open starts: a first load from a
+    // cold disk can take seconds, which is no fault of the file.
+    if (needs_libav(path)) {
+        warm_up_for({path});
+        if (libav_warm_up_.joinable())
+            libav_warm_up_.join();
+    }
 
     item_ = std::make_unique<Item>(this, ++generation_);
     Item& item = *item_;

@@ -52,6 +52,7 @@ private:
 
     std::thread warm_up_;
     std::thread libav_warm_up_;
+    bool libav_asked_ = false;
     std::unique_ptr<Item> item_;
     quint64 generation_ = 0;
     State state_ = State::Closed;
