@@ -23,6 +23,19 @@ QStringList listing(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
+// Waits (up to 20 s) until the process has a stream in the sound server. Once seen is enough: a
+// second look can miss it while the stream is renewed as playing starts.
+bool plays_into_sound_server(qint64 pid) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 20000) {
+        if (!qub::test::sink_inputs_of(pid).isEmpty())
+            return true;
+        QThread::msleep(50);
+    }
+    return false;
+}
+
 // Whether the process has GStreamer's libav plugin (and with it some 30 MB of libraries) mapped.
 bool libav_mapped(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
@@ -75,12 +88,7 @@ TEST(Instance, AFileOnTheCommandLinePlaysAndAutoPlayStaysOn) {
     ASSERT_TRUE(qub::test::write_silent_wav(song, 8000));
     RunningProgram player(folder.player(), {song});
     ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
-    QElapsedTimer clock;
-    clock.start();
-    const qint64 pid = player.process().processId();
-    while (qub::test::sink_inputs_of(pid).isEmpty() && clock.elapsed() < 10000)
-        QThread::msleep(100);
-    EXPECT_FALSE(qub::test::sink_inputs_of(pid).isEmpty())
+    EXPECT_TRUE(plays_into_sound_server(player.process().processId()))
         << "the player plays nothing into the sound server";
 
     player.terminate();
@@ -104,11 +112,7 @@ TEST(Instance, TheLibavPluginLoadsOnlyForAListThatNeedsIt) {
     {
         RunningProgram player(folder.player(), {mp3});
         const qint64 pid = player.process().processId();
-        QElapsedTimer clock;
-        clock.start();
-        while (qub::test::sink_inputs_of(pid).isEmpty() && clock.elapsed() < 20000)
-            QThread::msleep(50);
-        ASSERT_FALSE(qub::test::sink_inputs_of(pid).isEmpty()) << player.log().toStdString();
+        ASSERT_TRUE(plays_into_sound_server(pid)) << player.log().toStdString();
         EXPECT_FALSE(libav_mapped(pid));
         player.terminate();
         ASSERT_TRUE(player.wait_for_exit());
