@@ -106,9 +106,9 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
         const QString installed = home.skin_folder() + "/sample/sample.qsf";
         ASSERT_TRUE(QFileInfo(installed).isFile());
 
-        // The real dialog: seen as it opens, then the installed skin is picked in it and
-        // accepted once the dialog names it as its selection. A warning that the file is not
-        // there (a pick taken too early on a busy machine) is closed, and the pick made again.
+        // The real dialog: seen as it opens, then the installed skin is picked in it. On a busy
+        // machine the dialog may answer the pick with a warning that the file is not there;
+        // the warning is closed and the pick made again.
         QString opened_in;
         QList<QUrl> sidebar;
         QTimer watch;
@@ -125,10 +125,8 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
                 opened_in = dialog->directory().absolutePath();
                 sidebar = dialog->sidebarUrls();
             }
-            if (dialog->selectedFiles() == QStringList{installed})
-                QMetaObject::invokeMethod(dialog, "accept");
-            else
-                dialog->selectFile(installed);
+            dialog->selectFile(installed);
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
         });
         watch.start(20);
         player.mailbox().post("1");
