@@ -1,15 +1,14 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "tests/playback/media_clips.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,14 +25,7 @@ QStringList listing(const QString& folder) {
 // Waits (up to 20 s) until the process has a stream in the sound server. Once seen is enough: a
 // second look can miss it while the stream is renewed as playing starts.
 bool plays_into_sound_server(qint64 pid) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 20000) {
-        if (!qub::test::sink_inputs_of(pid).isEmpty())
-            return true;
-        QThread::msleep(50);
-    }
-    return false;
+    return qub::test::wait_for([pid] { return !qub::test::sink_inputs_of(pid).isEmpty(); }, 20000);
 }
 
 // Whether the process has GStreamer's libav plugin (and with it some 30 MB of libraries) mapped.
@@ -130,11 +122,7 @@ TEST(Instance, TheLibavPluginLoadsOnlyForAListThatNeedsIt) {
     RunningProgram player(folder.player(), {});
     ASSERT_TRUE(player.wait_for_log(kShown)) << player.log().toStdString();
     const qint64 pid = player.process().processId();
-    QElapsedTimer clock;
-    clock.start();
-    while (!libav_mapped(pid) && clock.elapsed() < 20000)
-        QThread::msleep(50);
-    EXPECT_TRUE(libav_mapped(pid));
+    EXPECT_TRUE(qub::test::wait_for([pid] { return libav_mapped(pid); }, 20000));
     player.terminate();
     EXPECT_TRUE(player.wait_for_exit());
 }
