@@ -117,7 +117,8 @@ Form4::Form4(OptionState& options, const FilePlaces& places, Mixer& mixer, Repea
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(columns);
     layout->addLayout(buttons);
-    setFixedSize(sizeHint());
+    // The dialog follows its contents: the device's name arrives only when the mixer is read.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(command1_, &QPushButton::clicked, this, &Form4::ok);
     connect(command2, &QPushButton::clicked, this, [this] { host_.reset_window_positions(); });

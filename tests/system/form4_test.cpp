@@ -4,6 +4,7 @@
 #include "pulse_sink.h"
 #include "system/form4.h"
 #include "system/options_tooltips.h"
+#include "tests/support/event_loop.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -244,6 +245,32 @@ TEST_F(Form4Test, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
     EXPECT_EQ(first.volumes(), (std::vector<int>{16384, 16384}));
     EXPECT_EQ(second.volumes(), (std::vector<int>{49153, 49153}));
     EXPECT_TRUE(program.shown.empty());
+}
+
+// The dialog grows with what the mixer tells it: no caption is cut, the chosen device's
+// name included.
+TEST_F(Form4Test, EveryCaptionShowsWholeOnceTheDeviceIsNamed) {
+    const QString long_name = QStringLiteral("A Sound Card With A Rather Long Name");
+    OwnSink card(long_name);
+    ASSERT_TRUE(card.loaded());
+    state.options.mixer_device_index = qub::test::device_of(mixer, card.name());
+    form.volume().start_up();
+    form.open_dialog();
+    const auto cut = [&] {
+        QStringList captions;
+        for (QWidget* widget : form.findChildren<QWidget*>()) {
+            const auto* button = qobject_cast<QAbstractButton*>(widget);
+            const auto* label = qobject_cast<QLabel*>(widget);
+            if ((button || label) && widget->isVisible() &&
+                widget->width() < widget->sizeHint().width())
+                captions << (button ? button->text() : label->text());
+        }
+        return captions;
+    };
+    EXPECT_TRUE(qub::test::wait_for([&] { return cut().isEmpty(); }, 5000))
+        << cut().join(u'|').toStdString();
+    EXPECT_TRUE(child<QLabel>("Label6")->text().endsWith(long_name));
+    form.ok();
 }
 
 class Form4WithoutServer : public Form4Test {
