@@ -297,7 +297,9 @@ void Application::register_shutdown_steps() {
         msgbox_.hide();
         form1_.hide();
         form2_.hide();
-        QApplication::quit();
+        // Not quit(): that first closes the windows, and a dialog that only hides on a close
+        // (the options) would refuse it and leave the player running with its media closed.
+        QCoreApplication::exit(0);
     });
 }
 

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -237,6 +238,21 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     EXPECT_EQ(player->state().options.weekday_language, 1);
     EXPECT_EQ(player->state().options.main_shaping_off, 1);
     EXPECT_TRUE(player->menus().tune->isChecked());
+}
+
+// An end asked for from outside (SIGTERM, the session, a second start's word) while the options
+// are open still ends the program's event loop.
+TEST_F(ApplicationTest, AnEndAskedForWhileTheOptionsAreOpenEndsTheProgram) {
+    player->menus().options->trigger();
+    ASSERT_TRUE(player->form4().isVisible());
+    QTimer::singleShot(0, player.get(), [this] { player->shutdown(); });
+    QTimer guard; // gone with the test, so it never ends a later test's event loop
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(10000);
+    EXPECT_EQ(QApplication::exec(), 0) << "the event loop ran on after the shutdown";
+    EXPECT_TRUE(player->shut_down());
+    EXPECT_TRUE(QFileInfo::exists(folder.file("config.ini")));
 }
 
 TEST_F(ApplicationTest, OptionsDisableTheOpenPlaylistAndBringWindowsBackOnScreen) {
