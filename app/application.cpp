@@ -297,8 +297,9 @@ void Application::register_shutdown_steps() {
         msgbox_.hide();
         form1_.hide();
         form2_.hide();
-        // Not quit(): that first closes the windows, and a dialog that only hides on a close
-        // (the options) would refuse it and leave the player running with its media closed.
+        // Not quit(): that first closes the windows, and the options dialog takes a close as its
+        // OK, which shows the main window again; Qt then refuses the quit and the player would
+        // run on with its media closed.
         QCoreApplication::exit(0);
     });
 }

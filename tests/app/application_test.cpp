@@ -240,8 +240,8 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     EXPECT_TRUE(player->menus().tune->isChecked());
 }
 
-// An end asked for from outside (SIGTERM, the session, a second start's word) while the options
-// are open still ends the program's event loop.
+// An end asked for from outside (SIGTERM, the session's end, the media controls' Quit) while the
+// options are open still ends the program's event loop.
 TEST_F(ApplicationTest, AnEndAskedForWhileTheOptionsAreOpenEndsTheProgram) {
     player->menus().options->trigger();
     ASSERT_TRUE(player->form4().isVisible());
