@@ -1,39 +1,39 @@
 #pragma once
 
-#include "app/character_host.h"
-#include "app/clock_host.h"
+#include "app/character_menu.h"
 #include "app/command_line.h"
-#include "app/form1.h"
-#include "app/form2.h"
 #include "app/front_request.h"
 #include "app/instance_lock.h"
-#include "app/karaoke_host.h"
+#include "app/loading_window.h"
+#include "app/main_clock_words_port.h"
 #include "app/main_input.h"
-#include "app/media_controls_host.h"
-#include "app/movie.h"
-#include "app/msgbox.h"
-#include "app/options_host.h"
+#include "app/main_karaoke_port.h"
+#include "app/main_media_controls_port.h"
+#include "app/main_options_port.h"
+#include "app/main_player_ports.h"
+#include "app/main_playlist_ports.h"
+#include "app/main_settings_port.h"
+#include "app/main_skin_window.h"
+#include "app/main_window.h"
+#include "app/main_window_views.h"
+#include "app/message_box.h"
+#include "app/movie_windows.h"
 #include "app/player_core.h"
-#include "app/player_ports_host.h"
-#include "app/playlist_host.h"
 #include "app/popup_menus.h"
 #include "app/settings_file.h"
-#include "app/settings_host.h"
 #include "app/shutdown.h"
-#include "app/skin_window.h"
-#include "app/transport_view.h"
 #include "app/tray_clicks.h"
 #include "common/dialogs.h"
 #include "common/player_state.h"
-#include "info/form8.h"
-#include "info/form9.h"
 #include "info/karaoke.h"
+#include "info/lyrics_window.h"
 #include "info/media_info.h"
-#include "playlist/form3.h"
-#include "system/form10.h"
-#include "system/form11.h"
-#include "system/form4.h"
+#include "info/track_info_window.h"
+#include "playlist/playlist_window.h"
+#include "system/associations_dialog.h"
 #include "system/mixer.h"
+#include "system/options_dialog.h"
+#include "system/zip_dialog.h"
 
 #include <QObject>
 #include <QSystemTrayIcon>
@@ -44,7 +44,7 @@ namespace qub {
 // The player: owns the player state, the windows and the parts that work on them, runs the
 // start-up sequence and the one shutdown. Windows and parts get the state by reference; none
 // keeps a copy.
-class Application : public QObject, private SkinWindowHost, private PlayerActions, private Dialogs {
+class Application : public QObject, private SkinWindowPort, private PlayerActions, private Dialogs {
     Q_OBJECT
 public:
     // Decides where the program's files go (FilePlaces::decide) for the program folder.
@@ -63,20 +63,20 @@ public:
     bool shut_down() const { return shutdown_.started(); }
 
     PlayerState& state() { return state_; }
-    WindowCells& cells() { return cells_; }
-    msgboxF& message_box() { return msgbox_; }
-    Form1& form1() { return form1_; }
-    Form2& form2() { return form2_; }
+    MainWindowsState& cells() { return cells_; }
+    MessageBox& message_box() { return message_box_; }
+    MainWindow& main_window() { return main_window_; }
+    LoadingWindow& loading_window() { return loading_window_; }
     CommandMailbox& mailbox() { return core_.mailbox(); }
-    Form3& form3() { return form3_; }
+    PlaylistWindow& playlist_window() { return playlist_window_; }
     MainInput& input() { return input_; }
     PopupMenus& menus() { return menus_; }
-    Form4& form4() { return form4_; }
-    SNTPControl& sntpClock() { return core_.sntp(); }
-    Form8& form8() { return form8_; }
-    Form9& form9() { return form9_; }
+    OptionsDialog& options_dialog() { return options_dialog_; }
+    SntpClient& sntp() { return core_.sntp(); }
+    TrackInfoWindow& track_info_window() { return track_info_window_; }
+    LyricsWindow& lyrics_window() { return lyrics_window_; }
     Karaoke& karaoke() { return karaoke_; }
-    Movie& movie() { return movie_; }
+    MovieWindows& movie() { return movie_; }
 
     // Answers the one-file open dialogs in place of the main window's (tests script it); it
     // must outlive the player.
@@ -118,17 +118,18 @@ private:
     bool handles_word(const QString& word) const override;
 
     PlayerState state_;
-    WindowCells cells_;
+    OptionChanges option_changes_{state_.options};
+    MainWindowsState cells_;
     InstanceLock instance_lock_;
     FrontRequests front_requests_;
-    Form1 form1_;
-    Form2 form2_;
-    msgboxF msgbox_;
+    MainWindow main_window_;
+    LoadingWindow loading_window_;
+    MessageBox message_box_;
     PopupMenus menus_;
     MainInput input_;
     // The windows as the core's ports. The hosts keep references only, so they name parts
     // built further down.
-    MainPlaylistHost playlist_host_;
+    MainPlaylistPorts playlist_host_;
     MainPlayerPorts player_ports_;
     MainTransportView transport_view_;
     MainTrackView track_view_;
@@ -136,30 +137,30 @@ private:
     MainFaceView face_view_;
     MainSpeechView speech_view_;
     MainSkinWindow skin_window_;
-    MainClockHost clock_host_;
+    MainClockWordsPort clock_host_;
     PlayerCore core_;
-    Form3 form3_;
-    Form10 form10_;
-    MainOptionsHost options_host_;
+    PlaylistWindow playlist_window_;
+    ZipDialog zip_dialog_;
+    MainOptionsDialogPort options_host_;
     Mixer mixer_;
-    Form4 form4_;
-    Form11 form11_;
+    OptionsDialog options_dialog_;
+    AssociationsDialog associations_dialog_;
     FileChooser* chooser_ = nullptr;
-    MainSettingsHost settings_host_;
+    MainSettingsPort settings_host_;
     Settings settings_;
     Shutdown shutdown_;
-    Form8 form8_;
+    TrackInfoWindow track_info_window_;
     MediaInfo info_;
-    Form9 form9_;
-    MainKaraokeHost karaoke_host_;
+    LyricsWindow lyrics_window_;
+    MainKaraokePort karaoke_host_;
     Karaoke karaoke_;
     QSystemTrayIcon tray_icon_;
     TrayClicks tray_clicks_;
-    QTimer icon_keeper_; // Timer2
-    MainMediaControlsHost media_controls_host_;
+    QTimer icon_keeper_;
+    MainMediaControlsPort media_controls_host_;
     MediaControls media_controls_;
-    Movie movie_;
-    CharacterHost character_;
+    MovieWindows movie_;
+    CharacterMenu character_;
 };
 
 } // namespace qub

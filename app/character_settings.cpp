@@ -1,7 +1,7 @@
 #include "app/character_settings.h"
 
 #include "common/file_io.h"
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 #include <QStringList>
 #include <array>

@@ -12,28 +12,28 @@ std::optional<Button> key_button(int key, PlayState play) {
     switch (key) {
     case Qt::Key_Z:
         if (playing_or_paused(play))
-            return Button::pauseb;
+            return Button::Pause;
         if (play == PlayState::Stopped)
-            return Button::playb;
+            return Button::Play;
         return std::nullopt; // e.g. the resume marker
     case Qt::Key_X:
-        return loaded ? std::optional(Button::stopb) : std::nullopt;
+        return loaded ? std::optional(Button::Stop) : std::nullopt;
     case Qt::Key_A:
-        return loaded ? std::optional(Button::modosib) : std::nullopt;
+        return loaded ? std::optional(Button::Rewind) : std::nullopt;
     case Qt::Key_S:
-        return loaded ? std::optional(Button::susumib) : std::nullopt;
+        return loaded ? std::optional(Button::FastForward) : std::nullopt;
     case Qt::Key_D:
-        return Button::maeb;
+        return Button::Previous;
     case Qt::Key_C:
-        return Button::tugib;
+        return Button::Next;
     case Qt::Key_Space:
-        return Button::openb;
+        return Button::Open;
     default:
         return std::nullopt;
     }
 }
 
-bool* hold_flag(int key, WindowCells& cells) {
+bool* hold_flag(int key, MainWindowsState& cells) {
     if (key == Qt::Key_A)
         return &cells.rewind_hold_flag;
     if (key == Qt::Key_S)
@@ -43,7 +43,7 @@ bool* hold_flag(int key, WindowCells& cells) {
 
 } // namespace
 
-KeyAction key_down_action(int key, PlayState play, WindowCells& cells) {
+KeyAction key_down_action(int key, PlayState play, MainWindowsState& cells) {
     if (key == Qt::Key_Escape)
         return {Kind::main_menu};
     const auto button = key_button(key, play);
@@ -57,7 +57,7 @@ KeyAction key_down_action(int key, PlayState play, WindowCells& cells) {
     return {Kind::press, *button};
 }
 
-KeyAction key_up_action(int key, PlayState play, WindowCells& cells) {
+KeyAction key_up_action(int key, PlayState play, MainWindowsState& cells) {
     if (bool* flag = hold_flag(key, cells)) {
         // The flag is cleared even when playback ended while the key was held, so the key
         // works again the next time.

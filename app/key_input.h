@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/form1.h"
-#include "app/window_cells.h"
+#include "app/main_window.h"
+#include "app/main_windows_state.h"
 #include "common/play_state.h"
 
 namespace qub {
@@ -11,14 +11,14 @@ namespace qub {
 struct KeyAction {
     enum class Kind { nothing, press, release, main_menu };
     Kind kind = Kind::nothing;
-    Button button = Button::playb;
+    Button button = Button::Play;
 
     friend bool operator==(const KeyAction&, const KeyAction&) = default;
 };
 
 // Key down and key up of the main window (Qt key codes). The rewind and fast-forward hold
 // flags of the window cells make a held A or S send one press and one release.
-KeyAction key_down_action(int key, PlayState play, WindowCells& cells);
-KeyAction key_up_action(int key, PlayState play, WindowCells& cells);
+KeyAction key_down_action(int key, PlayState play, MainWindowsState& cells);
+KeyAction key_up_action(int key, PlayState play, MainWindowsState& cells);
 
 } // namespace qub

@@ -2,7 +2,7 @@
 
 #include "app/key_input.h"
 #include "app/screen_units.h"
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,29 +20,31 @@ size_t index_of(Button button) {
 }
 } // namespace
 
-MainInput::MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2,
-                     PopupMenus& menus, PlayerActions& player)
-    : state_(state), cells_(cells), form1_(form1), form2_(form2), menus_(menus), player_(player),
+MainInput::MainInput(PlayerState& state, OptionChanges& option_changes, MainWindowsState& cells,
+                     MainWindow& main_window, LoadingWindow& loading_window, PopupMenus& menus,
+                     PlayerActions& player)
+    : state_(state), option_changes_(option_changes), cells_(cells), main_window_(main_window),
+      loading_window_(loading_window), menus_(menus), player_(player),
       tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
-    set_picture_button(Button::openb, [this] { menus_.open->popup(QCursor::pos()); });
-    set_picture_button(Button::menub, [this] { popup_main(QCursor::pos(), true); });
-    set_picture_button(Button::minimamb, [this] { minimise(); });
-    set_picture_button(Button::Exitb, [this] { player_.shutdown(); });
+    set_picture_button(Button::Open, [this] { menus_.open->popup(QCursor::pos()); });
+    set_picture_button(Button::Menu, [this] { popup_main(QCursor::pos(), true); });
+    set_picture_button(Button::Minimise, [this] { minimise(); });
+    set_picture_button(Button::Exit, [this] { player_.shutdown(); });
 
     for (int i = 0; i < kButtonCount; ++i) {
         const auto button = static_cast<Button>(i);
-        ImageButton* widget = form1_.button(button);
+        ImageButton* widget = main_window_.button(button);
         connect(widget, &ImageButton::pressed, this,
                 [this, button](Qt::MouseButton mouse) { press(button, mouse); });
         connect(widget, &ImageButton::released, this,
                 [this, button](Qt::MouseButton mouse) { release(button, mouse); });
     }
-    connect(&form1_, &Form1::key_down, this, &MainInput::key_down);
-    connect(&form1_, &Form1::key_up, this, &MainInput::key_up);
-    connect(&form1_, &Form1::context_menu_requested, this,
+    connect(&main_window_, &MainWindow::key_down, this, &MainInput::key_down);
+    connect(&main_window_, &MainWindow::key_up, this, &MainInput::key_up);
+    connect(&main_window_, &MainWindow::context_menu_requested, this,
             [this](const QPoint& at) { popup_main(at, true); });
-    connect(&form1_, &Form1::minimised_by_window_manager, this, &MainInput::minimise);
-    connect(&form1_, &Form1::restored_by_window_manager, this,
+    connect(&main_window_, &MainWindow::minimised_by_window_manager, this, &MainInput::minimise);
+    connect(&main_window_, &MainWindow::restored_by_window_manager, this,
             &MainInput::restored_by_window_manager);
 
     const auto own_item = [this](QAction* item, auto handler) {
@@ -55,13 +57,16 @@ MainInput::MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2
         else
             minimise();
     });
-    own_item(menus_.tune, [this] { toggle_topmost(); });
+    own_item(menus_.always_on_top,
+             [this] { option_changes_.set_always_on_top(menus_.always_on_top->isChecked()); });
+    connect(&option_changes_, &OptionChanges::always_on_top_changed, this, &MainInput::set_topmost);
     own_item(menus_.help, [this] { open_manual(); });
     own_item(menus_.exit, [this] { player_.shutdown(); });
 
     // Minimised to the task bar, the window stays there: only the tray hides it.
-    add_topmost_window(&form1_, [this] { return menus_.main_hidden() && !form1_.isMinimized(); });
-    add_topmost_window(&form2_, [] { return true; });
+    add_topmost_window(&main_window_,
+                       [this] { return menus_.main_hidden() && !main_window_.isMinimized(); });
+    add_topmost_window(&loading_window_, [] { return true; });
 }
 
 void MainInput::set_picture_button(Button button, std::function<void()> action) {
@@ -69,12 +74,12 @@ void MainInput::set_picture_button(Button button, std::function<void()> action) 
         button,
         [this, button](Qt::MouseButton mouse) {
             if (mouse == Qt::LeftButton)
-                form1_.button(button)->show_picture(1);
+                main_window_.button(button)->show_picture(1);
         },
         [this, button, action = std::move(action)](Qt::MouseButton mouse) {
             if (mouse != Qt::LeftButton)
                 return;
-            form1_.button(button)->show_picture(0);
+            main_window_.button(button)->show_picture(0);
             action();
         });
 }
@@ -103,7 +108,7 @@ void MainInput::key_down(int key) {
         break;
     case KeyAction::Kind::main_menu:
         // Esc keeps the transport items as they were last set.
-        popup_main(form1_.mapToGlobal(QPoint(0, 0)), false);
+        popup_main(main_window_.mapToGlobal(QPoint(0, 0)), false);
         break;
     default:
         break;
@@ -117,8 +122,7 @@ void MainInput::key_up(int key) {
 }
 
 void MainInput::popup_main(const QPoint& global_pos, bool hide_transport_items) {
-    menus_.mci_pl->setText(state_.playback.mci_pl_caption);
-    menus_.mci_st->setEnabled(state_.playback.mci_st_enabled);
+    menus_.follow_play_state(state_.playback.play_state);
     if (hide_transport_items)
         menus_.set_transport_items_visible(false);
     menus_.main->popup(global_pos);
@@ -130,7 +134,7 @@ void MainInput::popup_tray_menu(const QPoint& global_pos, int applied_entries) {
 }
 
 void MainInput::minimise() {
-    if (cells_.resize_guard)
+    if (cells_.going_to_tray)
         return;
     if (tray_available_()) {
         hide_to_tray();
@@ -139,52 +143,49 @@ void MainInput::minimise() {
     // Hiding with no notification area would leave no way back.
     remember_restore_position();
     menus_.set_main_hidden(true);
-    if (!form1_.isMinimized())
-        form1_.showMinimized();
+    if (!main_window_.isMinimized())
+        main_window_.showMinimized();
 }
 
 void MainInput::hide_to_tray() {
-    if (cells_.resize_guard)
+    if (cells_.going_to_tray)
         return;
-    cells_.resize_guard = true;
+    cells_.going_to_tray = true;
     QApplication::processEvents();
-    form1_.setWindowState(Qt::WindowNoState);
+    main_window_.setWindowState(Qt::WindowNoState);
     remember_restore_position();
-    cells_.resize_guard = false;
-    form1_.hide();
+    cells_.going_to_tray = false;
+    main_window_.hide();
     menus_.set_main_hidden(true);
 }
 
 void MainInput::remember_restore_position() {
-    const double tpp = twips_per_pixel(form1_.screen());
-    cells_.restore_position = {static_cast<int>(nearest_int(form1_.x() * tpp)),
-                               static_cast<int>(nearest_int(form1_.y() * tpp))};
+    const double tpp = twips_per_pixel(main_window_.screen());
+    cells_.restore_position = {static_cast<int>(nearest_int(main_window_.x() * tpp)),
+                               static_cast<int>(nearest_int(main_window_.y() * tpp))};
 }
 
 // The window manager gave the window back from the task bar.
 void MainInput::restored_by_window_manager() {
-    if (!cells_.resize_guard && menus_.main_hidden())
+    if (!cells_.going_to_tray && menus_.main_hidden())
         menus_.set_main_hidden(false);
 }
 
 void MainInput::restore_from_tray() {
-    form1_.setWindowState(Qt::WindowNoState);
+    main_window_.setWindowState(Qt::WindowNoState);
     menus_.set_main_hidden(false);
-    form1_.show();
+    main_window_.show();
 }
 
 void MainInput::add_topmost_window(QWidget* window, std::function<bool()> stay_hidden) {
     topmost_windows_.push_back({window, std::move(stay_hidden)});
 }
 
-void MainInput::toggle_topmost() {
-    set_topmost(menus_.tune->isChecked());
-}
-
 void MainInput::set_topmost(bool on) {
+    menus_.always_on_top->setChecked(on);
     for (const TopmostWindow& entry : topmost_windows_) {
         QWidget* window = entry.window;
-        if (window != &form1_ && !window->isVisible())
+        if (window != &main_window_ && !window->isVisible())
             continue;
         const QRect place = window->geometry();
         window->setWindowFlag(Qt::WindowStaysOnTopHint, on); // hides the window

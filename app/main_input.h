@@ -1,10 +1,11 @@
 #pragma once
 
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/loading_window.h"
+#include "app/main_window.h"
+#include "app/main_windows_state.h"
 #include "app/player_actions.h"
 #include "app/popup_menus.h"
-#include "app/window_cells.h"
+#include "common/option_changes.h"
 #include "common/player_state.h"
 
 #include <QObject>
@@ -22,7 +23,10 @@ class MainInput : public QObject {
 public:
     using ButtonHandler = std::function<void(Qt::MouseButton)>;
 
-    MainInput(PlayerState& state, WindowCells& cells, Form1& form1, Form2& form2, PopupMenus& menus,
+    // The always-on-top option is written through option_changes, whoever changes it, and the
+    // windows follow it.
+    MainInput(PlayerState& state, OptionChanges& option_changes, MainWindowsState& cells,
+              MainWindow& main_window, LoadingWindow& loading_window, PopupMenus& menus,
               PlayerActions& player);
 
     void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
@@ -45,10 +49,8 @@ public:
     void popup_tray_menu(const QPoint& global_pos, int applied_entries);
     // Whether the desktop has a notification area; the desktop's answer unless a test sets one.
     void set_tray_check(std::function<bool()> available) { tray_available_ = std::move(available); }
-    // "常に手前に表示(&F)" chosen: the item's check says what the windows become.
-    void toggle_topmost();
-    // Makes the windows topmost (or not), keeping their size and place, then hides again the
-    // ones that must not be seen.
+    // Checks "常に手前に表示(&F)" or clears it and makes the windows topmost (or not), keeping
+    // their size and place, then hides again the ones that must not be seen.
     void set_topmost(bool on);
 
     // A window that follows the always-on-top toggle; `stay_hidden` says whether it must be
@@ -64,9 +66,10 @@ private:
     void restored_by_window_manager();
 
     PlayerState& state_;
-    WindowCells& cells_;
-    Form1& form1_;
-    Form2& form2_;
+    OptionChanges& option_changes_;
+    MainWindowsState& cells_;
+    MainWindow& main_window_;
+    LoadingWindow& loading_window_;
     PopupMenus& menus_;
     PlayerActions& player_;
     std::function<bool()> tray_available_;

@@ -13,7 +13,7 @@ PlayerCore::PlayerCore(PlayerState& state, Services services, const Windows& win
       device_(std::move(services.engine)),
       media_(device_, state.playback, state.program, windows.lyrics), playlist_(state.playback),
       repeat_(state.playback), face_(services.time, windows.face, services.random),
-      speech_(state.speech, state.skin, services.time, windows.speech, windows.speech_host),
+      speech_(state.speech, state.skin, services.time, windows.speech, windows.speech_port),
       touch_(services.random, face_, speech_),
       loader_({state.skin, state.playback, state.program.places}, skin_tables_, face_, touch_,
               windows.skin),

@@ -14,13 +14,13 @@
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
 #include "time/clock_sync.h"
-#include "time/sntp_control.h"
+#include "time/sntp_client.h"
 
 #include <memory>
 
 namespace qub {
 
-class ClockWordsHost;
+class ClockWordsPort;
 class Dialogs;
 class RandomSource;
 class SystemClock;
@@ -45,15 +45,15 @@ public:
         Playback::Views views;
         FaceView& face;
         SpeechView& speech;
-        SpeechHost& speech_host;
+        SpeechPort& speech_port;
         SkinWindow& skin;
-        LoadHost& load;
+        LoadPort& load;
         PlaylistPort& playlist;
         TagPort& tags;
         LyricsPort& lyrics;
         MovieWindowPort& movie;
-        IntakeHost& intake;
-        const ClockWordsHost& clock_words;
+        IntakePort& intake;
+        const ClockWordsPort& clock_words;
         Dialogs& dialogs;
     };
     // Registers the words of its parts: the transport's and the track changes' ("MCI_PLAY",
@@ -83,7 +83,7 @@ public:
     TouchAreas& touch() { return touch_; }
     SkinLoader& loader() { return loader_; }
     FileIntake& intake() { return intake_; }
-    SNTPControl& sntp() { return sntp_; }
+    SntpClient& sntp() { return sntp_; }
     ClockSync& clock_sync() { return clock_sync_; }
 
 private:
@@ -104,7 +104,7 @@ private:
     SkinLoader loader_;
     Playback playback_;
     FileIntake intake_;
-    SNTPControl sntp_;
+    SntpClient sntp_;
     ClockSync clock_sync_; // after sntp_: it stops listening before sntp_ is torn down
 };
 

@@ -50,10 +50,10 @@ QAction* PopupMenus::own(QMenu* menu, const char16_t* caption, const char16_t* n
 
 PopupMenus::PopupMenus(QWidget* owner, PlayerActions& player) : player_(player) {
     main = make_menu(owner, u"ポップアップ", u"ポップアップ");
-    mci_pl = posting(main, u"再生", u"MCI_PLAY");
-    mci_pl->setObjectName(QStringLiteral("mci_pl"));
-    mci_st = posting(main, u"停止", u"MCI_STOP");
-    mci_st->setObjectName(QStringLiteral("mci_st"));
+    play_pause = posting(main, u"再生", u"MCI_PLAY");
+    play_pause->setObjectName(QStringLiteral("play_pause"));
+    stop = posting(main, u"停止", u"MCI_STOP");
+    stop->setObjectName(QStringLiteral("stop"));
     next_track = posting(main, u"次の曲", u"MCI_NEXT");
     previous_track = posting(main, u"前の曲", u"MCI_BACK");
     QMenu* open_in_main = submenu(main, u"開く", u"open_main");
@@ -94,8 +94,8 @@ PopupMenus::PopupMenus(QWidget* owner, PlayerActions& player) : player_(player) 
     repeat_one = own(repeat, u"一曲のみ", u"repeat_one");
     repeat_all = own(repeat, u"全曲再生", u"repeat_all");
     make_choice(repeat, {repeat_off, repeat_one, repeat_all}, repeat_off);
-    tune = own(main, u"常に手前に表示(&F)", u"tune");
-    tune->setCheckable(true);
+    always_on_top = own(main, u"常に手前に表示(&F)", u"always_on_top");
+    always_on_top->setCheckable(true);
     minimise = own(main, u"最小化(&M)", u"minimise");
     main->addSeparator();
     help = own(main, u"ヘルプ(&H)", u"help");
@@ -119,9 +119,15 @@ PopupMenus::PopupMenus(QWidget* owner, PlayerActions& player) : player_(player) 
     make_choice(priority, {priority_high, priority_normal, priority_low}, priority_normal);
 }
 
+void PopupMenus::follow_play_state(PlayState state) {
+    play_pause->setText(state == PlayState::Playing ? QStringLiteral("一時停止")
+                                                    : QStringLiteral("再生"));
+    stop->setEnabled(playing_or_paused(state));
+}
+
 void PopupMenus::set_transport_items_visible(bool visible) {
     for (QAction* item :
-         {mci_pl, mci_st, next_track, previous_track, open_submenu, transport_separator})
+         {play_pause, stop, next_track, previous_track, open_submenu, transport_separator})
         item->setVisible(visible);
 }
 
@@ -135,7 +141,7 @@ void PopupMenus::refresh_enabled() {
     for (QMenu* menu : {main, movie, lyrics, open, priority}) {
         for (QAction* item : menu->findChildren<QAction*>()) {
             const QVariant word = item->property(kWordProperty);
-            if (word.isValid() && item != mci_st)
+            if (word.isValid() && item != stop)
                 item->setEnabled(player_.handles_word(word.toString()));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/player_actions.h"
+#include "common/play_state.h"
 
 #include <QString>
 #include <array>
@@ -11,7 +12,7 @@ class QWidget;
 
 namespace qub {
 
-// The program's pop-up menus; they all belong to the loading window Form2 and none shows as a
+// The program's pop-up menus; they all belong to the loading window and none shows as a
 // menu bar. Items that post a command word post it through the player; they start disabled, and
 // refresh_enabled() enables those whose word has an action. The menus are built before the
 // player's actions, so the player calls it once they are registered. Items with an action of
@@ -21,8 +22,8 @@ struct PopupMenus {
 
     // "ポップアップ": the main menu.
     QMenu* main = nullptr;
-    QAction* mci_pl = nullptr; // "再生" / "一時停止"
-    QAction* mci_st = nullptr; // "停止"
+    QAction* play_pause = nullptr; // "再生" / "一時停止"
+    QAction* stop = nullptr;       // "停止"
     QAction* next_track = nullptr;
     QAction* previous_track = nullptr;
     QAction* open_submenu = nullptr;
@@ -42,11 +43,11 @@ struct PopupMenus {
     static constexpr std::array kSleepMinutes = {15, 30, 60, 90, 0};
     QMenu* sleep_timer = nullptr;
     std::array<QAction*, kSleepMinutes.size()> sleep_choices{};
-    QAction* repeat_off = nullptr; // "通常再生"
-    QAction* repeat_one = nullptr; // "一曲のみ"
-    QAction* repeat_all = nullptr; // "全曲再生"
-    QAction* tune = nullptr;       // "常に手前に表示(&F)"
-    QAction* minimise = nullptr;   // "最小化(&M)" / "元に戻す(&M)"
+    QAction* repeat_off = nullptr;    // "通常再生"
+    QAction* repeat_one = nullptr;    // "一曲のみ"
+    QAction* repeat_all = nullptr;    // "全曲再生"
+    QAction* always_on_top = nullptr; // "常に手前に表示(&F)"
+    QAction* minimise = nullptr;      // "最小化(&M)" / "元に戻す(&M)"
     QAction* help = nullptr;
     QAction* skin_version = nullptr;
     QAction* player_version = nullptr;
@@ -65,6 +66,8 @@ struct PopupMenus {
     QAction* priority_normal = nullptr;
     QAction* priority_low = nullptr;
 
+    // "再生" reads "一時停止" while a track plays; "停止" is enabled while one plays or pauses.
+    void follow_play_state(PlayState state);
     // The six transport items of the main menu ("再生" … "開く" and the separator after them).
     void set_transport_items_visible(bool visible);
     // The main menu as the notification-area icon pops it up: the transport items shown, "前の曲"

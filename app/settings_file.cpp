@@ -1,6 +1,6 @@
 #include "app/settings_file.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"

@@ -4,8 +4,8 @@
 
 namespace qub {
 
-SleepTimer::SleepTimer(TimeSource& time, SleepTimerHost& host)
-    : host_(host), countdown_(time.make_timer()), fade_(time.make_timer()) {
+SleepTimer::SleepTimer(TimeSource& time, SleepTimerPort& port)
+    : port_(port), countdown_(time.make_timer()), fade_(time.make_timer()) {
     countdown_->set_callback([this] { run_out(); });
     fade_->set_callback([this] { fade_step(); });
 }
@@ -17,7 +17,7 @@ void SleepTimer::set_minutes(int minutes) {
     if (fading()) {
         fade_->stop();
         fade_ms_ = -1;
-        host_.set_stream_volume(1.0);
+        port_.set_stream_volume(1.0);
     }
     minutes_ = minutes > 0 ? minutes : 0;
     if (minutes_ > 0)
@@ -25,7 +25,7 @@ void SleepTimer::set_minutes(int minutes) {
 }
 
 void SleepTimer::run_out() {
-    host_.say_good_night();
+    port_.say_good_night();
     fade_ms_ = 0;
     fade_->start(kFadeStepMs);
 }
@@ -33,16 +33,16 @@ void SleepTimer::run_out() {
 void SleepTimer::fade_step() {
     fade_ms_ += kFadeStepMs;
     if (fade_ms_ < kFadeMs) {
-        host_.set_stream_volume(1.0 - double(fade_ms_) / kFadeMs);
+        port_.set_stream_volume(1.0 - double(fade_ms_) / kFadeMs);
         return;
     }
     fade_->stop();
     fade_ms_ = -1;
     minutes_ = 0;
-    host_.set_stream_volume(0.0);
-    host_.stop_playback();
-    host_.set_stream_volume(1.0);
-    host_.timer_ended();
+    port_.set_stream_volume(0.0);
+    port_.stop_playback();
+    port_.set_stream_volume(1.0);
+    port_.timer_ended();
 }
 
 } // namespace qub

@@ -9,9 +9,9 @@ class Timer;
 class TimeSource;
 
 // What the sleep timer does to the player when it runs out.
-class SleepTimerHost {
+class SleepTimerPort {
 public:
-    virtual ~SleepTimerHost() = default;
+    virtual ~SleepTimerPort() = default;
     virtual void say_good_night() = 0;
     virtual void set_stream_volume(double volume) = 0; // 0 to 1, the stream's own
     virtual void stop_playback() = 0;
@@ -25,7 +25,7 @@ public:
     static constexpr int kFadeMs = 10000;
     static constexpr int kFadeStepMs = 100;
 
-    SleepTimer(TimeSource& time, SleepTimerHost& host);
+    SleepTimer(TimeSource& time, SleepTimerPort& port);
     ~SleepTimer();
 
     // 0 turns the timer off (a fade under way ends, the volume comes back); other values start
@@ -38,7 +38,7 @@ private:
     void run_out();
     void fade_step();
 
-    SleepTimerHost& host_;
+    SleepTimerPort& port_;
     std::unique_ptr<Timer> countdown_;
     std::unique_ptr<Timer> fade_;
     int minutes_ = 0;

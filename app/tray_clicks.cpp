@@ -14,7 +14,7 @@ TrayClicks::TrayClicks(QSystemTrayIcon& icon, Parts parts) : parts_(std::move(pa
     // The desktop tells which window is in front as far as our own windows go: focus leaving
     // for another program leaves no focus window here.
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
-        main_in_front_ = window && window == parts_.form1.windowHandle();
+        main_in_front_ = window && window == parts_.main_window.windowHandle();
     });
     connect(&icon, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
@@ -32,14 +32,15 @@ bool TrayClicks::ignored() const {
 void TrayClicks::left_click() {
     if (ignored())
         return;
-    Form1& form1 = parts_.form1;
-    if (tray_click_hides(form1.isVisible(), main_in_front_, parts_.menus.tune->isChecked())) {
+    MainWindow& main_window = parts_.main_window;
+    if (tray_click_hides(main_window.isVisible(), main_in_front_,
+                         parts_.state.options.always_on_top)) {
         parts_.input.hide_to_tray();
         return;
     }
     parts_.input.restore_from_tray();
-    form1.raise();
-    form1.activateWindow();
+    main_window.raise();
+    main_window.activateWindow();
 }
 
 void TrayClicks::right_click(const QPoint& global_pos) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/form1.h"
 #include "app/main_input.h"
+#include "app/main_window.h"
 #include "common/player_state.h"
 
 #include <QObject>
@@ -22,7 +22,7 @@ class TrayClicks : public QObject {
 public:
     struct Parts {
         PlayerState& state;
-        Form1& form1;
+        MainWindow& main_window;
         PopupMenus& menus;
         MainInput& input;
         PlayerActions& player;

@@ -1,6 +1,6 @@
 #include "app/window_drag.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 #include <algorithm>
 

@@ -30,7 +30,7 @@ public:
 
 // The rest of the player, reduced to nothing but the movie window's fill of the surface.
 class QuietPlayer final : public qub::Announcer,
-                          public qub::LoadHost,
+                          public qub::LoadPort,
                           public qub::PlaylistPort,
                           public qub::TagPort,
                           public qub::MovieWindowPort,
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     state.program.places = qub::FilePlaces(QCoreApplication::applicationDirPath());
     state.playback.current_file = args[1];
     state.playback.current_file_name = qub::file_name_part(args[1]);
-    transport.mdload();
+    transport.load_current_file();
     if (state.playback.track_length == 0)
         return 1;
     std::printf("ready %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));

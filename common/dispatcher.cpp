@@ -1,6 +1,6 @@
 #include "common/dispatcher.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 namespace qub {
 

@@ -18,18 +18,33 @@ struct ProgramState {
     QStringList command_line_files;  // in order; their count is the list's size
 };
 
-// The options the settings file keeps for the clock words, the mixer, the associations and
-// the window shapes.
-// Written by the settings reader and the option window.
+// Where the windows are cut along the skin's mask colour.
+struct WindowShaping {
+    bool main_off = false;  // "メインフォームの透過機能無効"
+    bool movie_off = false; // "ムービーフォームの透過機能無効"
+};
+
+// The options: what the options dialog's boxes and choices hold and config.ini keeps. Written by
+// the settings reader at start-up and by the options dialog (always_on_top also by its menu
+// item); always_on_top and smoothing are written through OptionChanges, which tells the parts
+// that react. Everyone else reads.
 struct OptionState {
+    bool always_on_top = false;     // "常に手前に表示"
+    bool auto_play = false;         // "ロード後自動再生"
+    bool text_at_once = false;      // "文章を一瞬で表示する"
+    bool keep_aspect = true;        // "縦横比を保つ"
+    bool extension_filter = true;   // "無効な拡張子を認識しない （複数登録時）"
+    bool smoothing = true;          // "スムージング"
+    bool karaoke_off = false;       // "カラオケ無効"
+    int karaoke_speed = 150;        // "カラオケ速度微調整": 100 slow to 200 fast
+    WindowShaping shaping;          // in force since the start
+    WindowShaping shaping_chosen;   // the dialog's choice, in force from the next start
+    bool twelve_hour_clock = false; // "12時間表記" rather than "24時間表記"
+    bool japanese_weekdays = false; // "日本語" rather than "英語" day names
     int mixer_device_index = 0;
-    int weekday_language = 0; // 0 English, 1 Japanese day names
-    int hour_style = 0;       // 0 24-hour, 1 12-hour
-    std::array<int, 9> media_association_flags{};
-    std::array<int, 3> system_association_flags{}; // skin file, skin package, ZIP archive
-    bool association_loading = false;              // while settings set the boxes
-    int main_shaping_off = 0;  // 1: the main window is not cut along the mask colour
-    int movie_shaping_off = 0; // 1: nor is the movie window's frame
+    std::array<bool, 9> media_associations{};
+    std::array<bool, 3> system_associations{}; // skin file, skin package, ZIP archive
+    bool association_loading = false;          // while the settings set the association boxes
 };
 
 // What is loaded and how it plays. Kept by the transport, the track changes, the seek bar and the
@@ -39,20 +54,17 @@ struct PlaybackState {
     QString current_file;      // settings line 10
     QString current_file_name; // settings line 11
     int current_index = 0;
-    int playlist_last_index = 0; // plstz
+    int playlist_last_index = 0; // the applied entry last loaded
     bool playlist_mode = false;  // the loaded file came as an entry of a playlist
     int repeat_index = 0;
     qint64 track_length = 0;
-    bool seek_drag_flag = false;                     // while the seek knob is dragged
-    QString mci_pl_caption = QStringLiteral("再生"); // pop-up item: "再生" or "一時停止"
-    bool mci_st_enabled = false;                     // pop-up item "停止"
+    bool seek_drag_flag = false; // while the seek knob is dragged
 };
 
 // What is known about the loaded track beyond its sound: tags and the lyrics window (info/).
 struct TrackInfoState {
     QStringList tag_fields;
-    QString midi_title;
-    bool lyrics_mark = false; // Label2: while the lyrics window shows
+    bool lyrics_window_shown = false;
 };
 
 // The speech area's line: written by the speech writer (skin/) as it speaks, and set as the
@@ -60,7 +72,7 @@ struct TrackInfoState {
 struct SpeechState {
     QString text;
     int position = 0;
-    bool busy = false; // while the writer bunm runs
+    bool busy = false; // while the writer types a line
 };
 
 // Events whose face and text come from the skin ("#error", "#play", "#pause", "#stop").
@@ -83,13 +95,13 @@ struct SkinState {
     std::array<QString, 2> date_texts;
     QString date_face;
     std::array<QString, 5> adjust_texts;
-    int time_flag = 0;
-    bool stick_to_bottom = false; // the skin keeps the window on the bottom edge
+    bool time_without_length = false; // "#tm_flag=": the number shows the time alone
+    bool stick_to_bottom = false;     // the skin keeps the window on the bottom edge
 };
 
 // The player's shared state, one owner (the application) for the whole, one record per
 // subsystem. Classes take the record they touch. The cells of the windows are not here: they
-// belong to app/ (app/window_cells.h).
+// belong to app/ (app/main_windows_state.h).
 struct PlayerState {
     ProgramState program;
     OptionState options;

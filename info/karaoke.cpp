@@ -1,6 +1,6 @@
 #include "info/karaoke.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/player_state.h"
 #include "common/time_source.h"
 #include "info/media_info.h"
@@ -19,8 +19,8 @@ QString text_after_tag(const QString& line) {
 } // namespace
 
 Karaoke::Karaoke(const PlaybackState& playback, TrackInfoState& track, const MediaInfo& info,
-                 LyricsView& view, KaraokeHost& host, TimeSource& time)
-    : playback_(playback), track_(track), info_(info), view_(view), host_(host),
+                 LyricsView& view, KaraokePort& port, TimeSource& time)
+    : playback_(playback), track_(track), info_(info), view_(view), port_(port),
       step_timer_(time.make_timer()), marquee_timer_(time.make_timer()) {
     step_timer_->set_callback([this] { timer_tick(); });
     marquee_timer_->set_callback([this] { marquee_tick(); });
@@ -28,7 +28,7 @@ Karaoke::Karaoke(const PlaybackState& playback, TrackInfoState& track, const Med
 
 Karaoke::~Karaoke() = default;
 
-void Karaoke::kasik() {
+void Karaoke::load_lyrics() {
     lines_.clear();
     next_line_ = 0;
     next_timed_line_.clear();
@@ -37,7 +37,7 @@ void Karaoke::kasik() {
     next_text_.clear();
     ratio_ = 0;
     active_ = false;
-    track_.lyrics_mark = false;
+    track_.lyrics_window_shown = false;
     step_timer_->stop();
     view_.restore_window();
     colouring_ = false;
@@ -46,7 +46,7 @@ void Karaoke::kasik() {
     // A lyrics file beside the track, else the words a MIDI file carries.
     bool found = false;
     std::optional<LyricsText> text;
-    if (!host_.karaoke_off() && !playback_.current_file.isEmpty()) {
+    if (!port_.karaoke_off() && !playback_.current_file.isEmpty()) {
         const QString path = lyrics_file_for(playback_.current_file);
         if (!path.isEmpty()) {
             found = true;
@@ -60,15 +60,15 @@ void Karaoke::kasik() {
     view_.clear_overlay();
     set_overlay_width(1);
     if (!found) {
-        host_.hide_message_box();
+        port_.hide_message_box();
         view_.hide_window();
         return;
     }
     marquee_timer_->stop();
     view_.set_tall_layout(false);
-    view_.show_window(host_.topmost());
+    view_.show_window(port_.topmost());
     active_ = true;
-    track_.lyrics_mark = true;
+    track_.lyrics_window_shown = true;
 
     if (!text) {
         end_with_error();
@@ -92,7 +92,7 @@ void Karaoke::kasik() {
     }
     timing_.clear();
     sung_count_ = 0;
-    k_ = 1;
+    segment_ = 1;
     next_text_.clear();
     preview_pending_ = true;
     if (word_timing_) {
@@ -104,7 +104,7 @@ void Karaoke::kasik() {
 
 void Karaoke::end_with_error() {
     active_ = false;
-    track_.lyrics_mark = false;
+    track_.lyrics_window_shown = false;
     view_.hide_window();
     lines_.clear();
     next_line_ = 0;
@@ -154,7 +154,7 @@ void Karaoke::timer_tick() {
     // which starts this timer anew.
     if (playback_.play_state == PlayState::Stopped)
         return;
-    const qint64 position = host_.position_ms();
+    const qint64 position = port_.position_ms();
     step(position);
     if (active_)
         step_timer_->start_once(next_step_ms(position));
@@ -228,7 +228,7 @@ void Karaoke::step_word_timing(qint64 position_ms, double line_clock, double cha
     if (next_time <= line_clock) {
         timing_.clear();
         sung_count_ = 1;
-        k_ = 1;
+        segment_ = 1;
         current_text_ = parse_timed_line(next_timed_line_, timing_);
         character_clock_ = double(position_ms) / 10.0;
         measure_groups();
@@ -276,7 +276,7 @@ void Karaoke::measure_groups() {
 // Where the wipe stands at a character clock reading, summed over the groups: each group's
 // width is uncovered evenly from its start time to its end time, times the speed setting.
 double Karaoke::wipe_target(double char_clock) const {
-    const double speed = host_.speed() / 150.0;
+    const double speed = port_.speed() / 150.0;
     double target = 0;
     for (int g = 1; g + 1 < kTagSlots && time_at(g + 1) >= 0; ++g) {
         const double begin = double(time_at(g));
@@ -305,33 +305,33 @@ void Karaoke::set_overlay_width(double width) {
 
 void Karaoke::colour(qint64 position_ms, double char_clock) {
     auto& widths = timing_.widths;
-    const auto slot = static_cast<std::size_t>(k_);
+    const auto slot = static_cast<std::size_t>(segment_);
     if (widths[slot] <= 0)
         widths[slot] = 0.001;
-    const double begin = double(time_at(k_));
-    const double end = double(time_at(k_ + 1));
+    const double begin = double(time_at(segment_));
+    const double end = double(time_at(segment_ + 1));
     if (character_clock_ + (end - begin) / widths[slot] <= char_clock || char_clock >= end) {
         if (widths[slot] >= 1)
             ++sung_count_;
-        if (host_.smoothing() && sung_count_ > 3) {
+        if (port_.smoothing() && sung_count_ > 3) {
             // Pulls the wipe back to the sung characters when it drifts too far.
             const int measured = view_.text_width(sung_text_);
             if (overlay_width_ >= measured + 24 || overlay_width_ <= measured - 24)
                 wipe_width_ = measured + 3;
         }
         character_clock_ = double(position_ms) / 10.0;
-        if ((char_clock >= end || std::floor(end - begin) <= 0) && k_ < kTagSlots - 2) {
-            ++k_;
+        if ((char_clock >= end || std::floor(end - begin) <= 0) && segment_ < kTagSlots - 2) {
+            ++segment_;
             // A group's time is over: its characters count as sung even when the steps came
             // too seldom to take them one by one, so the line still ends on time.
-            sung_count_ = std::max(sung_count_, 1 + characters_before(k_));
+            sung_count_ = std::max(sung_count_, 1 + characters_before(segment_));
         }
     }
     if (sung_count_ >= current_text_.size()) {
         line_end();
         return;
     }
-    const int k = k_;
+    const int k = segment_;
     const double width = widths[static_cast<std::size_t>(k)];
     if (resync_ || time_at(k) >= time_at(k + 1))
         return;
@@ -341,11 +341,11 @@ void Karaoke::colour(qint64 position_ms, double char_clock) {
     }
     if (current_text_.isEmpty())
         set_overlay_width(1);
-    else if (host_.smoothing() && width >= 1)
+    else if (port_.smoothing() && width >= 1)
         set_overlay_width(wipe_width_);
     view_.draw_overlay(current_text_);
     sung_text_ = current_text_.left(sung_count_);
-    if (!host_.smoothing() && width >= 1) {
+    if (!port_.smoothing() && width >= 1) {
         view_.draw_row(1, sung_text_, kSungColour);
         sung_drawn_ = true;
     }
@@ -354,7 +354,7 @@ void Karaoke::colour(qint64 position_ms, double char_clock) {
 void Karaoke::line_end() {
     wipe_width_ = view_.box_inner_width();
     colouring_ = false;
-    if (host_.smoothing()) {
+    if (port_.smoothing()) {
         set_overlay_width(wipe_width_);
         view_.draw_overlay(current_text_);
     } else {

@@ -15,7 +15,7 @@ class TimeSource;
 struct PlaybackState;
 struct TrackInfoState;
 
-// The lyrics window as the karaoke sees it. Form9 implements it; places and widths are the
+// The lyrics window as the karaoke sees it. LyricsWindow implements it; places and widths are the
 // window's pixels.
 class LyricsView {
 public:
@@ -49,9 +49,9 @@ public:
 };
 
 // What the karaoke reads from the rest of the player, each time it needs it.
-class KaraokeHost {
+class KaraokePort {
 public:
-    virtual ~KaraokeHost() = default;
+    virtual ~KaraokePort() = default;
     virtual qint64 position_ms() = 0;     // the media position
     virtual bool karaoke_off() const = 0; // option "カラオケ無効"
     virtual bool smoothing() const = 0;   // option "スムージング"
@@ -66,8 +66,8 @@ inline const QColor kLineTimingColour(255, 111, 255);
 inline const QColor kPreviewColour(175, 175, 175);
 inline const QColor kSungColour(0, 255, 0);
 
-// The lyrics loader `kasik` and the karaoke display's logic: the lyrics state, the karaoke step
-// and the title strip's marquee. While lyrics are active the step runs on a timer of its own,
+// The lyrics loader `load_lyrics` and the karaoke display's logic: the lyrics state, the karaoke
+// step and the title strip's marquee. While lyrics are active the step runs on a timer of its own,
 // reading the position each time, so the wipe moves smoothly however seldom the play timer
 // ticks; between lines it wakes only for the next preview or line change. The wipe is driven by the
 // position, not by the number of ticks: it reaches the end of each group when the group's time
@@ -75,13 +75,13 @@ inline const QColor kSungColour(0, 255, 0);
 class Karaoke {
 public:
     Karaoke(const PlaybackState& playback, TrackInfoState& track, const MediaInfo& info,
-            LyricsView& view, KaraokeHost& host, TimeSource& time);
+            LyricsView& view, KaraokePort& port, TimeSource& time);
     ~Karaoke();
     Karaoke(const Karaoke&) = delete;
     Karaoke& operator=(const Karaoke&) = delete;
 
     // Loads the lyrics beside the current file and leaves them at their first timed line.
-    void kasik();
+    void load_lyrics();
     // Set by the rewind release before it reloads: the next steps move to the line that
     // belongs to the new position without drawing the lines in between.
     void set_resync_flag() { resync_ = true; }
@@ -128,7 +128,7 @@ private:
     TrackInfoState& track_;
     const MediaInfo& info_;
     LyricsView& view_;
-    KaraokeHost& host_;
+    KaraokePort& port_;
     std::unique_ptr<Timer> step_timer_;
     std::unique_ptr<Timer> marquee_timer_;
 
@@ -144,7 +144,7 @@ private:
     LineTiming timing_;
     std::array<double, kTagSlots> group_pixels_{}; // pixel width of each group's text
     int sung_count_ = 0;
-    int k_ = 1; // segment index
+    int segment_ = 1; // segment index
     double wipe_width_ = 1;
     double wipe_clock_ = 0; // character clock of the last wipe growth
     double character_clock_ = 0;

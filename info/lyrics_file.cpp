@@ -1,7 +1,7 @@
 #include "info/lyrics_file.h"
 
 #include "common/file_io.h"
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"
 

@@ -26,7 +26,7 @@ struct InfoBox {
     bool operator==(const InfoBox&) const = default;
 };
 
-// The information window as the tag readers see it. Form8 implements it.
+// The information window as the tag readers see it. TrackInfoWindow implements it.
 class InfoView {
 public:
     virtual ~InfoView() = default;

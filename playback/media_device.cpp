@@ -1,6 +1,6 @@
 #include "playback/media_device.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "playback/gst_engine.h"
 #include "playback/video_surface.h"
 

@@ -1,6 +1,6 @@
 #include "playback/media_ops.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/player_state.h"
 #include "playback/media_device.h"
 #include "playback/player_ports.h"
@@ -20,7 +20,7 @@ QString num(qint64 value) {
 
 SourceReading read_source_rectangle(QStringView reply) {
     SourceReading r;
-    if (number_rule(reply) == 0)
+    if (leading_number(reply) == 0)
         return r;
     // s1 before the first blank, s2 before the second, s3 before the third, s4 the rest.
     std::array<QStringView, 4> parts;

@@ -1,6 +1,6 @@
 #include "playback/movie_frame.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 #include <QPainter>
 

@@ -30,43 +30,43 @@ QCursor full_screen_pointer() {
 
 } // namespace
 
-Form5::Form5()
+MovieWindow::MovieWindow()
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), picture_box_(new VideoSurface(this)) {
-    setObjectName(QStringLiteral("Form5"));
+    setObjectName(QStringLiteral("MovieWindow"));
     setWindowTitle(QStringLiteral("Q,U,B, mp MovieWindow"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     make_black(*this);
-    picture_box_->setObjectName(QStringLiteral("Picture1"));
+    picture_box_->setObjectName(QStringLiteral("picture_box"));
     picture_box_->setFocusPolicy(Qt::NoFocus);
     picture_box_->installEventFilter(this);
     move(0, 0);
 }
 
-void Form5::set_frame(const QPixmap& frame) {
+void MovieWindow::set_frame(const QPixmap& frame) {
     frame_ = frame;
     update();
 }
 
-void Form5::paintEvent(QPaintEvent*) {
+void MovieWindow::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawPixmap(0, 0, frame_);
 }
 
-void Form5::mousePressEvent(QMouseEvent* event) {
+void MovieWindow::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         drag_offset_ = event->globalPosition().toPoint() - pos();
     else if (event->button() == Qt::RightButton)
         Q_EMIT menu_requested(event->globalPosition().toPoint());
 }
 
-void Form5::mouseMoveEvent(QMouseEvent* event) {
+void MovieWindow::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton)
         move(event->globalPosition().toPoint() - drag_offset_);
 }
 
-void Form5::keyPressEvent(QKeyEvent* event) {
+void MovieWindow::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape)
         Q_EMIT escape_pressed();
     else
@@ -75,7 +75,7 @@ void Form5::keyPressEvent(QKeyEvent* event) {
 
 // The picture box opens the menu on a right press and swallows every other press, so that it
 // does not drag the window.
-bool Form5::eventFilter(QObject* watched, QEvent* event) {
+bool MovieWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == picture_box_ &&
         (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove ||
          event->type() == QEvent::MouseButtonRelease)) {
@@ -87,20 +87,20 @@ bool Form5::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-Form7::Form7() : VideoSurface(nullptr) {
+FullScreenWindow::FullScreenWindow() : VideoSurface(nullptr) {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setObjectName(QStringLiteral("Form7"));
+    setObjectName(QStringLiteral("FullScreenWindow"));
     setWindowTitle(QStringLiteral("Q,U,B, mp MovieFullScreen"));
     setAttribute(Qt::WA_QuitOnClose, false);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(full_screen_pointer());
 }
 
-void Form7::mousePressEvent(QMouseEvent*) {
+void FullScreenWindow::mousePressEvent(QMouseEvent*) {
     Q_EMIT mouse_pressed();
 }
 
-void Form7::keyPressEvent(QKeyEvent* event) {
+void FullScreenWindow::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Escape:
         Q_EMIT escape_pressed();

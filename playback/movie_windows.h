@@ -8,13 +8,13 @@
 
 namespace qub {
 
-// The movie window: borderless and black, its frame picture painted behind the picture box
-// `Picture1`, which shows the video. It reports its input; the player decides what it does.
+// The movie window: borderless and black, its frame picture painted behind the picture box,
+// which shows the video. It reports its input; the player decides what it does.
 // A left press on the frame drags the window; the picture box does not drag.
-class Form5 : public QWidget {
+class MovieWindow : public QWidget {
     Q_OBJECT
 public:
-    Form5();
+    MovieWindow();
 
     VideoSurface* picture_box() { return picture_box_; }
     // The frame picture; an empty one leaves the window black.
@@ -42,10 +42,10 @@ private:
 
 // The full-screen window: borderless and black, the video painted in it, with its own mouse
 // pointer. It reports its input; the player decides what it does.
-class Form7 : public VideoSurface {
+class FullScreenWindow : public VideoSurface {
     Q_OBJECT
 public:
-    Form7();
+    FullScreenWindow();
 
 Q_SIGNALS:
     void mouse_pressed();

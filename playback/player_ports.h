@@ -21,9 +21,9 @@ public:
 };
 
 // What a load asks of the rest of the main window.
-class LoadHost {
+class LoadPort {
 public:
-    virtual ~LoadHost() = default;
+    virtual ~LoadPort() = default;
     virtual bool auto_play() const = 0; // "ロード後自動再生" is on
     virtual void hide_message_box() = 0;
 };
@@ -47,11 +47,12 @@ public:
     virtual QString midi_read(const QString& path) = 0;  // its title
 };
 
-// The lyrics: the loader `kasik`, its window, and the flag that starts them over after a jump.
+// The lyrics: the loader `load_lyrics`, its window, and the flag that starts them over after a
+// jump.
 class LyricsPort {
 public:
     virtual ~LyricsPort() = default;
-    virtual void kasik() = 0;
+    virtual void load_lyrics() = 0;
     virtual void hide_window() = 0;
     virtual void set_resync_flag() = 0;
 };
@@ -59,7 +60,7 @@ public:
 // Where no lyrics are shown (the command-line tools).
 class NoLyrics final : public LyricsPort {
 public:
-    void kasik() override {}
+    void load_lyrics() override {}
     void hide_window() override {}
     void set_resync_flag() override {}
 };
@@ -78,7 +79,7 @@ public:
 
 struct PlayerPorts {
     Announcer& announcer;
-    LoadHost& host;
+    LoadPort& host;
     PlaylistPort& playlist;
     TagPort& tags;
     LyricsPort& lyrics;

@@ -1,6 +1,6 @@
 #include "playback/seek_bar.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/player_state.h"
 #include "common/time_source.h"
 #include "playback/media_ops.h"
@@ -173,11 +173,11 @@ void SeekBar::fast_forward_release(Qt::MouseButton button) {
 // Also the resume step after a jump by the bar or the knob.
 void SeekBar::rewind_release(Qt::MouseButton button) {
     if (!wind_release(WindButton::Rewind, button) || !playing_or_paused(playback_.play_state) ||
-        !info_.lyrics_mark)
+        !info_.lyrics_window_shown)
         return;
     // The lyrics start over at the new place.
     lyrics_.set_resync_flag();
-    lyrics_.kasik();
+    lyrics_.load_lyrics();
 }
 
 } // namespace qub

@@ -14,15 +14,15 @@ class TrackChange;
 struct PlaybackState;
 struct TrackInfoState;
 
-// What the seek bar and the winding buttons show in the main window. Form1 implements it;
+// What the seek bar and the winding buttons show in the main window. MainWindow implements it;
 // every place and size is in the window's pixels.
 class SeekBarView {
 public:
-    enum class WindButton { Rewind, FastForward }; // `modosib`, `susumib`
+    enum class WindButton { Rewind, FastForward };
     virtual ~SeekBarView() = default;
-    virtual int bar_width() const = 0;  // `Picture3`
-    virtual int knob_width() const = 0; // `Image2`
-    virtual int knob_left() const = 0;  // the knob's left edge inside the bar
+    virtual int bar_width() const = 0;
+    virtual int knob_width() const = 0;
+    virtual int knob_left() const = 0; // the knob's left edge inside the bar
     virtual void set_knob_left(int x) = 0;
     virtual void show_knob_picture(int index) = 0;                    // `Seekbb`: 0 normal, 1 held
     virtual void show_wind_picture(WindButton button, int index) = 0; // 0 normal, 1 pressed
@@ -34,7 +34,7 @@ public:
 // length (or no bar): the unit is then the pixel.
 double seek_bar_scale_width(qint64 length, int bar_width, int knob_width);
 
-// The seek bar `Picture3` with its knob `Image2`, and winding with `modosib` and `susumib`.
+// The seek bar with its knob, and winding with the rewind and fast-forward buttons.
 // Widget-free; the window forwards its mouse events here and the letter keys A and S run the
 // winding handlers as the left button.
 class SeekBar {
@@ -45,7 +45,8 @@ public:
     SeekBar(const SeekBar&) = delete;
     SeekBar& operator=(const SeekBar&) = delete;
 
-    // After every load and by errl: knob at the left end, the scale set for the track length.
+    // After every load and by on_load_failed: knob at the left end, the scale set for the track
+    // length.
     void reset();
     // The knob's left edge to the position p (ms). The knob is kept on the bar, whose
     // millisecond scale alone would let a wide knob pass the right end by a pixel on a long

@@ -92,8 +92,7 @@ void TrackChange::start_loaded_track() {
     transport_.ports().playlist.highlight_current_row();
     playback_.play_state = PlayState::Playing;
     ops_.media_play();
-    transport_.set_playing_menu(true);
-    transport_.ports().lyrics.kasik();
+    transport_.ports().lyrics.load_lyrics();
     transport_.enable_play_timer();
     transport_.speak(line);
 }
@@ -123,8 +122,8 @@ void TrackChange::restart_from_applied() {
 }
 
 void TrackChange::end_of_track() {
-    // A length of 0 (nothing loaded, after errl) counts as reached too, so a playlist moves on
-    // from an entry that could not play.
+    // A length of 0 (nothing loaded, after on_load_failed) counts as reached too, so a playlist
+    // moves on from an entry that could not play.
     const QStringList& applied = playlist_.applied();
     const EndOfTrack next =
         qub::end_of_track(repeat_.mode(), playback_.current_index, playback_.playlist_last_index,
@@ -140,7 +139,7 @@ void TrackChange::end_of_track() {
     case EndOfTrack::Step::Restart:
         ops_.media_rewind();
         ops_.media_play();
-        transport_.ports().lyrics.kasik();
+        transport_.ports().lyrics.load_lyrics();
         break;
     case EndOfTrack::Step::Advance:
         // One load attempt, and a leftover temp.dat stays.
@@ -155,14 +154,14 @@ void TrackChange::end_of_track() {
         transport_.disable_play_timer();
 }
 
-void TrackChange::repb_press(Qt::MouseButton button) {
+void TrackChange::repeat_press(Qt::MouseButton button) {
     if (button == Qt::LeftButton)
         view_.show_repeat_picture(repeat_.pressed_picture());
 }
 
-void TrackChange::repb_release(Qt::MouseButton button) {
+void TrackChange::repeat_release(Qt::MouseButton button) {
     if (button == Qt::LeftButton)
-        repeat_.repb_release();
+        repeat_.repeat_release();
 }
 
 void TrackChange::show_repeat_mode() {

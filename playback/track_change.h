@@ -14,13 +14,13 @@ class RepeatControls;
 class Transport;
 struct PlaybackState;
 
-// What the track buttons and the repeat button show in the main window. Form1 implements it.
+// What the track buttons and the repeat button show in the main window. MainWindow implements it.
 class TrackButtonsView {
 public:
-    enum class Button { Next, Previous }; // `tugib`, `maeb`
+    enum class Button { Next, Previous };
     virtual ~TrackButtonsView() = default;
     virtual void show_button_picture(Button button, int index) = 0; // 0 normal, 1 pressed
-    // `repb` shows element `index` of its six pictures.
+    // The repeat button shows element `index` of its six pictures.
     virtual void show_repeat_picture(int index) = 0;
     // A repeat mode was applied: the repeat button's tooltip, and the one pop-up item that
     // carries the check mark (`mcirep_no`, `mcirep_one` or `mcirep_all`). The picture comes
@@ -59,8 +59,8 @@ public:
     // The play timer found the position at the track length.
     void end_of_track();
 
-    void repb_press(Qt::MouseButton button);
-    void repb_release(Qt::MouseButton button);
+    void repeat_press(Qt::MouseButton button);
+    void repeat_release(Qt::MouseButton button);
 
 private:
     // The index the button leads to, or nullopt when it does not act.

@@ -32,7 +32,7 @@ Transport::Transport(MediaOps& ops, const TransportState& state, TransportView& 
 Transport::~Transport() = default;
 
 void Transport::write_load_display() {
-    view_.set_time_display(state_.skin.time_flag
+    view_.set_time_display(state_.skin.time_without_length
                                ? QStringLiteral("0:00")
                                : u"0:00/" + time_text(state_.playback.track_length));
 }
@@ -50,19 +50,12 @@ EventLine Transport::event(TransportEvent e) const {
     return {state_.skin.event_faces[index], state_.skin.event_texts[index]};
 }
 
-void Transport::set_playing_menu(bool playing) {
-    state_.playback.mci_pl_caption = playing ? QStringLiteral("一時停止") : QStringLiteral("再生");
-    state_.playback.mci_st_enabled = playing;
-}
-
 QString Transport::title() {
     const QStringList& tag = state_.info.tag_fields;
     if (tag.size() > 1 && (tag[0] == u"TAG" || tag[0] == u"tag"))
         return tag[1];
-    if (ports_.tags.midi_check(state_.playback.current_file) == u"MThd") {
-        state_.info.midi_title = ports_.tags.midi_read(state_.playback.current_file);
-        return state_.info.midi_title;
-    }
+    if (ports_.tags.midi_check(state_.playback.current_file) == u"MThd")
+        return ports_.tags.midi_read(state_.playback.current_file);
     return file_name_part(state_.playback.current_file);
 }
 
@@ -80,14 +73,14 @@ bool Transport::close_and_load(bool allow_retry) {
     const bool loaded = ops_.media_load(state_.playback.current_file, allow_retry);
     seek_bar_.reset();
     if (!loaded) {
-        errl();
+        on_load_failed();
         return false;
     }
     ports_.tags.id3_read(state_.playback.current_file); // every loaded file's tag decides its title
     return true;
 }
 
-void Transport::mdload() {
+void Transport::load_current_file() {
     if (!close_and_load(true))
         return;
     view_.set_speech_label({});
@@ -123,7 +116,7 @@ void Transport::forget_file() {
     state_.playback.play_state = PlayState::Stopped;
 }
 
-void Transport::errl() {
+void Transport::on_load_failed() {
     apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
     ports_.host.hide_message_box();
     forget_file();
@@ -158,7 +151,7 @@ void Transport::play_release(Qt::MouseButton button) {
         // The current file never loaded (a start-up reload of a file that has gone): the error
         // path rather than the play face. The play timer then finds a length of 0 reached, and
         // the end-of-track handling moves a playlist on.
-        errl();
+        on_load_failed();
         enable_play_timer();
         return;
     }
@@ -180,7 +173,7 @@ void Transport::play_release(Qt::MouseButton button) {
             seek_bar_.reset();
         }
         if (state_.playback.track_length == 0 || !QFile::exists(state_.playback.current_file)) {
-            errl();
+            on_load_failed();
             return;
         }
         write_load_display();
@@ -199,10 +192,9 @@ void Transport::play_release(Qt::MouseButton button) {
     if (!resuming) {
         ops_.media_play();
         if (was == PlayState::Stopped)
-            ports_.lyrics.kasik();
+            ports_.lyrics.load_lyrics();
     }
     state_.playback.play_state = PlayState::Playing;
-    set_playing_menu(true);
     const QString line = quoted_title_and_play_text();
     enable_play_timer();
     view_.set_speech_label({});
@@ -219,15 +211,13 @@ void Transport::pause_release(Qt::MouseButton button) {
         return;
     view_.show_button_picture(Button::Pause, 0);
     if (state_.playback.play_state == PlayState::Playing) {
-        state_.playback.mci_pl_caption = QStringLiteral("再生");
         state_.playback.play_state = PlayState::Paused;
         ops_.media_stop(); // the device keeps the position
         apply_face(TransportEvent::Pause, FaceMode::Restart);
         speak(event(TransportEvent::Pause).text);
     } else if (state_.playback.play_state == PlayState::Paused) {
-        state_.playback.mci_pl_caption = QStringLiteral("一時停止");
         if (!QFile::exists(state_.playback.current_file)) {
-            errl();
+            on_load_failed();
             return;
         }
         ops_.media_play();
@@ -253,7 +243,6 @@ void Transport::stop_release(Qt::MouseButton button) {
     ops_.media_rewind();
     state_.playback.play_state = PlayState::Stopped;
     view_.show_seek_knob(false);
-    set_playing_menu(false);
     apply_face(TransportEvent::Stop, FaceMode::Restart);
     speak(event(TransportEvent::Stop).text);
     disable_play_timer();
@@ -284,8 +273,9 @@ void Transport::play_timer_tick() {
     if (!state_.playback.seek_drag_flag)
         seek_bar_.move_knob(position);
     const QString now = time_text(position);
-    view_.set_time_display(
-        state_.skin.time_flag ? now : now + u'/' + time_text(state_.playback.track_length));
+    view_.set_time_display(state_.skin.time_without_length
+                               ? now
+                               : now + u'/' + time_text(state_.playback.track_length));
     if (position >= state_.playback.track_length)
         track_end_.end_of_track();
     // The end-of-track handling may have stopped the timer, started it for another track or

@@ -13,15 +13,15 @@ class MediaOps;
 class Timer;
 class TimeSource;
 
-// What the transport changes in the main window. Form1 implements it.
+// What the transport changes in the main window. MainWindow implements it.
 class TransportView {
 public:
     enum class Button { Play, Pause, Stop, Next };
     virtual ~TransportView() = default;
     virtual void show_button_picture(Button button, int index) = 0; // 0 normal, 1 pressed
-    virtual void set_time_display(const QString& text) = 0;         // `num`
-    virtual void set_speech_label(const QString& text) = 0;         // `serihu`
-    virtual void clear_face() = 0;                                  // `Image1` shows nothing
+    virtual void set_time_display(const QString& text) = 0;
+    virtual void set_speech_label(const QString& text) = 0;
+    virtual void clear_face() = 0;               // the face shows nothing
     virtual void show_seek_knob(bool shown) = 0; // knob shown and bar enabled, or neither
 };
 
@@ -62,8 +62,8 @@ struct TransportState {
     const FilePlaces& places; // where a retried load's temporary file lies
 };
 
-// Loading and the play, pause and stop buttons: `mdload`, `errl`, the press and release
-// handlers and the play timer `mcit`. Widget-free; the window forwards its events here, and
+// Loading and the play, pause and stop buttons: `load_current_file`, `on_load_failed`, the press
+// and release handlers and the play timer. Widget-free; the window forwards its events here, and
 // the rest of the player is reached through the ports.
 // Every handler re-reads the player state, since handlers of the same window interleave.
 class Transport {
@@ -72,8 +72,8 @@ public:
               const PlayerPorts& ports, SeekBarPort& seek_bar, TrackEnd& track_end);
     ~Transport();
 
-    void mdload();
-    void errl();
+    void load_current_file();
+    void on_load_failed();
 
     // Only the left button acts. Mailbox words, letter keys and the end of a track call the
     // release handlers as a left-button release.
@@ -87,7 +87,7 @@ public:
     // The current track's title: its tag title, else its MIDI title, else its file name.
     QString title();
 
-    // The play timer `mcit`: enabled while a track is loaded for playing (track changes enable
+    // The play timer: enabled while a track is loaded for playing (track changes enable
     // and disable it too). Rather than polling at a fixed rate, each tick schedules the next one
     // for when something visible can change: the next whole second of the time display or the
     // end of the track, and at least every kMaxTickMs for the seek knob. The display then turns
@@ -111,8 +111,8 @@ public:
     void write_load_display();
     // Closes what is open, hides the message box and the lyrics window, stops the play timer
     // and loads the current file, then resets the seek bar and reads the file's tag. A load
-    // that may retry deletes a leftover temp.dat first. A load that fails ends in errl and
-    // returns false.
+    // that may retry deletes a leftover temp.dat first. A load that fails ends in on_load_failed
+    // and returns false.
     bool close_and_load(bool allow_retry);
     // The movie window takes the picture, full screen included, or goes away.
     void show_picture_after_load();
@@ -121,8 +121,6 @@ public:
     void forget_file();
     void speak(const QString& text);
     void apply_face(TransportEvent e, FaceMode mode);
-    // Pop-up items: "再生" captioned "一時停止" and "停止" enabled while playing, else back.
-    void set_playing_menu(bool playing);
     // A double quotation mark, the title, a double quotation mark, the play line.
     QString quoted_title_and_play_text();
     TransportView& view() { return view_; }

@@ -5,7 +5,7 @@
 
 namespace qub {
 
-// The rows of the editing list (`List2`): one full path each. Batches are inserted and removed
+// The rows of the editing list: one full path each. Batches are inserted and removed
 // with one notification each, so a view stays quick with 100,000 rows.
 class EditingListModel final : public QAbstractListModel {
     Q_OBJECT

@@ -13,11 +13,11 @@ bool ends_with_upper(const QString& path, QStringView ending) {
 }
 } // namespace
 
-FileIntake::FileIntake(PlaybackState& playback, PlaylistStore& store, IntakeHost& host)
-    : playback_(playback), store_(store), host_(host) {}
+FileIntake::FileIntake(PlaybackState& playback, PlaylistStore& store, IntakePort& port)
+    : playback_(playback), store_(store), port_(port) {}
 
 QString FileIntake::scan_pattern() const {
-    return folder_scan_pattern(host_.extension_filter_on());
+    return folder_scan_pattern(port_.extension_filter_on());
 }
 
 // Both lists take the entries; the first loads as entry 0 of the new playlist.
@@ -42,7 +42,7 @@ void FileIntake::open_files(const QStringList& files) {
         playback_.current_file_name = file_name_part(playback_.current_file);
         playback_.playlist_mode = false;
     }
-    host_.mdload();
+    port_.load_current_file();
 }
 
 void FileIntake::open_folder(const QString& folder) {
@@ -54,12 +54,12 @@ void FileIntake::open_folder(const QString& folder) {
     buttons.clear_all = true;
     store_.set_buttons(buttons);
     start_playlist(scan_folder(folder, scan_pattern()));
-    host_.mdload();
+    port_.load_current_file();
 }
 
 void FileIntake::take_paths(const QStringList& paths, bool from_command_line) {
     if (from_command_line)
-        host_.turn_auto_play_on();
+        port_.turn_auto_play_on();
     route_from(paths, 0, {});
 }
 
@@ -67,10 +67,10 @@ void FileIntake::route_from(QStringList paths, qsizetype next, QStringList left)
     for (; next < paths.size(); ++next) {
         const QString& path = paths[next];
         if (ends_with_upper(path, u".QZP")) {
-            host_.install_skin_package(path);
+            port_.install_skin_package(path);
         } else if (ends_with_upper(path, u".ZIP")) {
             // The rest waits for this archive's dialog to close.
-            host_.open_zip(path, [this, paths, next, left] { route_from(paths, next + 1, left); });
+            port_.open_zip(path, [this, paths, next, left] { route_from(paths, next + 1, left); });
             return;
         } else {
             left.append(path);
@@ -99,7 +99,7 @@ void FileIntake::load_paths(const QStringList& paths) {
             start_playlist(scan_folder(path, scan_pattern()));
         }
     } else {
-        const bool filter = host_.extension_filter_on();
+        const bool filter = port_.extension_filter_on();
         QStringList entries;
         for (const QString& path : paths) {
             if (QFileInfo(path).isFile()) {
@@ -114,7 +114,7 @@ void FileIntake::load_paths(const QStringList& paths) {
         store_.set_buttons(buttons);
         start_playlist(entries);
     }
-    host_.mdload();
+    port_.load_current_file();
 }
 
 } // namespace qub

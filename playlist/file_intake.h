@@ -9,12 +9,12 @@
 namespace qub {
 
 // What the intake needs of the rest of the player.
-class IntakeHost {
+class IntakePort {
 public:
-    virtual ~IntakeHost() = default;
+    virtual ~IntakePort() = default;
     virtual bool extension_filter_on() const = 0; // only files of known extensions are taken
-    virtual void mdload() = 0;                    // loads the current file
-    virtual void install_skin_package(const QString& package) = 0; // kaitou
+    virtual void load_current_file() = 0;         // loads the current file
+    virtual void install_skin_package(const QString& package) = 0;
     // Shows the ZIP dialog for the archive; `closed` runs once it has closed.
     virtual void open_zip(const QString& archive, std::function<void()> closed) = 0;
     // The command line turns "ロード後自動再生" on (and it stays on).
@@ -24,10 +24,10 @@ public:
 // Media from outside the playlist window: the open-files and open-folder commands, drops on
 // the main window and the command line. Each path list either becomes a new playlist whose
 // first entry loads, or one file loads alone; skin packages and ZIP archives go to their
-// installers instead. Widget-free: dialogs and the loader come in through the host.
+// installers instead. Widget-free: dialogs and the loader come in through the port.
 class FileIntake {
 public:
-    FileIntake(PlaybackState& playback, PlaylistStore& store, IntakeHost& host);
+    FileIntake(PlaybackState& playback, PlaylistStore& store, IntakePort& port);
 
     // `oppfile_s` after the dialog: the chosen files in the dialog's order (none: nothing).
     void open_files(const QStringList& files);
@@ -46,7 +46,7 @@ private:
 
     PlaybackState& playback_;
     PlaylistStore& store_;
-    IntakeHost& host_;
+    IntakePort& port_;
 };
 
 } // namespace qub

@@ -1,7 +1,7 @@
 #include "playlist/playlist_dialogs.h"
 
+#include "playlist/folder_browser.h"
 #include "playlist/media_files.h"
-#include "playlist/seldir.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
@@ -36,7 +36,7 @@ public:
     }
 
     QString choose_folder(QWidget* owner, const QString& prompt) override {
-        return SELDIR(owner, prompt);
+        return qub::choose_folder(owner, prompt);
     }
 
     QString choose_save_path(QWidget* owner, const QString& title, const QString& filter) override {

@@ -12,10 +12,10 @@ namespace qub {
 
 // The enabled state of the playlist window's buttons that the lists' contents govern.
 struct EditorButtons {
-    bool remove = false;    // `Command6` "削除"
-    bool apply = false;     // `Command5` "適用"
-    bool clear_all = false; // `Command4` "全削除"
-    bool save = false;      // `Command8` "リスト保存"
+    bool remove = false;    // "削除"
+    bool apply = false;     // "適用"
+    bool clear_all = false; // "全削除"
+    bool save = false;      // "リスト保存"
     bool operator==(const EditorButtons&) const = default;
 };
 
@@ -51,11 +51,10 @@ enum class ListTake {
     Ended,        // empty or unreadable file, or reading stopped: no message
 };
 
-// The playlist store: the `applied list` (`List1`, what the player plays) and the `editing
-// list` (`List2`, what the user edits), with the buttons of the playlist window that follow
-// them. Owned by the playlist window `Form3`; writes the `playlist last index` of the player
-// state. Windows show dialogs, questions and messages and post command words; the store only
-// changes the lists.
+// The playlist store: the applied list (what the player plays) and the editing
+// list (what the user edits), with the buttons of the playlist window that follow
+// them. Owned by the player core; writes the playlist's last index in the playback record. Windows
+// show dialogs, questions and messages and post command words; the store only changes the lists.
 class PlaylistStore final : public QObject {
     Q_OBJECT
 public:

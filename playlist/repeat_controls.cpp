@@ -59,7 +59,7 @@ void RepeatControls::restore(bool repeat_on, bool all_selected) {
         apply(RepeatMode::Normal);
 }
 
-void RepeatControls::repb_release() {
+void RepeatControls::repeat_release() {
     playback_.repeat_index += 2;
     if (playback_.repeat_index > 5)
         playback_.repeat_index = 0;
@@ -68,28 +68,29 @@ void RepeatControls::repb_release() {
         set_repeat_on(false);
         break;
     case RepeatMode::OneTrack:
-        mcirep_one();
+        choose(RepeatMode::OneTrack);
         break;
     case RepeatMode::AllTracks:
-        mcirep_all();
+        choose(RepeatMode::AllTracks);
         break;
     }
 }
 
-void RepeatControls::mcirep_no() {
-    // On and at once off again, so the off handling runs even when it was off already.
+void RepeatControls::choose(RepeatMode mode) {
+    // Repeat goes on first, so that turning it off again runs the off handling even when it was
+    // off already.
     set_repeat_on(true);
-    set_repeat_on(false);
-}
-
-void RepeatControls::mcirep_one() {
-    set_repeat_on(true);
-    select_one();
-}
-
-void RepeatControls::mcirep_all() {
-    set_repeat_on(true);
-    select_all();
+    switch (mode) {
+    case RepeatMode::Normal:
+        set_repeat_on(false);
+        break;
+    case RepeatMode::OneTrack:
+        select_one();
+        break;
+    case RepeatMode::AllTracks:
+        select_all();
+        break;
+    }
 }
 
 } // namespace qub

@@ -8,10 +8,10 @@
 
 namespace qub {
 
-// The repeat mode as the options dialog holds it: the check box `Check3` "リピート再生" and the
-// option buttons `Option1` "一曲" and `Option2` "全曲". The repeat button `repb`, the menu items
-// `mcirep_no`, `mcirep_one`, `mcirep_all` and the settings file change the mode only through
-// these controls' handlers, as the dialog's own clicks do. Setting a control to the value it
+// The repeat mode as the options dialog holds it: the check box "リピート再生" and the choices
+// "一曲" and "全曲". The repeat button, the menu items "通常再生", "一曲のみ" and "全曲再生" and
+// the settings file change the mode only through these controls' handlers, as the dialog's own
+// clicks do. Setting a control to the value it
 // already has runs no handler. Every applied mode sets the `repeat index` of the player state
 // and emits mode_applied(); views then show picture(), tooltip() and checked_item().
 class RepeatControls final : public QObject {
@@ -20,14 +20,14 @@ public:
     explicit RepeatControls(PlaybackState& playback, QObject* parent = nullptr);
 
     // The controls.
-    bool repeat_on() const { return repeat_on_; }       // `Check3`
-    bool one_selected() const { return one_selected_; } // `Option1`; else `Option2`
-    bool options_enabled() const { return repeat_on_; } // `Option1` and `Option2`
+    bool repeat_on() const { return repeat_on_; }       // "リピート再生"
+    bool one_selected() const { return one_selected_; } // "一曲"; else "全曲"
+    bool options_enabled() const { return repeat_on_; } // "一曲" and "全曲"
 
     // The mode the end of a track reads.
     RepeatMode mode() const;
 
-    // The element of `repbb` shown on the repeat button, normal and while pressed.
+    // The repeat button's picture, normal and while pressed.
     int picture() const { return playback_.repeat_index; }
     int pressed_picture() const { return playback_.repeat_index + 1; }
     QString tooltip() const;
@@ -44,11 +44,9 @@ public:
     void restore(bool repeat_on, bool all_selected);
 
     // The repeat button's release: normal -> one track -> all tracks -> normal.
-    void repb_release();
+    void repeat_release();
     // The pop-up menu items "通常再生", "一曲のみ" and "全曲再生".
-    void mcirep_no();
-    void mcirep_one();
-    void mcirep_all();
+    void choose(RepeatMode mode);
 
 Q_SIGNALS:
     void mode_applied();

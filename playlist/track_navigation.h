@@ -12,8 +12,8 @@ enum class RepeatMode { Normal = 0, OneTrack = 2, AllTracks = 4 }; // values = `
 
 struct NavigationState {
     PlayState play_state = PlayState::Stopped;
-    int playlist_last_index = 0; // `plstz`
-    int applied_count = 0;       // entries in the applied list
+    int playlist_last_index = 0;
+    int applied_count = 0; // entries in the applied list
     int current_index = 0;
 };
 

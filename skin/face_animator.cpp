@@ -1,6 +1,6 @@
 #include "skin/face_animator.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "skin/face_value.h"
 #include "skin/random_source.h"
 
@@ -58,7 +58,7 @@ void FaceAnimator::define_sequence(const AnimeDirective& anime) {
         s.frames.append(frame.path);
     if (s.pause_rule.startsWith(kRandomPause)) {
         // The first pause takes two draws, which favours short first pauses.
-        s.pause = random_below(random_below(number_rule(QStringView(s.pause_rule).sliced(3))));
+        s.pause = random_below(random_below(leading_number(QStringView(s.pause_rule).sliced(3))));
     } else {
         s.pause = whole_int(s.pause_rule);
     }
@@ -66,14 +66,14 @@ void FaceAnimator::define_sequence(const AnimeDirective& anime) {
 }
 
 void FaceAnimator::start() {
-    anime_interval_ = sequence_at(animation_sequence_).interval;
+    frame_interval_ms_ = sequence_at(animation_sequence_).interval;
     anime_tim_->start(kPauseTickMs);
 }
 
 void FaceAnimator::set_anime(bool enabled) {
-    anime_enabled_ = enabled;
-    if (enabled && anime_interval_ > 0)
-        anime_->start(anime_interval_);
+    frame_timer_on_ = enabled;
+    if (enabled && frame_interval_ms_ > 0)
+        anime_->start(frame_interval_ms_);
     else
         anime_->stop();
 }
@@ -91,7 +91,7 @@ void FaceAnimator::frame_tick() {
         return;
     event_face_running_ = false;
     if (s.pause_rule.startsWith(kRandomPause))
-        s.pause = random_below(number_rule(QStringView(s.pause_rule).sliced(3)));
+        s.pause = random_below(leading_number(QStringView(s.pause_rule).sliced(3)));
     frame_counter_ = 0;
     if (s.pause > 0) {
         set_anime(false);
@@ -114,7 +114,7 @@ void FaceAnimator::pause_tick() {
 void FaceAnimator::switch_to(SwitchMode mode) {
     int wait = animation_wait_;
     if (mode == SwitchMode::IfRunning) {
-        if (!anime_enabled_ && !anime_tim_->is_active())
+        if (!frame_timer_on_ && !anime_tim_->is_active())
             return;
         wait = kSwitchWait;
     }
@@ -141,7 +141,7 @@ void FaceAnimator::apply_face_value(QStringView value, SwitchMode mode) {
         switch_to(mode);
         if (face.picture)
             show_face(*face.picture);
-        anime_interval_ = sequence_at(animation_sequence_).interval;
+        frame_interval_ms_ = sequence_at(animation_sequence_).interval;
     } else if (face.picture) {
         show_face(*face.picture);
         set_anime(false);
@@ -150,7 +150,7 @@ void FaceAnimator::apply_face_value(QStringView value, SwitchMode mode) {
 }
 
 void FaceAnimator::apply_beat(QStringView value) {
-    if (event_face_running_ || (!anime_enabled_ && !anime_tim_->is_active()))
+    if (event_face_running_ || (!frame_timer_on_ && !anime_tim_->is_active()))
         return;
     const FaceValue face = parse_face_value(value);
     if (face.picture)
@@ -164,10 +164,10 @@ void FaceAnimator::apply_beat(QStringView value) {
     }
     anime_tim_->stop();
     animation_sequence_ = *face.sequence;
-    anime_interval_ = sequence_at(animation_sequence_).interval;
+    frame_interval_ms_ = sequence_at(animation_sequence_).interval;
     frame_counter_ = 0;
     set_anime(true);
-    if (anime_interval_ > 0)
+    if (frame_interval_ms_ > 0)
         frame_tick(); // the first frame falls on the beat
 }
 

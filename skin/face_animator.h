@@ -12,7 +12,7 @@ namespace qub {
 
 class RandomSource;
 
-// Where the face is drawn (the image Image1 of the main window).
+// Where the face is drawn (the main window's face picture).
 class FaceView {
 public:
     virtual ~FaceView() = default;
@@ -31,7 +31,7 @@ enum class SwitchMode {
     IfRunning, // after 16 seconds, and only when the face is animating or pausing
 };
 
-// The face animation: sequences of frames, the frame timer `anime` and the pause timer
+// The face animation: sequences of frames, the frame timer and the pause timer
 // `animeTim`. The skin loader fills it; play, pause, stop, errors, touches and the clock
 // announcements change it through apply_face_value. At most one of the two timers runs.
 class FaceAnimator {
@@ -68,9 +68,9 @@ public:
     qint64 frame_counter() const { return frame_counter_; }
     int animation_wait() const { return animation_wait_; }
     int sequence_pause(int sequence) const { return sequence_at(sequence).pause; }
-    bool frame_timer_enabled() const { return anime_enabled_; }
+    bool frame_timer_enabled() const { return frame_timer_on_; }
     bool pause_timer_running() const { return anime_tim_->is_active(); }
-    int frame_interval() const { return anime_interval_; }
+    int frame_interval() const { return frame_interval_ms_; }
 
 private:
     struct Sequence {
@@ -86,7 +86,7 @@ private:
     void pause_tick();
     void switch_to(SwitchMode mode);
     void show_face(int number);
-    // `anime` as the face knows it: enabled or not; a zero interval keeps it silent.
+    // The frame timer as the face knows it: enabled or not; a zero interval keeps it silent.
     void set_anime(bool enabled);
     int random_below(double n); // Int(r × n)
 
@@ -95,8 +95,8 @@ private:
     std::unique_ptr<Timer> anime_;
     std::unique_ptr<Timer> anime_tim_;
     std::array<Sequence, kSequenceCount> sequences_;
-    bool anime_enabled_ = false;
-    int anime_interval_ = 0;
+    bool frame_timer_on_ = false;
+    int frame_interval_ms_ = 0;
     int animation_sequence_ = 0;
     qint64 frame_counter_ = 0;
     int animation_wait_ = kDefaultAnimationWait;

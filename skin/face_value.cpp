@@ -1,13 +1,13 @@
 #include "skin/face_value.h"
 
-#include "common/number_rule.h"
+#include "common/numbers.h"
 
 namespace qub {
 
 FaceValue parse_face_value(QStringView value) {
     const qsizetype a = value.indexOf(u'a');
     if (a < 0) {
-        if (number_rule(value) > -1)
+        if (leading_number(value) > -1)
             return {whole_int(value), std::nullopt};
         return {};
     }

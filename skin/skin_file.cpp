@@ -1,7 +1,7 @@
 #include "skin/skin_file.h"
 
 #include "common/file_io.h"
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "common/paths.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"
@@ -289,7 +289,7 @@ void SkinParser::note_misspelling(const SkinField& field) {
 }
 
 void SkinParser::read_system(const SkinField& field, const QString& glued) {
-    out_.directives.push_back(SystemDirective{field.line, field.text, number_rule(glued)});
+    out_.directives.push_back(SystemDirective{field.line, field.text, leading_number(glued)});
 }
 
 void SkinParser::read_form(const SkinField& field, const QString& glued) {
@@ -464,7 +464,7 @@ void SkinParser::read_buttonimage(const SkinField& field, const QString&) {
 void SkinParser::read_text(const SkinField& field, const QString& glued) {
     TextDirective text{field.line, rect(glued), 0, 0};
     text.colour = whole_number(value().text);
-    text.font_size = number_rule(value().text);
+    text.font_size = leading_number(value().text);
     out_.directives.push_back(std::move(text));
 }
 
@@ -472,7 +472,7 @@ void SkinParser::read_number(const SkinField& field, const QString& glued) {
     NumberDirective number{field.line, rect(glued), 0, {}, 0};
     number.colour = whole_number(value().text);
     number.font_name = value().text;
-    number.font_size = number_rule(value().text);
+    number.font_size = leading_number(value().text);
     out_.directives.push_back(std::move(number));
 }
 

@@ -51,7 +51,8 @@ QStringList installed_skins(const QString& skin_folder, const std::vector<Archiv
 
 } // namespace
 
-void kaitou(const QString& package_path, const FilePlaces& places, MessageBoxes& boxes) {
+void install_skin_package(const QString& package_path, const FilePlaces& places,
+                          MessageBoxes& boxes) {
     const QString failure = QStringLiteral("インストールに失敗しました。");
     const QString& skin_folder = places.skin_install_folder();
     const auto items = archive_items(package_path);
@@ -84,7 +85,7 @@ void install_skin_package(FileChooser& chooser, const FilePlaces& places, Messag
     const QString package = chooser.open_file(QStringLiteral("スキンパッケージ（.qzp）|*.qzp"),
                                               QStringLiteral("スキンのインストール"));
     if (!package.isEmpty())
-        kaitou(package, places, boxes);
+        install_skin_package(package, places, boxes);
 }
 
 } // namespace qub

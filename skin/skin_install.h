@@ -15,7 +15,8 @@ namespace qub {
 // "スキンインストール". A package that would write into the default skin fails before anything
 // is written; one whose top folder is a skin already installed asks first (yes/no), and "no"
 // installs nothing. Used by the command word "7" and for dropped and command-line packages.
-void kaitou(const QString& package_path, const FilePlaces& places, MessageBoxes& boxes);
+void install_skin_package(const QString& package_path, const FilePlaces& places,
+                          MessageBoxes& boxes);
 
 // The command word "7": asks the chooser for a package, then installs it. A cancelled dialog
 // does nothing.

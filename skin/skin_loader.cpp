@@ -40,7 +40,7 @@ void SkinLoader::reset() {
     window_.let_events_run();
     start_sequence_seen_ = false;
     state_.skin.loading_flag = true;
-    state_.skin.time_flag = 0;
+    state_.skin.time_without_length = false;
     face_.set_animation_wait(FaceAnimator::kDefaultAnimationWait);
     window_.reset_controls();
     face_.reset();
@@ -80,10 +80,10 @@ void SkinLoader::change_skin(const QString& path) {
     state_.skin.file_path = path;
     state_.skin.file_name = QFileInfo(path).fileName();
     state_.skin.changed_flag = true;
-    chrtou();
+    load_skin();
 }
 
-void SkinLoader::chrtou() {
+void SkinLoader::load_skin() {
     reset();
     for (;;) {
         const bool is_default = state_.skin.file_path == default_skin_path();
@@ -159,7 +159,7 @@ bool SkinLoader::apply_one(const SkinDirective& directive) {
                                             d.knob.pressed.path);
             },
             [this](const TimeFlagDirective& d) {
-                state_.skin.time_flag = d.value;
+                state_.skin.time_without_length = d.value != 0;
                 return true;
             },
             [this](const UnderstickDirective&) {
@@ -276,7 +276,7 @@ void SkinLoader::load_error() {
 void SkinLoader::finish() {
     window_.let_events_run();
     window_.refresh_movie_window();
-    window_.set_number_text(state_.skin.time_flag != 0
+    window_.set_number_text(state_.skin.time_without_length
                                 ? QStringLiteral("0:00")
                                 : QStringLiteral("0:00/") +
                                       time_text(state_.playback.track_length));

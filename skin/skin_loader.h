@@ -77,7 +77,7 @@ struct SkinLoaderState {
     const FilePlaces& places;      // where the default skin lies
 };
 
-// The skin loader `chrtou`: resets what a skin sets afresh, finds and checks the skin file
+// The skin loader `load_skin`: resets what a skin sets afresh, finds and checks the skin file
 // (falling back to the default skin), applies every directive in file order, and hands over
 // to the window shaping. The player state's skin file path and name name the file to load
 // and, afterwards, the file actually loaded.
@@ -86,7 +86,7 @@ public:
     SkinLoader(const SkinLoaderState& state, SkinTables& tables, FaceAnimator& face,
                TouchAreas& touch, SkinWindow& window);
 
-    void chrtou();
+    void load_skin();
     // The skin the user chose: loaded while the loading window shows; a failed load falls back
     // as at start-up.
     void change_skin(const QString& path);

@@ -3,8 +3,8 @@
 namespace qub {
 
 SpeechWriter::SpeechWriter(SpeechState& speech, const SkinState& skin, TimeSource& time,
-                           SpeechView& view, SpeechHost& host)
-    : speech_(speech), skin_(skin), view_(view), host_(host), timer_(time.make_timer()) {
+                           SpeechView& view, SpeechPort& port)
+    : speech_(speech), skin_(skin), view_(view), port_(port), timer_(time.make_timer()) {
     timer_->set_callback([this] { step(); });
 }
 
@@ -12,7 +12,7 @@ void SpeechWriter::speak(const QString& text) {
     speech_.text = text;
     speech_.position = 0;
     if (!speech_.busy)
-        bunm();
+        write_line();
 }
 
 void SpeechWriter::prepare(const QString& text) {
@@ -21,7 +21,7 @@ void SpeechWriter::prepare(const QString& text) {
     speech_.busy = false;
 }
 
-void SpeechWriter::bunm() {
+void SpeechWriter::write_line() {
     speech_.busy = true;
     if (!timer_->is_active())
         step();
@@ -31,9 +31,9 @@ void SpeechWriter::step() {
     const QString& text = speech_.text;
     // The scratch copy of a file that failed to open is kept while the error line is said.
     if (text != skin_.event_texts[kEventError])
-        host_.delete_scratch();
+        port_.delete_scratch();
     const int length = static_cast<int>(text.size());
-    if (host_.instant())
+    if (port_.instant())
         speech_.position = length;
     ++speech_.position;
     view_.show_speech(text.left(speech_.position));

@@ -12,7 +12,7 @@ class FaceAnimator;
 class RandomSource;
 class SpeechWriter;
 
-// The clickable areas over the character (labels toucha 1 to N) and what a touch does: pick
+// The clickable areas over the character (1 to N) and what a touch does: pick
 // a line at random, never the previous pick when the area has enough lines, then change the
 // face and say the line.
 class TouchAreas {

@@ -7,7 +7,7 @@ namespace qub {
 
 // One extension that an association box registers.
 struct AssociatedExtension {
-    int box;                   // 0..8 media boxes `Check1(i)`, 9..11 system boxes `Check2(i - 9)`
+    int box;                   // 0..8 the media boxes, 9..11 the boxes of the player's own files
     const char16_t* extension; // without its dot
     const char16_t* type_name;
     int icon_index;            // the kind's icon in the program's icon set

@@ -28,7 +28,7 @@ const QString kBackWord = QStringLiteral("MCI_BACK");
 
 } // namespace
 
-MediaControls::MediaControls(MediaControlsHost& host) : host_(host) {
+MediaControls::MediaControls(MediaControlsPort& port) : port_(port) {
     new MprisRoot(this);
     new MprisPlayer(this);
     sampler_.setInterval(kSampleMs);
@@ -71,7 +71,7 @@ bool MediaControls::register_on_session_bus() {
 }
 
 QString MediaControls::playback_status() const {
-    switch (host_.play_state()) {
+    switch (port_.play_state()) {
     case PlayState::Playing:
         return QStringLiteral("Playing");
     case PlayState::Paused:
@@ -82,7 +82,7 @@ QString MediaControls::playback_status() const {
 }
 
 QDBusObjectPath MediaControls::track_id() const {
-    const QString file = host_.current_file();
+    const QString file = port_.current_file();
     if (file.isEmpty())
         return QDBusObjectPath(QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
     const QByteArray digest = QCryptographicHash::hash(file.toUtf8(), QCryptographicHash::Sha1);
@@ -92,16 +92,16 @@ QDBusObjectPath MediaControls::track_id() const {
 
 QVariantMap MediaControls::metadata() const {
     QVariantMap map;
-    const QString file = host_.current_file();
+    const QString file = port_.current_file();
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(track_id()));
     if (file.isEmpty())
         return map;
     map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString());
-    map.insert(QStringLiteral("xesam:title"), host_.title());
-    const QString artist = host_.artist();
+    map.insert(QStringLiteral("xesam:title"), port_.title());
+    const QString artist = port_.artist();
     if (!artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{artist});
-    if (const qint64 length = host_.length_ms(); length > 0)
+    if (const qint64 length = port_.length_ms(); length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(length * kUsPerMs));
     return map;
 }
@@ -139,68 +139,68 @@ QString MprisRoot::desktop_entry() const {
 }
 
 void MprisRoot::Raise() {
-    controls_->host().raise();
+    controls_->port().raise();
 }
 
 void MprisRoot::Quit() {
-    controls_->host().quit();
+    controls_->port().quit();
 }
 
 MprisPlayer::MprisPlayer(MediaControls* controls)
     : QDBusAbstractAdaptor(controls), controls_(controls) {}
 
 qlonglong MprisPlayer::position() const {
-    MediaControlsHost& host = controls_->host();
-    if (host.current_file().isEmpty())
+    MediaControlsPort& port = controls_->port();
+    if (port.current_file().isEmpty())
         return 0;
-    return host.position_ms() * kUsPerMs;
+    return port.position_ms() * kUsPerMs;
 }
 
 void MprisPlayer::Play() {
-    if (controls_->host().play_state() != PlayState::Playing)
-        controls_->host().post(kPlayWord);
+    if (controls_->port().play_state() != PlayState::Playing)
+        controls_->port().post(kPlayWord);
 }
 
 void MprisPlayer::Pause() {
-    if (controls_->host().play_state() == PlayState::Playing)
-        controls_->host().post(kPlayWord);
+    if (controls_->port().play_state() == PlayState::Playing)
+        controls_->port().post(kPlayWord);
 }
 
 void MprisPlayer::PlayPause() {
-    controls_->host().post(kPlayWord);
+    controls_->port().post(kPlayWord);
 }
 
 void MprisPlayer::Stop() {
-    controls_->host().post(kStopWord);
+    controls_->port().post(kStopWord);
 }
 
 void MprisPlayer::Next() {
-    controls_->host().post(kNextWord);
+    controls_->port().post(kNextWord);
 }
 
 void MprisPlayer::Previous() {
-    controls_->host().post(kBackWord);
+    controls_->port().post(kBackWord);
 }
 
 // Past the end counts as the next track; before the start as the start.
 void MprisPlayer::Seek(qlonglong offset_us) {
-    MediaControlsHost& host = controls_->host();
-    const qint64 target = std::max<qint64>(0, host.position_ms() + offset_us / kUsPerMs);
-    if (target > host.length_ms()) {
+    MediaControlsPort& port = controls_->port();
+    const qint64 target = std::max<qint64>(0, port.position_ms() + offset_us / kUsPerMs);
+    if (target > port.length_ms()) {
         Next();
         return;
     }
-    host.seek_to(target);
+    port.seek_to(target);
     Q_EMIT Seeked(target * kUsPerMs);
 }
 
 // Only for the loaded track and a place inside it.
 void MprisPlayer::SetPosition(const QDBusObjectPath& track, qlonglong position_us) {
-    MediaControlsHost& host = controls_->host();
+    MediaControlsPort& port = controls_->port();
     const qint64 target = position_us / kUsPerMs;
-    if (track != controls_->track_id() || target < 0 || target > host.length_ms())
+    if (track != controls_->track_id() || target < 0 || target > port.length_ms())
         return;
-    host.seek_to(target);
+    port.seek_to(target);
     Q_EMIT Seeked(target * kUsPerMs);
 }
 

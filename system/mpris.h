@@ -14,9 +14,9 @@ namespace qub {
 // What the desktop's media controls may ask of the player. Every request goes the way the
 // player's own buttons and menu items go (command words, the seek bar's handler); nothing here
 // keeps state of its own.
-class MediaControlsHost {
+class MediaControlsPort {
 public:
-    virtual ~MediaControlsHost() = default;
+    virtual ~MediaControlsPort() = default;
     // Posts a command word to the mailbox ("MCI_PLAY", "MCI_STOP", "MCI_NEXT", "MCI_BACK").
     virtual void post(const QString& word) = 0;
     // Where the transport stands (Resume counts as stopped).
@@ -44,14 +44,14 @@ public:
 class MediaControls : public QObject {
     Q_OBJECT
 public:
-    explicit MediaControls(MediaControlsHost& host);
+    explicit MediaControls(MediaControlsPort& port);
     ~MediaControls() override;
 
     // Registers on the session bus; false (and logged) when there is no bus or the name and
     // path are taken.
     bool register_on_session_bus();
 
-    MediaControlsHost& host() { return host_; }
+    MediaControlsPort& port() { return port_; }
     QString playback_status() const;
     QVariantMap metadata() const;
     // The object path that names the loaded track; changes with every file.
@@ -60,7 +60,7 @@ public:
 private:
     void sample();
 
-    MediaControlsHost& host_;
+    MediaControlsPort& port_;
     QString service_;
     QTimer sampler_;
     QString sent_status_;

@@ -16,21 +16,22 @@ struct OptionsTooltip {
 };
 
 inline constexpr std::array<OptionsTooltip, 10> kOptionsTooltips = {{
-    {u"Check5", u"縦横比を保つ", u"動画の全画面再生時のアスペクト比を維持します。"},
-    {u"Command2", u"位置を初期化",
+    {u"keep_aspect", u"縦横比を保つ", u"動画の全画面再生時のアスペクト比を維持します。"},
+    {u"reset_places", u"位置を初期化",
      u"フォームの位置を初期状態に戻します。\r\n画面外に出てしまった場合に押してください。"},
-    {u"Check4", u"文章を一瞬で表示する",
+    {u"text_at_once", u"文章を一瞬で表示する",
      u"文章表示が原因で再生が\r\nもたつく場合は設定してください。"},
-    {u"Check9", u"スムージング", u"カラオケの表示を滑らかにします。"},
-    {u"Check11", u"カラオケ無効", u"カラオケ表示により動作が\r\n重くなる場合は設定してください。"},
-    {u"karaoke_sk", u"カラオケ速度微調整",
+    {u"smoothing", u"スムージング", u"カラオケの表示を滑らかにします。"},
+    {u"karaoke_off", u"カラオケ無効",
+     u"カラオケ表示により動作が\r\n重くなる場合は設定してください。"},
+    {u"karaoke_speed", u"カラオケ速度微調整",
      u"カラオケのスムージングが\r\n遅れたり早すぎたりする場合に変更してください。"},
-    {u"Check6", u"メインフォームの透過機能無効",
+    {u"main_shaping_off", u"メインフォームの透過機能無効",
      u"メインフォームの透過機能を無効にします。\r\n動作が重い場合に設定してください。"},
-    {u"Check7", u"ムービーフォームの透過機能無効",
+    {u"movie_shaping_off", u"ムービーフォームの透過機能無効",
      u"ムービーフォームの透過機能を無効にします。\r\n動作が重い場合に設定してください。"},
-    {u"Slider1", u"音量バー", u"音量を調整します。"},
-    {u"Command3", u"オーディオデバイス", u"音量設定する対象のデバイスを選択します。"},
+    {u"volume", u"音量バー", u"音量を調整します。"},
+    {u"device", u"オーディオデバイス", u"音量設定する対象のデバイスを選択します。"},
 }};
 
 // The tooltip's rich text: the information mark and the title in bold, then the text with its

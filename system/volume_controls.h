@@ -9,8 +9,8 @@
 
 namespace qub {
 
-// The volume part of the options dialog: the slider `Slider1` with "音量：" (`Label1`) and the
-// percentage label `Label3`, the device button `Command3`, its menu `pp3` and `Label6`.
+// The volume part of the options dialog: the volume slider with "音量：" and its percentage, the
+// device button, its menu of devices and the chosen device's name.
 class VolumeView {
 public:
     virtual ~VolumeView() = default;
@@ -19,7 +19,7 @@ public:
     virtual void set_volume_enabled(bool on) = 0; // the slider and both labels
     virtual void show_percentage(const QString& text) = 0;
     virtual void show_device_menu(const DeviceMenu& menu) = 0;
-    // The device button's caption and Label6's device name.
+    // The device button's caption and the chosen device's name.
     virtual void show_device_caption(const QString& caption) = 0;
     virtual void show_device_name(const QString& name) = 0;
 };

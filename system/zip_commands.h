@@ -4,9 +4,9 @@ namespace qub {
 
 class Dispatcher;
 class FileChooser;
-class Form10;
+class ZipDialog;
 
 // The ZIP tool's command word "16": an archive chosen in the open dialog, opened in the tool.
-void register_zip_commands(Dispatcher& dispatcher, Form10& zip_window, FileChooser& chooser);
+void register_zip_commands(Dispatcher& dispatcher, ZipDialog& zip_window, FileChooser& chooser);
 
 } // namespace qub

@@ -11,19 +11,20 @@ namespace qub {
 
 void register_clock_commands(Dispatcher& dispatcher, const OptionState& options,
                              const SkinState& skin, FaceAnimator& face, SpeechWriter& speech,
-                             ClockSync& sync, const ClockWordsHost& host) {
+                             ClockSync& sync, const ClockWordsPort& host) {
     const auto announce = [&face, &speech](const QString& text, const QString& face_value) {
         face.apply_face_value(face_value, SwitchMode::IfRunning);
         speech.speak(text);
         return true;
     };
     dispatcher.set_action(CommandWord::SayTime, [&options, &skin, &host, announce](const QString&) {
-        return announce(time_announcement(host.now().time(), options.hour_style, skin.time_texts),
-                        skin.time_face);
+        return announce(
+            time_announcement(host.now().time(), options.twelve_hour_clock, skin.time_texts),
+            skin.time_face);
     });
     dispatcher.set_action(CommandWord::SayDate, [&options, &skin, &host, announce](const QString&) {
         return announce(
-            date_announcement(host.now().date(), options.weekday_language, skin.date_texts),
+            date_announcement(host.now().date(), options.japanese_weekdays, skin.date_texts),
             skin.date_face);
     });
     dispatcher.set_action(CommandWord::SyncClock, [&sync, &host](const QString&) {

@@ -13,9 +13,9 @@ struct OptionState;
 struct SkinState;
 
 // What the clock words read besides the options and the skin's texts.
-class ClockWordsHost {
+class ClockWordsPort {
 public:
-    virtual ~ClockWordsHost() = default;
+    virtual ~ClockWordsPort() = default;
     virtual QDateTime now() const = 0;       // the local wall-clock time
     virtual QString time_server() const = 0; // the options' time server box
 };
@@ -24,6 +24,6 @@ public:
 // "128": it names the time server and the clock is set from it.
 void register_clock_commands(Dispatcher& dispatcher, const OptionState& options,
                              const SkinState& skin, FaceAnimator& face, SpeechWriter& speech,
-                             ClockSync& sync, const ClockWordsHost& host);
+                             ClockSync& sync, const ClockWordsPort& host);
 
 } // namespace qub

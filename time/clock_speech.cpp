@@ -21,10 +21,11 @@ QString two_digits(int value) {
 }
 } // namespace
 
-QString time_announcement(const QTime& time, int hour_style, const std::array<QString, 2>& texts) {
+QString time_announcement(const QTime& time, bool twelve_hour,
+                          const std::array<QString, 2>& texts) {
     const int hour = time.hour();
     QString reading;
-    if (hour_style == 1)
+    if (twelve_hour)
         reading = hour < 12 ? QStringLiteral("AM ") + QString::number(hour)
                             : QStringLiteral("PM ") + QString::number(hour - 12);
     else
@@ -32,10 +33,10 @@ QString time_announcement(const QTime& time, int hour_style, const std::array<QS
     return texts[0] + u' ' + reading + u':' + two_digits(time.minute()) + u' ' + texts[1];
 }
 
-QString date_announcement(const QDate& date, int weekday_language,
+QString date_announcement(const QDate& date, bool japanese_weekdays,
                           const std::array<QString, 2>& texts) {
     const int day = date.dayOfWeek() % 7; // Qt counts Monday 1 to Sunday 7; the table Sunday 0
-    const int language = weekday_language == 1 ? 1 : 0;
+    const int language = japanese_weekdays ? 1 : 0;
     const QString name =
         QString::fromUtf16(kDayNames[static_cast<size_t>(day)][static_cast<size_t>(language)]);
     return texts[0] + u' ' + QString::number(date.year()) + u'/' + two_digits(date.month()) + u'/' +

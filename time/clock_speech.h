@@ -8,11 +8,11 @@ namespace qub {
 
 // What the character says when asked for the time: time text 1, a blank, the hour ("AM "/"PM "
 // and the hour modulo 12 in 12-hour style), ":", the two-digit minute, a blank, time text 2.
-QString time_announcement(const QTime& time, int hour_style, const std::array<QString, 2>& texts);
+QString time_announcement(const QTime& time, bool twelve_hour, const std::array<QString, 2>& texts);
 
 // And for the date: date text 1, a blank, year/two-digit month/two-digit day, the day name in
-// parentheses (English or Japanese by the weekday language), a blank, date text 2.
-QString date_announcement(const QDate& date, int weekday_language,
+// parentheses (English or Japanese), a blank, date text 2.
+QString date_announcement(const QDate& date, bool japanese_weekdays,
                           const std::array<QString, 2>& texts);
 
 // The clock synchronisation's lines, from the skin's five adjust texts. At the start: adjust

@@ -7,11 +7,11 @@
 
 namespace qub {
 
-ClockSync::ClockSync(SNTPControl& sntp, SpeechWriter& speech,
+ClockSync::ClockSync(SntpClient& sntp, SpeechWriter& speech,
                      const std::array<QString, 5>& adjust_texts)
     : sntp_(sntp), speech_(speech), adjust_texts_(adjust_texts) {
-    connect(&sntp_, &SNTPControl::OnTimeAdjust, this, &ClockSync::adjusted);
-    connect(&sntp_, &SNTPControl::OnTimeFailed, this, &ClockSync::failed);
+    connect(&sntp_, &SntpClient::clock_set, this, &ClockSync::adjusted);
+    connect(&sntp_, &SntpClient::failed, this, &ClockSync::failed);
 }
 
 void ClockSync::announce_and_start(const QString& server) {
@@ -22,11 +22,11 @@ void ClockSync::announce_and_start(const QString& server) {
 void ClockSync::start_time_synchronisation(const QString& server, bool set_clock) {
     // The box holds host names; a test or a user's own server may add a port.
     const std::optional<ServerAddress> address =
-        parse_server_address(server, SNTPControl::kDefaultPort);
-    sntp_.setSNTPServerName(address ? address->host : server);
-    sntp_.setSNTPServerPort(address ? address->port : SNTPControl::kDefaultPort);
-    sntp_.setSynchronizing(set_clock);
-    if (!sntp_.SNTPStart())
+        parse_server_address(server, SntpClient::kDefaultPort);
+    sntp_.set_server(address ? address->host : server);
+    sntp_.set_port(address ? address->port : SntpClient::kDefaultPort);
+    sntp_.set_sets_clock(set_clock);
+    if (!sntp_.start())
         speech_.speak(adjust_failure_text(adjust_texts_));
 }
 
@@ -37,8 +37,8 @@ void ClockSync::adjusted() {
         failed();
         return;
     }
-    speech_.speak(adjust_success_text(QDateTime::fromMSecsSinceEpoch(*now).toLocalTime(),
-                                      adjust_texts_));
+    speech_.speak(
+        adjust_success_text(QDateTime::fromMSecsSinceEpoch(*now).toLocalTime(), adjust_texts_));
 }
 
 void ClockSync::failed() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "skin/speech_writer.h"
-#include "time/sntp_control.h"
+#include "time/sntp_client.h"
 
 #include <QObject>
 #include <QString>
@@ -10,19 +10,19 @@
 namespace qub {
 
 // Setting the clock from the time server box's server (command word "128"): the character says
-// which server is asked, one request on sntpClock sets the clock, and the character says the
+// which server is asked, one request on sntp sets the clock, and the character says the
 // new local time or that it failed. The lines come from the skin's adjust texts, read when they
 // are said.
 class ClockSync : public QObject {
     Q_OBJECT
 public:
-    // sntpClock must outlive this object.
-    ClockSync(SNTPControl& sntp, SpeechWriter& speech, const std::array<QString, 5>& adjust_texts);
+    // sntp must outlive this object.
+    ClockSync(SntpClient& sntp, SpeechWriter& speech, const std::array<QString, 5>& adjust_texts);
 
     // The server is the time server box's current text: a host name, or HOST:PORT.
     // "128": announce the server, then start a synchronisation that sets the clock.
     void announce_and_start(const QString& server);
-    // Configures sntpClock for the server and starts it; when it cannot start (a request is
+    // Configures sntp for the server and starts it; when it cannot start (a request is
     // still open, or nothing could be sent) the failure line is said at once.
     void start_time_synchronisation(const QString& server, bool set_clock);
 
@@ -30,7 +30,7 @@ private:
     void adjusted();
     void failed();
 
-    SNTPControl& sntp_;
+    SntpClient& sntp_;
     SpeechWriter& speech_;
     const std::array<QString, 5>& adjust_texts_;
 };

@@ -24,6 +24,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
         player->set_file_chooser(chooser);
         ASSERT_TRUE(player->start());
-        ASSERT_TRUE(player->form1().isVisible());
+        ASSERT_TRUE(player->main_window().isVisible());
     }
 
     // Posts a word and lets the event loop run it; message boxes that open meanwhile are
@@ -50,8 +51,8 @@ protected:
         QTimer closer;
         QObject::connect(&closer, &QTimer::timeout, [this] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == "msgboxF" && w->isVisible()) {
-                    messages << w->findChild<QLabel*>("Label1")->text() + "|" + w->windowTitle();
+                if (w->objectName() == "MessageBox" && w->isVisible()) {
+                    messages << w->findChild<QLabel*>("text")->text() + "|" + w->windowTitle();
                     w->hide();
                 }
             }
@@ -88,30 +89,30 @@ TEST_F(ApplicationTest, NetworkUpdateAsksFirstAndSaysSoWithoutAnUpdater) {
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("アップデートのためにいったん終了します。"));
     EXPECT_TRUE(messages[0].endsWith("|ネットワーク更新"));
-    EXPECT_TRUE(player->form1().isVisible()) << "a no keeps the player";
+    EXPECT_TRUE(player->main_window().isVisible()) << "a no keeps the player";
 
     ASSERT_TRUE(QFile::remove(folder.file("update")));
     run_with_boxes_closed([item] { item->trigger(); });
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[1], "アップデーターがありません。|エラー");
-    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_TRUE(player->main_window().isVisible());
 }
 
 TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {
-    const QSize default_size = player->form1().size();
+    const QSize default_size = player->main_window().size();
     chooser.answer = "";
     run_word("1");
     EXPECT_EQ(chooser.asked, (QStringList{"専用スキンファイル（.qsf）|*.qsf", "スキンを開く"}));
-    EXPECT_EQ(player->form1().size(), default_size);
+    EXPECT_EQ(player->main_window().size(), default_size);
 
     chooser.answer = folder.file("skin/sample/sample.qsf");
     run_word("1");
     EXPECT_EQ(player->state().skin.file_path, chooser.answer);
     EXPECT_EQ(player->state().skin.file_name, QStringLiteral("sample.qsf"));
     EXPECT_TRUE(player->state().skin.changed_flag);
-    EXPECT_NE(player->form1().size(), default_size);
-    EXPECT_TRUE(player->form1().isVisible());
-    EXPECT_FALSE(player->form2().isVisible());
+    EXPECT_NE(player->main_window().size(), default_size);
+    EXPECT_TRUE(player->main_window().isVisible());
+    EXPECT_FALSE(player->loading_window().isVisible());
 }
 
 TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSkin) {
@@ -141,19 +142,19 @@ TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStill
     player.reset();
     player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player->start());
-    EXPECT_TRUE(player->form1().isVisible());
-    EXPECT_FALSE(player->form2().isVisible());
+    EXPECT_TRUE(player->main_window().isVisible());
+    EXPECT_FALSE(player->loading_window().isVisible());
     EXPECT_EQ(player->state().skin.file_name, QStringLiteral("default.qsf"));
 }
 
 TEST_F(ApplicationTest, ASecondStartWithoutFilesBringsTheHiddenWindowBack) {
     player->input().hide_to_tray();
-    ASSERT_FALSE(player->form1().isVisible());
+    ASSERT_FALSE(player->main_window().isVisible());
     qub::test::RunningProgram second(folder.player(), {});
     ASSERT_TRUE(wait_for([&] { return second.process().state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.process().exitCode(), 0);
     EXPECT_FALSE(second.log().contains("main window shown"));
-    EXPECT_TRUE(player->form1().isVisible());
+    EXPECT_TRUE(player->main_window().isVisible());
     EXPECT_EQ(player->menus().minimise->text(), QStringLiteral("最小化(&M)"));
 }
 
@@ -161,7 +162,7 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     const QString song = folder.file("song.wav");
     ASSERT_TRUE(qub::test::write_silent_wav(song, 6000));
     // The playlist window applies a one-entry list: "6" loads and plays it.
-    player->form3().store().set_lists({song});
+    player->playlist_window().store().set_lists({song});
     run_word("6");
     ASSERT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
     EXPECT_EQ(player->state().playback.current_file, song);
@@ -169,11 +170,12 @@ TEST_F(ApplicationTest, PlaybackGoesOnAcrossASkinChange) {
     chooser.answer = folder.file("skin/sample/sample.qsf");
     run_word("1");
     EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Playing);
-    EXPECT_TRUE(wait_for([this] { return player->form1().speech()->text().contains("song.wav"); }))
-        << player->form1().speech()->text().toStdString();
+    EXPECT_TRUE(wait_for([this] {
+        return player->main_window().speech()->text().contains("song.wav");
+    })) << player->main_window().speech()->text().toStdString();
 
     // "6" with an empty list stops and forgets the file.
-    player->form3().store().set_lists({});
+    player->playlist_window().store().set_lists({});
     run_word("6");
     EXPECT_EQ(player->state().playback.play_state, qub::PlayState::Stopped);
     EXPECT_TRUE(player->state().playback.current_file.isEmpty());
@@ -187,33 +189,38 @@ TEST_F(ApplicationTest, TheCharacterTellsTheTimeAndTheDateWithTheSkinsTexts) {
     run_word("3");
     EXPECT_TRUE(state.speech.text.contains(QDate::currentDate().toString("yyyy/MM/dd(")));
     EXPECT_TRUE(wait_for(
-        [this] { return player->form1().speech()->text() == player->state().speech.text; }));
+        [this] { return player->main_window().speech()->text() == player->state().speech.text; }));
 }
 
 TEST_F(ApplicationTest, ThePlaylistWordShowsThePlaylistWindow) {
     run_word("GHQ");
-    EXPECT_TRUE(player->form3().isVisible());
-    player->form3().hide();
+    EXPECT_TRUE(player->playlist_window().isVisible());
+    player->playlist_window().hide();
 }
 
 TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     QAction* item = player->menus().options;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    qub::Form4& form = player->form4();
+    qub::OptionsDialog& form = player->options_dialog();
     ASSERT_TRUE(form.isVisible());
-    EXPECT_FALSE(player->form1().isEnabled());
+    EXPECT_FALSE(player->main_window().isEnabled());
 
     // Every option away from its designed state.
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
-        form.findChild<QCheckBox*>(QStringLiteral("Check%1").arg(n))->click();
-    for (const char* choice : {"Option2", "Option3(1)", "Option4(1)"})
+    const char* const boxes[] = {
+        "always_on_top",    "auto_play",         "repeat",           "text_at_once", "keep_aspect",
+        "main_shaping_off", "movie_shaping_off", "extension_filter", "smoothing",    "karaoke_off"};
+    const std::set<std::string> designed_on = {"keep_aspect", "extension_filter", "smoothing"};
+    for (const char* box : boxes)
+        form.findChild<QCheckBox*>(box)->click();
+    const char* const choices[] = {"repeat_all", "weekdays_japanese", "clock_12_hour"};
+    for (const char* choice : choices)
         form.findChild<QRadioButton*>(choice)->click();
-    form.findChild<QScrollBar*>("karaoke_sk")->setValue(120);
-    form.findChild<QPushButton*>("Command1")->click();
+    form.findChild<QScrollBar*>("karaoke_speed")->setValue(120);
+    form.findChild<QPushButton*>("ok")->click();
     EXPECT_FALSE(form.isVisible());
-    EXPECT_TRUE(player->form1().isEnabled());
-    EXPECT_TRUE(player->menus().tune->isChecked());
+    EXPECT_TRUE(player->main_window().isEnabled());
+    EXPECT_TRUE(player->menus().always_on_top->isChecked());
 
     player->shutdown();
     player.reset();
@@ -227,24 +234,23 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
 
     player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player->start());
-    qub::Form4& again = player->form4();
-    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 11})
-        EXPECT_EQ(again.checked(qub::Form4::Check(n)), n != 5 && n != 8 && n != 9) << n;
-    EXPECT_TRUE(again.findChild<QRadioButton*>("Option2")->isChecked());
-    EXPECT_TRUE(again.findChild<QRadioButton*>("Option3(1)")->isChecked());
-    EXPECT_TRUE(again.findChild<QRadioButton*>("Option4(1)")->isChecked());
-    EXPECT_EQ(again.karaoke_speed(), 120);
-    EXPECT_EQ(player->state().options.hour_style, 1);
-    EXPECT_EQ(player->state().options.weekday_language, 1);
-    EXPECT_EQ(player->state().options.main_shaping_off, 1);
-    EXPECT_TRUE(player->menus().tune->isChecked());
+    EXPECT_TRUE(player->state().options.shaping.main_off) << "in force from this start";
+    EXPECT_TRUE(player->menus().always_on_top->isChecked());
+    player->menus().options->trigger();
+    qub::OptionsDialog& again = player->options_dialog();
+    for (const char* box : boxes)
+        EXPECT_NE(again.findChild<QCheckBox*>(box)->isChecked(), designed_on.count(box) > 0) << box;
+    for (const char* choice : choices)
+        EXPECT_TRUE(again.findChild<QRadioButton*>(choice)->isChecked()) << choice;
+    EXPECT_EQ(again.findChild<QScrollBar*>("karaoke_speed")->value(), 120);
+    again.ok();
 }
 
 // An end asked for from outside (SIGTERM, the session's end, the media controls' Quit) while the
 // options are open still ends the program's event loop.
 TEST_F(ApplicationTest, AnEndAskedForWhileTheOptionsAreOpenEndsTheProgram) {
     player->menus().options->trigger();
-    ASSERT_TRUE(player->form4().isVisible());
+    ASSERT_TRUE(player->options_dialog().isVisible());
     QTimer::singleShot(0, player.get(), [this] { player->shutdown(); });
     QTimer guard; // gone with the test, so it never ends a later test's event loop
     guard.setSingleShot(true);
@@ -257,27 +263,27 @@ TEST_F(ApplicationTest, AnEndAskedForWhileTheOptionsAreOpenEndsTheProgram) {
 
 TEST_F(ApplicationTest, OptionsDisableTheOpenPlaylistAndBringWindowsBackOnScreen) {
     run_word("GHQ");
-    ASSERT_TRUE(player->form3().isVisible());
+    ASSERT_TRUE(player->playlist_window().isVisible());
     player->menus().options->trigger();
-    qub::Form4& form = player->form4();
-    EXPECT_FALSE(player->form1().isEnabled());
-    EXPECT_FALSE(player->form3().isEnabled());
+    qub::OptionsDialog& form = player->options_dialog();
+    EXPECT_FALSE(player->main_window().isEnabled());
+    EXPECT_FALSE(player->playlist_window().isEnabled());
 
     // "位置を初期化" centres the main window; a minimised playlist window stays where it is.
-    player->form1().move(-500, -400);
-    player->form3().move(30, 40);
-    player->form3().setWindowState(Qt::WindowMinimized);
-    form.findChild<QPushButton*>("Command2")->click();
-    const QRect screen = player->form1().screen()->geometry();
-    const QSize size = player->form1().frameGeometry().size();
-    EXPECT_EQ(player->form1().pos(),
+    player->main_window().move(-500, -400);
+    player->playlist_window().move(30, 40);
+    player->playlist_window().setWindowState(Qt::WindowMinimized);
+    form.findChild<QPushButton*>("reset_places")->click();
+    const QRect screen = player->main_window().screen()->geometry();
+    const QSize size = player->main_window().frameGeometry().size();
+    EXPECT_EQ(player->main_window().pos(),
               QPoint((screen.width() - size.width()) / 2, (screen.height() - size.height()) / 2));
-    EXPECT_EQ(player->form3().pos(), QPoint(30, 40));
+    EXPECT_EQ(player->playlist_window().pos(), QPoint(30, 40));
 
-    form.findChild<QPushButton*>("Command1")->click();
-    EXPECT_TRUE(player->form1().isEnabled());
-    EXPECT_TRUE(player->form3().isEnabled());
-    player->form3().hide();
+    form.findChild<QPushButton*>("ok")->click();
+    EXPECT_TRUE(player->main_window().isEnabled());
+    EXPECT_TRUE(player->playlist_window().isEnabled());
+    player->playlist_window().hide();
 }
 
 // A chosen audio device that is not there: the player says so once, takes device 0 and plays on.
@@ -291,8 +297,8 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&messages] {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == "msgboxF" && w->isVisible()) {
-                messages << w->findChild<QLabel*>("Label1")->text() + "|" + w->windowTitle();
+            if (w->objectName() == "MessageBox" && w->isVisible()) {
+                messages << w->findChild<QLabel*>("text")->text() + "|" + w->windowTitle();
                 w->hide();
             }
         }
@@ -305,15 +311,15 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
 
     const QString song = folder.file("song.wav");
     ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
-    player.form3().store().set_lists({song});
+    player.playlist_window().store().set_lists({song});
     player.mailbox().post("6");
     EXPECT_TRUE(wait_for(
         [&player] { return player.state().playback.play_state == qub::PlayState::Playing; }));
 
     // Device 0 works, so the dialog's volume controls do; no second message comes.
     player.menus().options->trigger();
-    EXPECT_TRUE(player.form4().findChild<QSlider*>("Slider1")->isEnabled());
-    player.form4().ok();
+    EXPECT_TRUE(player.options_dialog().findChild<QSlider*>("volume")->isEnabled());
+    player.options_dialog().ok();
     player.shutdown();
     EXPECT_EQ(messages.size(), 1);
 }
@@ -350,25 +356,26 @@ protected:
 TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
     start_with_saved_list();
     qub::Application& app = *player;
-    qub::Form1& form1 = app.form1();
-    qub::Form3& form3 = app.form3();
+    qub::MainWindow& main_window = app.main_window();
+    qub::PlaylistWindow& playlist_window = app.playlist_window();
     ASSERT_EQ(app.state().playback.current_file, songs[0]);
-    for (const char* button : {"Command4", "Command8"}) // "全削除", "リスト保存"
-        EXPECT_TRUE(form3.findChild<QPushButton*>(button)->isEnabled()) << button;
-    EXPECT_FALSE(form1.seek_knob()->isVisible());
-    EXPECT_FALSE(form1.seek_bar()->isEnabled());
+    for (const char* button : {"clear_all", "save_list"}) // "全削除", "リスト保存"
+        EXPECT_TRUE(playlist_window.findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_FALSE(main_window.seek_knob()->isVisible());
+    EXPECT_FALSE(main_window.seek_bar()->isEnabled());
 
-    ASSERT_TRUE(run("GHQ", [&form3] { return form3.isVisible(); }));
-    ASSERT_TRUE(run("MCI_PLAY", [&form1] { return form1.number()->text().startsWith("0:02"); }));
-    EXPECT_TRUE(form1.seek_knob()->isVisible());
-    EXPECT_TRUE(form1.seek_bar()->isEnabled());
+    ASSERT_TRUE(run("GHQ", [&playlist_window] { return playlist_window.isVisible(); }));
+    ASSERT_TRUE(run("MCI_PLAY",
+                    [&main_window] { return main_window.number()->text().startsWith("0:02"); }));
+    EXPECT_TRUE(main_window.seek_knob()->isVisible());
+    EXPECT_TRUE(main_window.seek_bar()->isEnabled());
     // Two seconds of twenty: a tenth of the way along the bar (the knob's own width and 16 ms
     // at the end take a little of it), neither thrown to the right nor at a wrong scale.
-    const double tenth = 0.1 * form1.seek_bar()->width();
-    EXPECT_GT(form1.seek_knob()->x(), 0.8 * tenth);
-    EXPECT_LT(form1.seek_knob()->x(), 1.2 * tenth);
+    const double tenth = 0.1 * main_window.seek_bar()->width();
+    EXPECT_GT(main_window.seek_knob()->x(), 0.8 * tenth);
+    EXPECT_LT(main_window.seek_knob()->x(), 1.2 * tenth);
 
-    const QListView* list = form3.findChild<QListView*>("List2");
+    const QListView* list = playlist_window.findChild<QListView*>("list");
     const auto selected = [list] {
         const QModelIndexList rows = list->selectionModel()->selectedIndexes();
         return rows.size() == 1 ? rows[0].row() : -1;
@@ -376,9 +383,9 @@ TEST_F(PlayerStart, AReloadedListIsReadyToPlayClearAndSave) {
     EXPECT_TRUE(run("MCI_NEXT", [&] { return selected() == 1; })) << selected();
     EXPECT_TRUE(run("MCI_BACK", [&] { return selected() == 0; })) << selected();
 
-    EXPECT_TRUE(run("MCI_STOP", [&form1] { return !form1.seek_knob()->isVisible(); }));
-    EXPECT_FALSE(form1.seek_bar()->isEnabled());
-    form3.hide();
+    EXPECT_TRUE(run("MCI_STOP", [&main_window] { return !main_window.seek_knob()->isVisible(); }));
+    EXPECT_FALSE(main_window.seek_bar()->isEnabled());
+    playlist_window.hide();
 }
 
 // A saved list whose first file has gone: play shows the error and moves on to the next entry.
@@ -389,7 +396,8 @@ TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
     EXPECT_TRUE(run("MCI_PLAY", [&] { return state.playback.current_file == songs[1]; }));
     EXPECT_EQ(state.playback.current_index, 1);
     EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
-    EXPECT_TRUE(wait_for([this] { return player->form1().number()->text().startsWith("0:01"); }));
+    EXPECT_TRUE(
+        wait_for([this] { return player->main_window().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
 
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{1, {song}});
         ASSERT_TRUE(player->start());
-        face = player->form1().findChild<QLabel*>(u"Image1"_s);
+        face = player->main_window().findChild<QLabel*>(u"face"_s);
         ASSERT_NE(face, nullptr);
         ASSERT_TRUE(qub::test::wait_for(
             [this] { return player->state().playback.play_state == qub::PlayState::Playing; },
@@ -49,12 +49,12 @@ protected:
     // Whether the window shows the dip where the face is: the pixels of the frame that are not
     // the mask colour, read from the window on the X server.
     bool nodding() {
-        const QPoint at = face->mapTo(&player->form1(), QPoint(0, 0));
-        const QImage shown =
-            QGuiApplication::primaryScreen()
-                ->grabWindow(player->form1().winId(), at.x(), at.y(), face->width(), face->height())
-                .toImage()
-                .convertToFormat(QImage::Format_RGB32);
+        const QPoint at = face->mapTo(&player->main_window(), QPoint(0, 0));
+        const QImage shown = QGuiApplication::primaryScreen()
+                                 ->grabWindow(player->main_window().winId(), at.x(), at.y(),
+                                              face->width(), face->height())
+                                 .toImage()
+                                 .convertToFormat(QImage::Format_RGB32);
         if (shown.size() != dip.size())
             return false;
         qint64 same = 0;
@@ -111,7 +111,7 @@ TEST_F(BeatX11, RumiNodsInStepWithTheClicksAndStopsWhenPaused) {
     EXPECT_GE(*std::min_element(gaps.begin(), gaps.end()), kBeatMs / 2)
         << ::testing::PrintToString(gaps);
 
-    const qub::ImageButton* pause = player->form1().button(qub::Button::pauseb);
+    const qub::ImageButton* pause = player->main_window().button(qub::Button::Pause);
     const QPoint centre = pause->mapToGlobal(pause->rect().center());
     QProcess click;
     click.start(u"xdotool"_s, {u"mousemove"_s, QString::number(centre.x()),

@@ -24,14 +24,14 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     qub::test::ProgramFolder folder;
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
-    ASSERT_TRUE(wait_for([&] { return player.form1().isVisible(); }));
-    player.sntpClock().use_clock(clock);
+    ASSERT_TRUE(wait_for([&] { return player.main_window().isVisible(); }));
+    player.sntp().use_clock(clock);
 
     QUdpSocket relay;
     ASSERT_TRUE(relay.bind(QHostAddress::LocalHost, 0));
     const QString box = "127.0.0.1:" + QString::number(relay.localPort());
     // The time server box offers the public servers, the first chosen; the test adds its own.
-    auto* servers = player.form4().findChild<QComboBox*>("Combo1");
+    auto* servers = player.options_dialog().findChild<QComboBox*>("time_server");
     ASSERT_TRUE(servers);
     ASSERT_EQ(servers->count(), 8);
     EXPECT_EQ(servers->currentText(), "pool.ntp.org");
@@ -39,15 +39,15 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     servers->setCurrentIndex(8);
     const std::array<QString, 5>& texts = player.state().skin.adjust_texts;
     ASSERT_FALSE(texts[0].isEmpty()) << "the default skin has adjust texts";
-    const QLabel* serihu = player.form1().speech();
+    const QLabel* speech = player.main_window().speech();
 
     QAction* item = player.menus().clock_adjust;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
     ASSERT_TRUE(wait_for([&] { return relay.hasPendingDatagrams(); }));
     const QNetworkDatagram request = relay.receiveDatagram();
-    EXPECT_TRUE(wait_for([&] { return serihu->text() == qub::adjust_start_text(box, texts); }))
-        << serihu->text().toStdString();
+    EXPECT_TRUE(wait_for([&] { return speech->text() == qub::adjust_start_text(box, texts); }))
+        << speech->text().toStdString();
 
     QUdpSocket upstream;
     ASSERT_TRUE(upstream.bind(QHostAddress::LocalHost, 0));
@@ -60,8 +60,8 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     EXPECT_LE(std::abs(clock.sets.front() * 1000 - QDateTime::currentMSecsSinceEpoch()), 2000);
     const QString said = qub::adjust_success_text(
         QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime(), texts);
-    EXPECT_TRUE(wait_for([&] { return serihu->text() == said; }))
-        << serihu->text().toStdString() << " / " << said.toStdString();
+    EXPECT_TRUE(wait_for([&] { return speech->text() == said; }))
+        << speech->text().toStdString() << " / " << said.toStdString();
     EXPECT_EQ(clock.sets.size(), 1u);
 }
 

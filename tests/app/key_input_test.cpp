@@ -21,24 +21,24 @@ TEST(KeyInput, KeysPressAndReleaseTheirButtonsByPlayState) {
     const auto press = [](Button b) { return qub::KeyAction{Kind::press, b}; };
     const auto release = [](Button b) { return qub::KeyAction{Kind::release, b}; };
     const KeyCase cases[] = {
-        {Qt::Key_Z, State::Stopped, press(Button::playb), release(Button::playb)},
-        {Qt::Key_Z, State::Playing, press(Button::pauseb), release(Button::pauseb)},
-        {Qt::Key_Z, State::Paused, press(Button::pauseb), release(Button::pauseb)},
+        {Qt::Key_Z, State::Stopped, press(Button::Play), release(Button::Play)},
+        {Qt::Key_Z, State::Playing, press(Button::Pause), release(Button::Pause)},
+        {Qt::Key_Z, State::Paused, press(Button::Pause), release(Button::Pause)},
         {Qt::Key_Z, State::Resume, none, none},
         {Qt::Key_X, State::Stopped, none, none},
-        {Qt::Key_X, State::Playing, press(Button::stopb), release(Button::stopb)},
+        {Qt::Key_X, State::Playing, press(Button::Stop), release(Button::Stop)},
         {Qt::Key_A, State::Stopped, none, none},
-        {Qt::Key_A, State::Paused, press(Button::modosib), release(Button::modosib)},
+        {Qt::Key_A, State::Paused, press(Button::Rewind), release(Button::Rewind)},
         {Qt::Key_S, State::Stopped, none, none},
-        {Qt::Key_S, State::Playing, press(Button::susumib), release(Button::susumib)},
-        {Qt::Key_D, State::Stopped, press(Button::maeb), release(Button::maeb)},
-        {Qt::Key_C, State::Playing, press(Button::tugib), release(Button::tugib)},
-        {Qt::Key_Space, State::Stopped, press(Button::openb), release(Button::openb)},
+        {Qt::Key_S, State::Playing, press(Button::FastForward), release(Button::FastForward)},
+        {Qt::Key_D, State::Stopped, press(Button::Previous), release(Button::Previous)},
+        {Qt::Key_C, State::Playing, press(Button::Next), release(Button::Next)},
+        {Qt::Key_Space, State::Stopped, press(Button::Open), release(Button::Open)},
         {Qt::Key_Escape, State::Playing, qub::KeyAction{Kind::main_menu}, none},
         {Qt::Key_Q, State::Playing, none, none},
     };
     for (const auto& c : cases) {
-        qub::WindowCells cells;
+        qub::MainWindowsState cells;
         EXPECT_EQ(qub::key_down_action(c.key, c.play_state, cells), c.down)
             << c.key << " " << int(c.play_state);
         EXPECT_EQ(qub::key_up_action(c.key, c.play_state, cells), c.up)
@@ -48,8 +48,8 @@ TEST(KeyInput, KeysPressAndReleaseTheirButtonsByPlayState) {
 
 TEST(KeyInput, HoldingWindKeysSendsOnePressAndOneRelease) {
     for (const auto& [key, button] :
-         {std::pair{Qt::Key_S, Button::susumib}, std::pair{Qt::Key_A, Button::modosib}}) {
-        qub::WindowCells cells;
+         {std::pair{Qt::Key_S, Button::FastForward}, std::pair{Qt::Key_A, Button::Rewind}}) {
+        qub::MainWindowsState cells;
         auto play = qub::PlayState::Playing;
         int presses = 0;
         for (int i = 0; i < 20; ++i)

@@ -1,6 +1,6 @@
-#include "app/form1.h"
-#include "app/form2.h"
+#include "app/loading_window.h"
 #include "app/main_input.h"
+#include "app/main_window.h"
 #include "app/popup_menus.h"
 #include "app/tray_clicks.h"
 
@@ -36,33 +36,34 @@ struct PlayerRecord : qub::PlayerActions {
 // The main window, the loading window, the menus and the input wired as the player does.
 struct MainWindowFixture {
     qub::PlayerState state;
-    qub::WindowCells cells;
-    qub::Form1 form1{state};
-    qub::Form2 form2;
+    qub::MainWindowsState cells;
+    qub::MainWindow main_window{state};
+    qub::LoadingWindow loading_window;
     PlayerRecord player;
-    qub::PopupMenus menus{&form2, player};
-    qub::MainInput input{state, cells, form1, form2, menus, player};
+    qub::PopupMenus menus{&loading_window, player};
+    qub::OptionChanges option_changes{state.options};
+    qub::MainInput input{state, option_changes, cells, main_window, loading_window, menus, player};
 
     MainWindowFixture() {
         menus.refresh_enabled();
         state.program.places = qub::FilePlaces(QStringLiteral("/opt/qubmp"));
-        form1.resize(300, 280);
-        form1.move(100, 120);
-        form1.show();
+        main_window.resize(300, 280);
+        main_window.move(100, 120);
+        main_window.show();
         for (int i = 0; i < qub::kButtonCount; ++i) {
             QPixmap normal(20, 20), pressed(20, 20);
             normal.fill(Qt::green);
             pressed.fill(Qt::red);
-            form1.button(static_cast<Button>(i))->set_pictures({normal, pressed});
-            form1.button(static_cast<Button>(i))->show_picture(0);
-            form1.button(static_cast<Button>(i))->show();
+            main_window.button(static_cast<Button>(i))->set_pictures({normal, pressed});
+            main_window.button(static_cast<Button>(i))->show_picture(0);
+            main_window.button(static_cast<Button>(i))->show();
         }
     }
 };
 
 TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
     MainWindowFixture f;
-    auto* exit = f.form1.button(Button::Exitb);
+    auto* exit = f.main_window.button(Button::Exit);
     QTest::mousePress(exit, Qt::LeftButton);
     EXPECT_EQ(exit->shown_picture(), 1);
     QTest::mouseRelease(exit, Qt::RightButton);
@@ -71,54 +72,54 @@ TEST(MainInput, WindowButtonsShowPressedPictureAndActOnLeftRelease) {
     EXPECT_EQ(exit->shown_picture(), 0);
     EXPECT_EQ(f.player.shutdowns, 1);
 
-    QTest::mousePress(f.form1.button(Button::menub), Qt::RightButton);
-    EXPECT_EQ(f.form1.button(Button::menub)->shown_picture(), 0);
+    QTest::mousePress(f.main_window.button(Button::Menu), Qt::RightButton);
+    EXPECT_EQ(f.main_window.button(Button::Menu)->shown_picture(), 0);
 }
 
 TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
     MainWindowFixture f;
     f.input.set_tray_check([] { return true; }); // a desktop with a notification area
-    const QPoint place = f.form1.pos();
-    QTest::mouseClick(f.form1.button(Button::minimamb), Qt::LeftButton);
-    EXPECT_FALSE(f.form1.isVisible());
+    const QPoint place = f.main_window.pos();
+    QTest::mouseClick(f.main_window.button(Button::Minimise), Qt::LeftButton);
+    EXPECT_FALSE(f.main_window.isVisible());
     EXPECT_EQ(f.menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
     EXPECT_FALSE(f.menus.time_item->isEnabled());
     EXPECT_FALSE(f.menus.date_item->isEnabled());
-    const double tpp = 1440.0 / f.form1.screen()->logicalDotsPerInchX();
+    const double tpp = 1440.0 / f.main_window.screen()->logicalDotsPerInchX();
     EXPECT_EQ(f.cells.restore_position, QPoint(qRound(place.x() * tpp), qRound(place.y() * tpp)));
 
     f.menus.minimise->trigger();
-    EXPECT_TRUE(f.form1.isVisible());
-    EXPECT_EQ(f.form1.pos(), place);
+    EXPECT_TRUE(f.main_window.isVisible());
+    EXPECT_EQ(f.main_window.pos(), place);
     EXPECT_EQ(f.menus.minimise->text(), QStringLiteral("最小化(&M)"));
     EXPECT_TRUE(f.menus.time_item->isEnabled());
     EXPECT_TRUE(f.menus.date_item->isEnabled());
 
     f.menus.minimise->trigger();
-    EXPECT_FALSE(f.form1.isVisible());
+    EXPECT_FALSE(f.main_window.isVisible());
 }
 
 TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
     MainWindowFixture f;
     QStringList calls;
-    for (Button b : {Button::playb, Button::pauseb, Button::susumib}) {
+    for (Button b : {Button::Play, Button::Pause, Button::FastForward}) {
         f.input.set_button_handlers(
             b, [&calls, b](Qt::MouseButton) { calls << QStringLiteral("press %1").arg(int(b)); },
             [&calls, b](Qt::MouseButton) { calls << QStringLiteral("release %1").arg(int(b)); });
     }
-    QTest::keyClick(&f.form1, Qt::Key_Z);
+    QTest::keyClick(&f.main_window, Qt::Key_Z);
     EXPECT_EQ(calls, QStringList({"press 0"})) << "a release waits to see whether it repeats";
     QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
     calls.clear();
     f.state.playback.play_state = qub::PlayState::Playing;
     // Auto-repeat as some X servers send it: release and press pairs without the repeat mark.
-    QTest::keyPress(&f.form1, Qt::Key_S);
+    QTest::keyPress(&f.main_window, Qt::Key_S);
     for (int i = 0; i < 5; ++i) {
-        QTest::keyRelease(&f.form1, Qt::Key_S);
-        QTest::keyPress(&f.form1, Qt::Key_S);
+        QTest::keyRelease(&f.main_window, Qt::Key_S);
+        QTest::keyPress(&f.main_window, Qt::Key_S);
     }
-    QTest::keyRelease(&f.form1, Qt::Key_S);
+    QTest::keyRelease(&f.main_window, Qt::Key_S);
     QTest::qWait(100);
     EXPECT_EQ(calls, QStringList({"press 5", "release 5"}));
 }
@@ -140,12 +141,12 @@ TEST(MainInput, ASecondPressAfterAReleaseCountsUnlessItIsARepeatPair) {
         MainWindowFixture f;
         QStringList calls;
         f.input.set_button_handlers(
-            Button::playb, [&calls](Qt::MouseButton) { calls << "press"; },
+            Button::Play, [&calls](Qt::MouseButton) { calls << "press"; },
             [&calls](Qt::MouseButton) { calls << "release"; });
         const auto send = [&f](QEvent::Type type, quint64 time) {
             QKeyEvent event(type, Qt::Key_Z, Qt::NoModifier);
             event.setTimestamp(time);
-            QApplication::sendEvent(&f.form1, &event);
+            QApplication::sendEvent(&f.main_window, &event);
         };
         send(QEvent::KeyPress, 1000);
         send(QEvent::KeyRelease, 1030);
@@ -158,26 +159,49 @@ TEST(MainInput, ASecondPressAfterAReleaseCountsUnlessItIsARepeatPair) {
 
 TEST(MainInput, MenusHideTransportItemsOnRightClickButNotOnEsc) {
     MainWindowFixture f;
-    QTest::mouseClick(&f.form1, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseClick(&f.main_window, Qt::RightButton, {}, QPoint(50, 50));
     EXPECT_TRUE(f.menus.main->isVisible());
-    EXPECT_FALSE(f.menus.mci_pl->isVisible());
+    EXPECT_FALSE(f.menus.play_pause->isVisible());
     EXPECT_FALSE(f.menus.transport_separator->isVisible());
     f.menus.main->hide();
 
     f.menus.set_transport_items_visible(true);
-    QTest::keyClick(&f.form1, Qt::Key_Escape);
+    QTest::keyClick(&f.main_window, Qt::Key_Escape);
     EXPECT_TRUE(f.menus.main->isVisible());
-    EXPECT_TRUE(f.menus.mci_pl->isVisible());
+    EXPECT_TRUE(f.menus.play_pause->isVisible());
     f.menus.main->hide();
+}
+
+TEST(MainInput, ThePlayAndStopItemsFollowThePlayStateWhenTheMenuOpens) {
+    MainWindowFixture f;
+    f.player.known_words << "MCI_STOP";
+    f.menus.refresh_enabled();
+    struct Row {
+        qub::PlayState state;
+        const char* play_caption;
+        bool stop_enabled;
+    };
+    const Row rows[] = {
+        {qub::PlayState::Playing, "一時停止", true},
+        {qub::PlayState::Paused, "再生", true},
+        {qub::PlayState::Stopped, "再生", false},
+    };
+    for (const Row& row : rows) {
+        f.state.playback.play_state = row.state;
+        f.input.popup_tray_menu(QPoint(50, 50), 1); // the menu as the notification area shows it
+        EXPECT_EQ(f.menus.play_pause->text(), row.play_caption) << int(row.state);
+        EXPECT_EQ(f.menus.stop->isEnabled(), row.stop_enabled) << int(row.state);
+        f.menus.main->hide();
+    }
 }
 
 TEST(MainInput, PostingItemsPostTheirWordAndUnbuiltOnesStayDisabled) {
     MainWindowFixture f;
     EXPECT_TRUE(f.menus.player_version->isEnabled());
     EXPECT_FALSE(f.menus.skin_change->isEnabled());
-    EXPECT_FALSE(f.menus.mci_st->isEnabled());
+    EXPECT_FALSE(f.menus.stop->isEnabled());
     f.menus.player_version->trigger();
-    f.menus.mci_pl->trigger();
+    f.menus.play_pause->trigger();
     EXPECT_EQ(f.player.posted, QStringList({"4", "MCI_PLAY"}));
     f.player.known_words << "1";
     f.menus.refresh_enabled();
@@ -204,20 +228,28 @@ TEST(MainInput, HelpOpensTheManualBesideTheProgram) {
 
 TEST(MainInput, TopmostToggleKeepsPlaceAndKeepsHiddenWindowsHidden) {
     MainWindowFixture f;
-    const QRect place = f.form1.geometry();
-    f.menus.tune->trigger();
-    EXPECT_TRUE(f.menus.tune->isChecked());
-    EXPECT_TRUE(f.form1.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_EQ(f.form1.geometry(), place);
-    EXPECT_TRUE(f.form1.isVisible());
-    EXPECT_FALSE(f.form2.isVisible());
+    const QRect place = f.main_window.geometry();
+    f.menus.always_on_top->trigger();
+    EXPECT_TRUE(f.menus.always_on_top->isChecked());
+    EXPECT_TRUE(f.state.options.always_on_top);
+    EXPECT_TRUE(f.main_window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(f.main_window.geometry(), place);
+    EXPECT_TRUE(f.main_window.isVisible());
+    EXPECT_FALSE(f.loading_window.isVisible());
 
     // Hidden in the tray: the toggle leaves the main window hidden.
     f.input.hide_to_tray();
-    f.menus.tune->trigger();
-    EXPECT_FALSE(f.menus.tune->isChecked());
-    EXPECT_FALSE(f.form1.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(f.form1.isVisible());
+    f.menus.always_on_top->trigger();
+    EXPECT_FALSE(f.menus.always_on_top->isChecked());
+    EXPECT_FALSE(f.state.options.always_on_top);
+    EXPECT_FALSE(f.main_window.windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(f.main_window.isVisible());
+
+    // The option changed elsewhere (the options dialog's OK): the item and the windows follow.
+    f.input.restore_from_tray();
+    f.option_changes.set_always_on_top(true);
+    EXPECT_TRUE(f.menus.always_on_top->isChecked());
+    EXPECT_TRUE(f.main_window.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 } // namespace
@@ -228,8 +260,12 @@ namespace tray {
 
 struct TrayFixture : MainWindowFixture {
     QSystemTrayIcon icon; // never shown: the test run's desktop has no notification area
-    qub::TrayClicks clicks{
-        icon, {.state = state, .form1 = form1, .menus = menus, .input = input, .player = player}};
+    qub::TrayClicks clicks{icon,
+                           {.state = state,
+                            .main_window = main_window,
+                            .menus = menus,
+                            .input = input,
+                            .player = player}};
 };
 
 // The icon's right button: the transport items come back; the track items only with more than
@@ -243,7 +279,7 @@ TEST(TrayClicks, RightClickShowsTransportItemsAndTrackItemsOnlyForSeveralEntries
         f.clicks.right_click(QPoint(10, 10));
         EXPECT_TRUE(f.menus.main->isVisible());
         for (QAction* item :
-             {f.menus.mci_pl, f.menus.mci_st, f.menus.open_submenu, f.menus.transport_separator})
+             {f.menus.play_pause, f.menus.stop, f.menus.open_submenu, f.menus.transport_separator})
             EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
         EXPECT_EQ(f.menus.next_track->isVisible(), entries > 1);
         EXPECT_EQ(f.menus.previous_track->isVisible(), entries > 1);
@@ -262,18 +298,18 @@ TEST(TrayClicks, LeftClickBringsBackAHiddenPlayerAndHidesAPlayerInFront) {
             << shown << in_front << on_top;
 
     TrayFixture f;
-    f.menus.tune->setChecked(true); // on top: in front whatever had the focus last
+    f.state.options.always_on_top = true; // on top: in front whatever had the focus last
     f.clicks.left_click();
-    EXPECT_FALSE(f.form1.isVisible());
+    EXPECT_FALSE(f.main_window.isVisible());
     EXPECT_EQ(f.menus.minimise->text(), "元に戻す(&M)");
     f.clicks.left_click();
-    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_TRUE(f.main_window.isVisible());
     EXPECT_EQ(f.menus.minimise->text(), "最小化(&M)");
 }
 
 TEST(TrayClicks, ClicksAreIgnoredWhileASkinLoadsOrADialogIsUp) {
     TrayFixture f;
-    f.menus.tune->setChecked(true);
+    f.state.options.always_on_top = true;
     f.state.skin.loading_flag = true;
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));
@@ -281,7 +317,7 @@ TEST(TrayClicks, ClicksAreIgnoredWhileASkinLoadsOrADialogIsUp) {
     f.player.busy = true;
     f.clicks.left_click();
     f.clicks.right_click(QPoint(10, 10));
-    EXPECT_TRUE(f.form1.isVisible());
+    EXPECT_TRUE(f.main_window.isVisible());
     EXPECT_FALSE(f.menus.main->isVisible());
 }
 

@@ -34,14 +34,14 @@ protected:
         settle();
     }
 
-    QPoint on_window(int x, int y) { return player->form1().mapToGlobal(QPoint(x, y)); }
+    QPoint on_window(int x, int y) { return player->main_window().mapToGlobal(QPoint(x, y)); }
     void click_at(QPoint p, int button = 1) {
         xdotool({"mousemove", QString::number(p.x()), QString::number(p.y()), "click",
                  QString::number(button)});
     }
     void key(const QString& name) { xdotool({"key", name}); }
     void click_minimise() {
-        qub::ImageButton* minimise = player->form1().button(qub::Button::minimamb);
+        qub::ImageButton* minimise = player->main_window().button(qub::Button::Minimise);
         ASSERT_TRUE(minimise->isVisible());
         click_at(minimise->mapToGlobal(minimise->rect().center()));
     }
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
-    player->form3().store().set_lists({song});
+    player->playlist_window().store().set_lists({song});
     player->mailbox().post("6");
     settle();
     qub::PlayerState& state = player->state();
@@ -65,7 +65,7 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     key("x");
     EXPECT_EQ(state.playback.play_state, qub::PlayState::Stopped);
     QStringList winds;
-    for (qub::Button b : {qub::Button::modosib, qub::Button::susumib})
+    for (qub::Button b : {qub::Button::Rewind, qub::Button::FastForward})
         player->input().set_button_handlers(
             b, [&winds, b](Qt::MouseButton) { winds << QStringLiteral("press %1").arg(int(b)); },
             [&winds, b](Qt::MouseButton) { winds << QStringLiteral("release %1").arg(int(b)); });
@@ -84,15 +84,15 @@ TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     // Two quick presses of Z, the second a few tens of milliseconds after the first let go.
     QStringList taps;
     player->input().set_button_handlers(
-        qub::Button::pauseb, [&taps](Qt::MouseButton) { taps << QStringLiteral("press"); },
+        qub::Button::Pause, [&taps](Qt::MouseButton) { taps << QStringLiteral("press"); },
         [&taps](Qt::MouseButton) { taps << QStringLiteral("release"); });
     xdotool({"key", "--delay", "60", "z", "z"});
     EXPECT_EQ(taps, QStringList({"press", "release", "press", "release"}));
 }
 
 TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
-    qub::Form1& form1 = player->form1();
-    const QPoint start = form1.pos();
+    qub::MainWindow& main_window = player->main_window();
+    const QPoint start = main_window.pos();
     const QPoint grip = on_window(150, 60);
     auto drag = [&](QPoint from, QPoint by) {
         xdotool({"mousemove", QString::number(from.x()), QString::number(from.y()), "mousedown",
@@ -102,18 +102,18 @@ TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
                  "1"});
     };
     drag(grip, {40, 30});
-    EXPECT_EQ(form1.pos(), start + QPoint(40, 30));
+    EXPECT_EQ(main_window.pos(), start + QPoint(40, 30));
     player->state().skin.stick_to_bottom = true;
     drag(on_window(150, 60), {-25, 50});
-    EXPECT_EQ(form1.pos(), start + QPoint(15, 30));
+    EXPECT_EQ(main_window.pos(), start + QPoint(15, 30));
 }
 
 TEST_F(MainWindowX11, RightClickMenuHidesTheTransportItems) {
     click_at(on_window(150, 100), 3);
     qub::PopupMenus& menus = player->menus();
     EXPECT_TRUE(menus.main->isVisible());
-    EXPECT_FALSE(menus.mci_pl->isVisible());
-    EXPECT_FALSE(menus.mci_st->isVisible());
+    EXPECT_FALSE(menus.play_pause->isVisible());
+    EXPECT_FALSE(menus.stop->isVisible());
     EXPECT_FALSE(menus.transport_separator->isVisible());
     key("Escape");
     menus.main->hide();
@@ -124,16 +124,16 @@ TEST_F(MainWindowX11, MinimiseHidesInTheTrayWhenTheDesktopHasOne) {
     const qub::test::DesktopProgram tray("trayer", {"--edge", "top", "--align", "right"},
                                          [] { return QSystemTrayIcon::isSystemTrayAvailable(); });
     ASSERT_TRUE(tray.ready()) << "trayer did not start";
-    qub::Form1& form1 = player->form1();
+    qub::MainWindow& main_window = player->main_window();
     qub::PopupMenus& menus = player->menus();
-    const QPoint place = form1.pos();
+    const QPoint place = main_window.pos();
     click_minimise();
-    EXPECT_FALSE(form1.isVisible());
+    EXPECT_FALSE(main_window.isVisible());
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
     menus.minimise->trigger();
     settle();
-    EXPECT_TRUE(form1.isVisible());
-    EXPECT_EQ(form1.pos(), place);
+    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_EQ(main_window.pos(), place);
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("最小化(&M)"));
 }
 
@@ -154,33 +154,33 @@ TEST_F(MainWindowX11, MinimiseGoesToTheTaskBarWithoutATrayAndTheWindowManagerRes
                                        qub::test::window_manager_running);
     ASSERT_TRUE(wm.ready()) << "openbox did not start";
     ASSERT_FALSE(QSystemTrayIcon::isSystemTrayAvailable());
-    qub::Form1& form1 = player->form1();
+    qub::MainWindow& main_window = player->main_window();
     qub::PopupMenus& menus = player->menus();
-    ASSERT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
+    ASSERT_TRUE(qub::test::wait_for([&] { return wm_state(main_window) == "Normal"; }));
 
     click_minimise();
-    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Iconic"; }));
-    EXPECT_TRUE(form1.isMinimized());
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(main_window) == "Iconic"; }));
+    EXPECT_TRUE(main_window.isMinimized());
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
 
     // Activating it, as a click on its task bar entry does.
-    xdotool({"windowactivate", QString::number(form1.winId())});
-    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
-    EXPECT_TRUE(qub::test::wait_for([&] { return !form1.isMinimized(); }));
-    EXPECT_TRUE(form1.isVisible());
+    xdotool({"windowactivate", QString::number(main_window.winId())});
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(main_window) == "Normal"; }));
+    EXPECT_TRUE(qub::test::wait_for([&] { return !main_window.isMinimized(); }));
+    EXPECT_TRUE(main_window.isVisible());
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("最小化(&M)"));
 
     // The menu item minimises the same way and brings it back.
     menus.minimise->trigger();
-    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Iconic"; }));
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(main_window) == "Iconic"; }));
     menus.minimise->trigger();
-    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(form1) == "Normal"; }));
-    EXPECT_TRUE(form1.isVisible());
+    EXPECT_TRUE(qub::test::wait_for([&] { return wm_state(main_window) == "Normal"; }));
+    EXPECT_TRUE(main_window.isVisible());
 }
 
 TEST_F(MainWindowX11, TheDesktopShowsThroughTheMaskColourOnly) {
-    qub::Form1& form1 = player->form1();
-    const QImage background = form1.background().toImage();
+    qub::MainWindow& main_window = player->main_window();
+    const QImage background = main_window.background().toImage();
     // A mask-colour pixel of the skin and one of the character.
     QPoint cut(-1, -1), kept(-1, -1);
     const QRgb mask = qRgba(0, 0, 0, 0);
@@ -189,16 +189,16 @@ TEST_F(MainWindowX11, TheDesktopShowsThroughTheMaskColourOnly) {
             const bool transparent = background.pixel(x, y) == mask;
             if (transparent && cut.x() < 0)
                 cut = {x, y};
-            if (!transparent && kept.x() < 0 && form1.childAt(x, y) == nullptr)
+            if (!transparent && kept.x() < 0 && main_window.childAt(x, y) == nullptr)
                 kept = {x, y};
         }
     }
     ASSERT_GE(cut.x(), 0);
     ASSERT_GE(kept.x(), 0);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-    EXPECT_NE(screen.pixel(form1.mapToGlobal(cut)) & 0xFFFFFF, 0x804040u)
+    EXPECT_NE(screen.pixel(main_window.mapToGlobal(cut)) & 0xFFFFFF, 0x804040u)
         << "the mask colour is cut out";
-    EXPECT_EQ(screen.pixel(form1.mapToGlobal(kept)), background.pixel(kept))
+    EXPECT_EQ(screen.pixel(main_window.mapToGlobal(kept)), background.pixel(kept))
         << "the picture shows elsewhere";
 }
 

@@ -118,9 +118,9 @@ protected:
         ASSERT_TRUE(wait_for([] { return shown_window(kMovieCaption).isEmpty(); }));
         player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
         ASSERT_TRUE(player->start());
-        ASSERT_TRUE(wait_for([&] { return player->form1().isVisible(); }));
+        ASSERT_TRUE(wait_for([&] { return player->main_window().isVisible(); }));
         // The main window keeps to the corner, away from the movie window in the middle.
-        player->form1().move(0, 0);
+        player->main_window().move(0, 0);
     }
 
     // Changes the settings the player starts with; true when it changed any.
@@ -133,7 +133,7 @@ protected:
     }
 
     void play_list(const QStringList& entries) {
-        player->form3().store().set_lists(entries);
+        player->playlist_window().store().set_lists(entries);
         player->mailbox().post(QStringLiteral("6"));
     }
 
@@ -209,7 +209,7 @@ TEST_F(MovieX11, AFramedWindowShowsThePictureWithTheDesktopThroughTheMaskColour)
         EXPECT_COLOUR(shot, place.topLeft() + at, kRed);
 
     // Every frame pixel shows as drawn, the mask colour shows the desktop.
-    const QImage frame = player->movie().form5().frame().toImage();
+    const QImage frame = player->movie().movie_window().frame().toImage();
     ASSERT_EQ(frame.size(), QSize(384, 304));
     int kept = 0, cut = 0;
     for (int y = 0; y < 304; y += 3) {
@@ -281,7 +281,7 @@ TEST_F(MovieX11, FullScreenKeepsTheAspectOrFillsAndEscapeLeavesIt) {
     EXPECT_FALSE(shown_window(kFullCaption).isEmpty());
 
     // Without the aspect option the picture fills the screen.
-    player->form4().set_checked(qub::Form4::Check5, false);
+    player->state().options.keep_aspect = false;
     player->mailbox().post(QStringLiteral("8"));
     const Colours filled = {{{640, 2}, kGreen}, {{1, 1}, kGreen}, {{1278, 1022}, kGreen}};
     shot = wait_for_colours(filled);
@@ -419,7 +419,7 @@ TEST_F(MovieX11, TheFrameDragsTheWindowItsMenuMinimisesItAndResetBringsItToTheCo
     const QRect place = wait_for_window(kMovieCaption, {384, 304});
     ASSERT_EQ(place.size(), QSize(384, 304));
     const QPoint grip =
-        shown_pixel(player->movie().form5().frame().toImage(), QRect(40, 0, 300, 30), kDesk);
+        shown_pixel(player->movie().movie_window().frame().toImage(), QRect(40, 0, 300, 30), kDesk);
     ASSERT_GE(grip.x(), 0);
     const auto drag = [&](QPoint from, QPoint by) {
         const QPoint to = from + by;
@@ -451,35 +451,37 @@ TEST_F(MovieX11, TheFrameDragsTheWindowItsMenuMinimisesItAndResetBringsItToTheCo
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("フルスクリーン(&F)"), QStringLiteral("最小化(&M)")}));
     xdotool({QStringLiteral("key"), QStringLiteral("m")});
-    qub::Form5& form5 = player->movie().form5();
-    EXPECT_TRUE(wait_for([&] { return (form5.windowState() & Qt::WindowMinimized) != 0; }));
+    qub::MovieWindow& movie_window = player->movie().movie_window();
+    EXPECT_TRUE(wait_for([&] { return (movie_window.windowState() & Qt::WindowMinimized) != 0; }));
 
     // "位置を初期化" leaves the minimised window where it is and puts a normal one at 0, 0.
     player->menus().options->trigger();
-    QPushButton* reset = player->form4().findChild<QPushButton*>(QStringLiteral("Command2"));
+    QPushButton* reset =
+        player->options_dialog().findChild<QPushButton*>(QStringLiteral("reset_places"));
     ASSERT_NE(reset, nullptr);
     reset->click();
-    EXPECT_EQ(form5.pos(), moved);
-    form5.setWindowState(Qt::WindowNoState);
-    form5.show();
+    EXPECT_EQ(movie_window.pos(), moved);
+    movie_window.setWindowState(Qt::WindowNoState);
+    movie_window.show();
     reset->click();
-    EXPECT_EQ(form5.pos(), QPoint(0, 0));
+    EXPECT_EQ(movie_window.pos(), QPoint(0, 0));
     EXPECT_TRUE(wait_for([&] { return x_place() == QPoint(0, 0); }));
-    player->form4().findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    player->options_dialog().findChild<QPushButton*>(QStringLiteral("ok"))->click();
 }
 
 TEST_F(MovieX11, EnterInFullScreenBringsTheMainWindowAboveThePlayingVideo) {
     play_list({video(QStringLiteral("green.avi"), {160, 90}, kGreen, 60)});
     ASSERT_TRUE(wait_for_window(kMovieCaption, {224, 154}).isValid());
-    player->form4().set_checked(qub::Form4::Check5, false); // the picture fills the screen
+    player->state().options.keep_aspect = false; // the picture fills the screen
     player->mailbox().post(QStringLiteral("8"));
     const QSize screen_size = QGuiApplication::primaryScreen()->geometry().size();
     ASSERT_TRUE(wait_for_window(kFullCaption, screen_size).isValid());
     ASSERT_TRUE(wait_for([&] { return cursor_hidden(); }));
 
     // A point of the main window that is neither cut out nor green: covered by the video now.
-    const QImage main = player->form1().grab().toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRegion shape = player->form1().mask();
+    const QImage main =
+        player->main_window().grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRegion shape = player->main_window().mask();
     QPoint at(-1, -1);
     for (const QRect& part : shape.isEmpty() ? QRegion(main.rect()) : shape) {
         at = shown_pixel(main, part & main.rect(), kGreen);
@@ -488,7 +490,7 @@ TEST_F(MovieX11, EnterInFullScreenBringsTheMainWindowAboveThePlayingVideo) {
         at = {-1, -1};
     }
     ASSERT_GE(at.x(), 0);
-    const QPoint on_screen = player->form1().mapToGlobal(at);
+    const QPoint on_screen = player->main_window().mapToGlobal(at);
     EXPECT_COLOUR(wait_for_colour(on_screen, kGreen), on_screen, kGreen);
 
     press_key_in(kFullCaption, QStringLiteral("Return"));
@@ -514,7 +516,7 @@ TEST_F(MovieX11Unshaped, TheFrameIsNotCutAlongTheMaskColour) {
     const QRect place = wait_for_window(kMovieCaption, {384, 304});
     ASSERT_EQ(place.size(), QSize(384, 304));
     const QImage shot = wait_for_colour(place.topLeft() + QPoint(192, 152), kRed);
-    const QImage frame = player->movie().form5().frame().toImage();
+    const QImage frame = player->movie().movie_window().frame().toImage();
     int mask_coloured = 0;
     for (int y = 0; y < 304; y += 3) {
         for (int x = 0; x < 384; x += 3) {

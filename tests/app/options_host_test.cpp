@@ -1,4 +1,4 @@
-#include "app/options_host.h"
+#include "app/main_options_port.h"
 
 #include <gtest/gtest.h>
 

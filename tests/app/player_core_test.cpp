@@ -66,7 +66,7 @@ public:
 };
 
 // The speech as shown, all at once ("文章を一瞬で表示する" on).
-class ShownSpeech final : public SpeechView, public SpeechHost {
+class ShownSpeech final : public SpeechView, public SpeechPort {
 public:
     void show_speech(const QString& shown) override { line = shown; }
     bool instant() const override { return true; }
@@ -99,17 +99,17 @@ public:
 };
 
 // A load of the intake goes to the core's transport, as the playlist window's host does it.
-class CoreIntakeHost final : public IntakeHost {
+class CoreIntakePort final : public IntakePort {
 public:
     bool extension_filter_on() const override { return false; }
-    void mdload() override { core->transport().mdload(); }
+    void load_current_file() override { core->transport().load_current_file(); }
     void install_skin_package(const QString&) override {}
     void open_zip(const QString&, std::function<void()>) override {}
     void turn_auto_play_on() override {}
     PlayerCore* core = nullptr;
 };
 
-class FixedClockWords final : public ClockWordsHost {
+class FixedClockWords final : public ClockWordsPort {
 public:
     QDateTime now() const override { return QDateTime(QDate(2026, 12, 14), QTime(13, 45)); }
     QString time_server() const override { return u"127.0.0.1"_s; }
@@ -125,7 +125,7 @@ protected:
         write(u"skin/other/other.qsf"_s, u"#qubskin\r\n#form=back.png\r\n"_s);
         state.skin.file_path = folder.filePath(u"skin/default/default.qsf"_s);
         intake.core = &core;
-        core.loader().chrtou();
+        core.loader().load_skin();
         ASSERT_EQ(window.shaped, 1);
     }
 
@@ -164,7 +164,7 @@ protected:
     ShownFace face;
     ShownSpeech speech;
     AcceptingSkinWindow window;
-    CoreIntakeHost intake;
+    CoreIntakePort intake;
     FixedClockWords clock_words;
     ScriptedDialogs dialogs;
     PlayerCore core{state,
@@ -172,7 +172,7 @@ protected:
                     {.views = {transport_view, track_view, seek_view},
                      .face = face,
                      .speech = speech,
-                     .speech_host = speech,
+                     .speech_port = speech,
                      .skin = window,
                      .load = ports,
                      .playlist = ports,

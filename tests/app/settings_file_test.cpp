@@ -1,8 +1,9 @@
-#include "app/settings_apply.h"
+#include "app/settings_reader.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"
 #include "tests/support/file_size_limit.h"
+#include "tests/support/no_settings_windows.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -67,27 +68,21 @@ QByteArray file_bytes(const QStringList& lines) {
     return qub::encode_cp932(qub::join_crlf(lines));
 }
 
-// Records what the reader asked of the windows, in order.
-class RecordingHost final : public qub::SettingsHost {
+// Records what the reader asked of the windows and which reacting options it changed, in order.
+class RecordingWindows final : public qub::SettingsPort {
 public:
     std::vector<std::string> calls;
     Settings placed;
 
-    void set_box(int line, int value) override { add("box", line, value); }
     void place_start_windows() override { add("start windows"); }
-    void start_on_top() override { add("on top"); }
-    void hide_full_screen_window() override { add("full screen hidden"); }
-    void set_karaoke_speed(int value) override { add("speed", value); }
-    void select_repeat_choice(bool all) override { add("repeat choice", all); }
-    void show_repeat_box(bool set) override { add("repeat box", set); }
-    void select_clock_choices(int hour, int weekday) override { add("clock", hour, weekday); }
-    void set_association_box(int index, int value) override { add("association", index, value); }
+    void hide_main_window() override { add("main hidden"); }
+    void set_association_box(int index, bool on) override { add("association", index, on); }
     void place_windows(const Settings& s) override {
         placed = s;
         add("place windows");
     }
+    void store_places(Settings&) const override {}
 
-private:
     template <typename... T> void add(const char* what, T... values) {
         std::string call = what;
         ((call += ' ' + std::to_string(values)), ...);
@@ -98,7 +93,9 @@ private:
 struct ReadResult {
     Settings settings;
     qub::PlayerState state;
-    RecordingHost host;
+    qub::OptionChanges changes{state.options};
+    qub::RepeatControls repeat{state.playback};
+    RecordingWindows windows;
 };
 
 // Reads bytes as config.ini (nullopt: no file).
@@ -109,8 +106,13 @@ std::unique_ptr<ReadResult> read_bytes(const std::optional<QByteArray>& bytes) {
         ADD_FAILURE() << "could not write the test file";
     auto r = std::make_unique<ReadResult>();
     r->state.playback.repeat_index = 2;
-    r->settings = qub::read_settings(path, kEnv, r->state, r->host);
-    EXPECT_EQ(r->host.placed, r->settings) << "windows are placed where the settings say";
+    ReadResult& read = *r;
+    QObject::connect(&r->changes, &qub::OptionChanges::always_on_top_changed,
+                     [&read](bool on) { read.windows.add("on top", on); });
+    QObject::connect(&r->changes, &qub::OptionChanges::smoothing_changed,
+                     [&read](bool on) { read.windows.add("smoothing", on); });
+    r->settings = qub::read_settings(path, kEnv, {r->state, r->changes, r->repeat}, r->windows);
+    EXPECT_EQ(r->windows.placed, r->settings) << "windows are placed where the settings say";
     return r;
 }
 
@@ -135,15 +137,12 @@ TEST(Settings, DefaultsAreTheDesignedStatesAndAThirdOfTheScreen) {
 TEST(Settings, EachLineReachesItsPlaceInTheStartUpOrder) {
     const auto r = read_bytes(file_bytes(full_lines()));
     const std::vector<std::string> expected = {
-        "box 12 1",           "box 13 1",         "box 14 1",        "box 15 1",
-        "box 16 0",           "box 17 1",         "box 18 1",        "box 19 0",
-        "box 20 0",           "box 21 1",         "start windows",   "on top",
-        "full screen hidden", "box 23 1",         "speed 173",       "repeat choice 1",
-        "repeat box 1",       "clock 1 1",        "association 0 1", "association 1 0",
-        "association 2 1",    "association 3 0",  "association 4 0", "association 5 1",
-        "association 6 1",    "association 7 0",  "association 8 1", "association 9 0",
-        "association 10 1",   "association 11 1", "place windows"};
-    EXPECT_EQ(r->host.calls, expected);
+        "smoothing 0",     "start windows",   "on top 1",         "main hidden",
+        "association 0 1", "association 1 0", "association 2 1",  "association 3 0",
+        "association 4 0", "association 5 1", "association 6 1",  "association 7 0",
+        "association 8 1", "association 9 0", "association 10 1", "association 11 1",
+        "place windows"};
+    EXPECT_EQ(r->windows.calls, expected);
 
     const Settings& s = r->settings;
     EXPECT_EQ(s.main_left, 1500);
@@ -160,15 +159,26 @@ TEST(Settings, EachLineReachesItsPlaceInTheStartUpOrder) {
     EXPECT_EQ(st.skin.file_name, QStringLiteral("rumi.qsf"));
     EXPECT_EQ(st.playback.current_file, QStringLiteral("/home/u/音楽/曲.mp3"));
     EXPECT_EQ(st.playback.current_file_name, QStringLiteral("曲.mp3"));
-    EXPECT_EQ(st.options.main_shaping_off, 1);
-    EXPECT_EQ(st.options.movie_shaping_off, 1);
-    EXPECT_EQ(st.playback.repeat_index, 2) << "a set repeat box leaves the repeat mode alone";
-    EXPECT_EQ(st.options.mixer_device_index, 2);
-    EXPECT_EQ(st.options.hour_style, 1);
-    EXPECT_EQ(st.options.weekday_language, 1);
-    EXPECT_EQ(st.options.media_association_flags, (std::array<int, 9>{1, 0, 1, 0, 0, 1, 1, 0, 1}));
-    EXPECT_EQ(st.options.system_association_flags, (std::array<int, 3>{0, 1, 1}));
-    EXPECT_FALSE(st.options.association_loading);
+    const qub::OptionState& o = st.options;
+    EXPECT_TRUE(o.always_on_top);
+    EXPECT_TRUE(o.auto_play);
+    EXPECT_TRUE(o.text_at_once);
+    EXPECT_FALSE(o.keep_aspect);
+    EXPECT_TRUE(o.shaping.main_off && o.shaping.movie_off);
+    EXPECT_TRUE(o.shaping_chosen.main_off && o.shaping_chosen.movie_off);
+    EXPECT_FALSE(o.extension_filter);
+    EXPECT_FALSE(o.smoothing);
+    EXPECT_TRUE(o.karaoke_off);
+    EXPECT_EQ(o.karaoke_speed, 173);
+    EXPECT_TRUE(r->repeat.repeat_on());
+    EXPECT_FALSE(r->repeat.one_selected());
+    EXPECT_EQ(st.playback.repeat_index, int(qub::RepeatMode::AllTracks));
+    EXPECT_EQ(o.mixer_device_index, 2);
+    EXPECT_TRUE(o.twelve_hour_clock);
+    EXPECT_TRUE(o.japanese_weekdays);
+    EXPECT_EQ(o.media_associations, (std::array<bool, 9>{1, 0, 1, 0, 0, 1, 1, 0, 1}));
+    EXPECT_EQ(o.system_associations, (std::array<bool, 3>{0, 1, 1}));
+    EXPECT_FALSE(o.association_loading);
 }
 
 TEST(Settings, WriteThenReadKeepsAll39LinesAndRecomputesLine11) {
@@ -180,13 +190,15 @@ TEST(Settings, WriteThenReadKeepsAll39LinesAndRecomputesLine11) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.ini"));
     Settings model = r->settings;
-    ASSERT_TRUE(qub::save_settings(path, model, r->state, qub::SettingsHost()));
+    ASSERT_TRUE(
+        qub::save_settings(path, model, r->state, r->repeat, qub::test::NoSettingsWindows()));
     EXPECT_EQ(qub::read_file_bytes(path).value(), file_bytes(full_lines()));
 
     // A second round gives the same file again.
     const auto again = read_bytes(qub::read_file_bytes(path));
     Settings model2 = again->settings;
-    ASSERT_TRUE(qub::save_settings(path, model2, again->state, qub::SettingsHost()));
+    ASSERT_TRUE(qub::save_settings(path, model2, again->state, again->repeat,
+                                   qub::test::NoSettingsWindows()));
     EXPECT_EQ(qub::read_file_bytes(path).value(), file_bytes(full_lines()));
 }
 
@@ -202,27 +214,36 @@ TEST(Settings, OptionWindowPlacesReadBackAsTheSameFloat) {
     }
 }
 
-TEST(Settings, SavedValuesComeFromTheStateAndTheWindows) {
-    class Windows final : public qub::SettingsHost {
-        void store_values(Settings& s) const override {
+TEST(Settings, SavedValuesComeFromTheRecordsAndTheWindows) {
+    class Windows final : public qub::SettingsPort {
+        void place_start_windows() override {}
+        void hide_main_window() override {}
+        void set_association_box(int, bool) override {}
+        void place_windows(const Settings&) override {}
+        void store_places(Settings& s) const override {
             s.main_left = qub::saved_window_coordinate(-450, 3000);
             s.main_top = qub::saved_window_coordinate(1234.5, 3000);
-            s.value(qub::kAutoPlayLine) = 1;
         }
     };
     qub::PlayerState state;
+    qub::RepeatControls repeat(state.playback);
+    repeat.choose(qub::RepeatMode::AllTracks);
+    state.options.auto_play = true;
+    state.options.smoothing = false;
+    state.options.shaping_chosen.movie_off = true;
+    state.options.karaoke_speed = 111;
     state.skin.file_path = QStringLiteral("/s/é.qsf"); // not in code page 932
     state.skin.file_name = QStringLiteral("é.qsf");
     state.playback.current_file = QStringLiteral("/m/a\\b/c.ogg");
     state.options.mixer_device_index = 3;
-    state.options.hour_style = 1;
-    state.options.weekday_language = 1;
-    state.options.media_association_flags[8] = 1;
-    state.options.system_association_flags[0] = 1;
+    state.options.twelve_hour_clock = true;
+    state.options.japanese_weekdays = true;
+    state.options.media_associations[8] = true;
+    state.options.system_associations[0] = true;
     Settings model = qub::default_settings(kEnv);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config.ini"));
-    ASSERT_TRUE(qub::save_settings(path, model, state, Windows()));
+    ASSERT_TRUE(qub::save_settings(path, model, state, repeat, Windows()));
 
     const QStringList lines =
         qub::split_lines(qub::decode_text(qub::read_file_bytes(path).value()));
@@ -233,7 +254,9 @@ TEST(Settings, SavedValuesComeFromTheStateAndTheWindows) {
     EXPECT_EQ(lines[8], QStringLiteral("é.qsf"));
     EXPECT_EQ(lines[9], QStringLiteral("/m/a\\b/c.ogg"));
     EXPECT_EQ(lines[10], QStringLiteral("c.ogg"));
-    EXPECT_EQ(lines[12], QStringLiteral("1"));
+    // Lines 12 to 24: the boxes, the repeat choice and the karaoke speed.
+    EXPECT_EQ(lines.mid(11, 13),
+              (QStringList{"0", "1", "1", "0", "1", "0", "1", "1", "0", "0", "1", "0", "111"}));
     EXPECT_EQ(lines.mid(24, 3), (QStringList{"3", "1", "1"}));
     EXPECT_EQ(lines[35], QStringLiteral("1"));
     EXPECT_EQ(lines[36], QStringLiteral("1"));
@@ -319,7 +342,7 @@ TEST(Settings, FaultyFilesApplyWhatWasReadAndDefaultsForTheRest) {
         EXPECT_EQ(s.playlist_left, head.playlist_left);
         EXPECT_EQ(s.option_top, head.option_top);
         EXPECT_FALSE(r->state.options.association_loading);
-        EXPECT_EQ(r->host.calls.back(), "place windows");
+        EXPECT_EQ(r->windows.calls.back(), "place windows");
     }
 }
 
@@ -341,8 +364,7 @@ TEST(Settings, NegativeMixerDeviceReadsAsZeroAndAClearRepeatBoxResetsTheMode) {
     EXPECT_EQ(r->state.options.mixer_device_index, 0);
     EXPECT_EQ(r->settings.value(qub::kMixerDeviceLine), 0);
     EXPECT_EQ(r->state.playback.repeat_index, 0);
-    EXPECT_NE(std::find(r->host.calls.begin(), r->host.calls.end(), "repeat box 0"),
-              r->host.calls.end());
+    EXPECT_FALSE(r->repeat.repeat_on());
     EXPECT_EQ(r->state.playback.current_file, QStringLiteral("/home/u/音楽/曲.mp3")) << "no fault";
 }
 
@@ -353,11 +375,11 @@ TEST(Settings, AFailedWriteLeavesThePreviousFileWhole) {
     ASSERT_TRUE(qub::write_file_atomic(path, previous));
     const auto r = read_bytes(previous);
     Settings model = r->settings;
-    qub::PlayerState state = r->state;
-    state.playback.current_file = QStringLiteral("/home/u/other.mp3");
+    r->state.playback.current_file = QStringLiteral("/home/u/other.mp3");
     {
         const qub::test::FileSizeLimit disk_full(64);
-        EXPECT_FALSE(qub::save_settings(path, model, state, qub::SettingsHost()));
+        EXPECT_FALSE(
+            qub::save_settings(path, model, r->state, r->repeat, qub::test::NoSettingsWindows()));
     }
     EXPECT_EQ(qub::read_file_bytes(path).value(), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});

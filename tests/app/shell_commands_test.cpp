@@ -1,4 +1,4 @@
-#include "app/msgbox.h"
+#include "app/message_box.h"
 #include "app/shell_commands.h"
 #include "common/dispatcher.h"
 #include "tests/system/fixture.h"
@@ -97,7 +97,7 @@ TEST(ShellCommands, NetworkUpdateMenuAsksFirstAndPostsTwoFiftySixOnYes) {
 
 TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
     // The real clock and the real box, wired as the main window wires them.
-    qub::msgboxF box;
+    qub::MessageBox box;
     box.set_result(6);
     qub::CommandMailbox mailbox(qub::real_time_source());
     qub::Dispatcher dispatcher(mailbox);
@@ -114,7 +114,7 @@ TEST(ShellCommands, WordFourPostedFromAMenuShowsTheVersionBox) {
         if (!box.isVisible())
             return;
         title = box.windowTitle();
-        text = box.findChild<QLabel*>(QStringLiteral("Label1"))->text();
+        text = box.findChild<QLabel*>(QStringLiteral("text"))->text();
         box.hide();
     });
     watch.start(1);

@@ -51,7 +51,7 @@ protected:
         ASSERT_TRUE(qub::write_file_atomic(folder.filePath(name), qub::encode_cp932(text)));
     }
 
-    QStringList log_lines() const { return form2.log_text().split("\r\n").mid(1); }
+    QStringList log_lines() const { return loading_window.log_text().split("\r\n").mid(1); }
 
     QTemporaryDir folder;
 };
@@ -61,19 +61,19 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
                "#qubskin\r\n#form=back.png\r\n#face=1,face.png\r\n#faceposition=5,6\r\n"
                "#text=1,2,30,10,&HFF,12\r\n#number=3,4,20,8,255,NoSuchFont,9\r\n"
                "#play\r\n2a1\r\n曲を流すね！\r\n#/\r\n#tm_flag=1\r\n");
-    loader.chrtou();
+    loader.load_skin();
     EXPECT_EQ(shown, 1);
-    EXPECT_TRUE(form1.isVisible());
-    EXPECT_FALSE(form2.isVisible());
-    EXPECT_EQ(form1.size(), QSize(60, 40));
-    EXPECT_FALSE(form1.mask().contains(QPoint(5, 5)));
-    EXPECT_TRUE(form1.mask().contains(QPoint(45, 5)));
-    EXPECT_EQ(form1.face()->pos(), QPoint(5, 6));
-    EXPECT_EQ(form1.face_picture_count(), 2);
-    EXPECT_EQ(form1.speech()->geometry(), QRect(1, 2, 30, 10));
-    EXPECT_EQ(form1.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
-    EXPECT_EQ(form1.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-    EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
+    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_FALSE(loading_window.isVisible());
+    EXPECT_EQ(main_window.size(), QSize(60, 40));
+    EXPECT_FALSE(main_window.mask().contains(QPoint(5, 5)));
+    EXPECT_TRUE(main_window.mask().contains(QPoint(45, 5)));
+    EXPECT_EQ(main_window.face()->pos(), QPoint(5, 6));
+    EXPECT_EQ(main_window.face_picture_count(), 2);
+    EXPECT_EQ(main_window.speech()->geometry(), QRect(1, 2, 30, 10));
+    EXPECT_EQ(main_window.speech()->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    EXPECT_EQ(main_window.number()->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(main_window.number()->text(), QStringLiteral("0:00"));
     EXPECT_EQ(state.skin.event_texts[qub::kEventPlay], QStringLiteral("曲を流すね！"));
     EXPECT_EQ(state.skin.event_faces[qub::kEventPlay], QStringLiteral("2a1"));
     EXPECT_FALSE(state.skin.loading_flag);
@@ -84,14 +84,14 @@ TEST_F(SkinLoaderTest, LoadsTheSkinIntoTheWindowAndShapesIt) {
 // Animation frames are decoded once per skin: a frame file changed on disk shows only after the
 // skin loads again, and a frame that could not be read is tried again.
 TEST_F(SkinLoaderTest, AnimationFramesAreKeptUntilTheSkinLoadsAgain) {
-    loader.chrtou();
+    loader.load_skin();
     const QString frame = folder.filePath("skin/default/frame.png");
-    const QSize resting = form1.face()->size();
+    const QSize resting = main_window.face()->size();
     face_view.show_frame_file(frame);
-    EXPECT_EQ(form1.face()->size(), resting) << "a missing frame keeps the face";
+    EXPECT_EQ(main_window.face()->size(), resting) << "a missing frame keeps the face";
     write_picture("skin/default/frame.png", QSize(12, 12));
     face_view.show_frame_file(frame);
-    EXPECT_EQ(form1.face()->size(), QSize(12, 12));
+    EXPECT_EQ(main_window.face()->size(), QSize(12, 12));
     write_picture("skin/default/frame.png", QSize(14, 14));
     // Qt's own picture cache knows a file by its name and time to the second.
     QFile changed(frame);
@@ -100,17 +100,17 @@ TEST_F(SkinLoaderTest, AnimationFramesAreKeptUntilTheSkinLoadsAgain) {
                                     QFileDevice::FileModificationTime));
     changed.close();
     face_view.show_frame_file(frame);
-    EXPECT_EQ(form1.face()->size(), QSize(12, 12));
-    loader.chrtou();
+    EXPECT_EQ(main_window.face()->size(), QSize(12, 12));
+    loader.load_skin();
     face_view.show_frame_file(frame);
-    EXPECT_EQ(form1.face()->size(), QSize(14, 14));
+    EXPECT_EQ(main_window.face()->size(), QSize(14, 14));
 }
 
 TEST_F(SkinLoaderTest, ShapingOffKeepsTheFullRectangle) {
-    state.options.main_shaping_off = 1;
-    loader.chrtou();
-    EXPECT_TRUE(form1.mask().isEmpty());
-    EXPECT_EQ(form1.size(), QSize(60, 40));
+    state.options.shaping.main_off = true;
+    loader.load_skin();
+    EXPECT_TRUE(main_window.mask().isEmpty());
+    EXPECT_EQ(main_window.size(), QSize(60, 40));
 }
 
 struct FallbackCase {
@@ -142,15 +142,16 @@ TEST_F(SkinLoaderTest, AChosenSkinThatCannotBeUsedFallsBackToTheDefault) {
             write_skin("skin/other/other.qsf", QString::fromUtf8(c.other_skin));
         state.skin.file_path = other;
         state.skin.file_name = "other.qsf";
-        const QString before = form2.log_text();
+        const QString before = loading_window.log_text();
         messages.clear();
-        loader.chrtou();
-        EXPECT_EQ(form2.log_text().mid(before.size()).split("\r\n").mid(1), c.log) << c.name;
+        loader.load_skin();
+        EXPECT_EQ(loading_window.log_text().mid(before.size()).split("\r\n").mid(1), c.log)
+            << c.name;
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.name;
         EXPECT_EQ(state.skin.file_path, default_path()) << c.name;
         EXPECT_EQ(state.skin.file_name, QStringLiteral("default.qsf")) << c.name;
-        EXPECT_EQ(form1.size(), QSize(60, 40)) << c.name;
-        EXPECT_FALSE(form2.load_failed()) << c.name;
+        EXPECT_EQ(main_window.size(), QSize(60, 40)) << c.name;
+        EXPECT_FALSE(loading_window.load_failed()) << c.name;
     }
 }
 
@@ -161,7 +162,7 @@ TEST_F(SkinLoaderTest, TheSkinWordLoadsTheChosenSkinAndACancelKeepsTheOld) {
     qub::Dispatcher dispatcher(mailbox);
     qub::test::ChooserRecorder chooser;
     qub::register_skin_change_command(dispatcher, mailbox, chooser, state.program, loader);
-    loader.chrtou();
+    loader.load_skin();
     const auto run_word = [&] {
         mailbox.post(QStringLiteral("1"));
         time.advance(1);
@@ -174,8 +175,8 @@ TEST_F(SkinLoaderTest, TheSkinWordLoadsTheChosenSkinAndACancelKeepsTheOld) {
         EXPECT_EQ(mailbox.word(), QStringLiteral("0"));
         EXPECT_EQ(state.skin.file_path, default_path());
         EXPECT_FALSE(state.skin.changed_flag);
-        EXPECT_TRUE(form1.isVisible());
-        EXPECT_FALSE(form2.isVisible());
+        EXPECT_TRUE(main_window.isVisible());
+        EXPECT_FALSE(loading_window.isVisible());
     }
     EXPECT_EQ(chooser.asked, (QStringList{"専用スキンファイル（.qsf）|*.qsf", "スキンを開く",
                                           "専用スキンファイル（.qsf）|*.qsf", "スキンを開く"}));
@@ -185,7 +186,7 @@ TEST_F(SkinLoaderTest, TheSkinWordLoadsTheChosenSkinAndACancelKeepsTheOld) {
     EXPECT_EQ(chooser.offered, state.program.places.skin_folders());
 
     write_skin("skin/other/other.qsf", "#qubskin\r\n#form=back.png\r\n");
-    form1.speech()->setText(QStringLiteral("前のスキンの台詞"));
+    main_window.speech()->setText(QStringLiteral("前のスキンの台詞"));
     window.log(QStringLiteral("前のロード"));
     const int shown_before = shown;
     chooser.answer = folder.filePath("skin/other/other.qsf");
@@ -194,11 +195,11 @@ TEST_F(SkinLoaderTest, TheSkinWordLoadsTheChosenSkinAndACancelKeepsTheOld) {
     EXPECT_EQ(state.skin.file_name, QStringLiteral("other.qsf"));
     EXPECT_TRUE(state.skin.changed_flag);
     EXPECT_EQ(shown, shown_before + 1);
-    EXPECT_EQ(form1.size(), QSize(30, 20));
-    EXPECT_TRUE(form1.speech()->text().isEmpty()) << "the old skin's line goes with it";
-    EXPECT_FALSE(form2.log_text().contains(QStringLiteral("前のロード"))) << "a fresh log";
-    EXPECT_TRUE(form1.isVisible());
-    EXPECT_FALSE(form2.isVisible());
+    EXPECT_EQ(main_window.size(), QSize(30, 20));
+    EXPECT_TRUE(main_window.speech()->text().isEmpty()) << "the old skin's line goes with it";
+    EXPECT_FALSE(loading_window.log_text().contains(QStringLiteral("前のロード"))) << "a fresh log";
+    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_FALSE(loading_window.isVisible());
 }
 
 TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow) {
@@ -211,14 +212,15 @@ TEST_F(SkinLoaderTest, AnUnusableDefaultSkinTurnsTheLogRedAndNeverShowsTheWindow
         QFile::remove(default_path());
         if (text)
             write_skin("skin/default/default.qsf", QString::fromUtf8(text));
-        form2.set_load_failed(false);
-        loader.chrtou();
+        loading_window.set_load_failed(false);
+        loader.load_skin();
         EXPECT_EQ(log_lines().last(), last_line);
-        EXPECT_TRUE(form2.load_failed());
-        EXPECT_EQ(form2.findChild<QLabel*>("Label1")->palette().color(QPalette::WindowText),
-                  QColor(255, 0, 0));
+        EXPECT_TRUE(loading_window.load_failed());
+        EXPECT_EQ(
+            loading_window.findChild<QLabel*>("splash_log")->palette().color(QPalette::WindowText),
+            QColor(255, 0, 0));
         EXPECT_EQ(shown, 0);
-        EXPECT_FALSE(form1.isVisible());
+        EXPECT_FALSE(main_window.isVisible());
     }
 }
 
@@ -234,7 +236,7 @@ TEST_F(SkinLoaderTest, AMissingPictureIsALoadErrorThatEndsTheProgramOnTheDefault
         write_picture("skin/other/b.png", QSize(8, 8));
         state.skin.file_path = folder.filePath("skin/other/other.qsf");
         state.skin.file_name = "other.qsf";
-        loader.chrtou();
+        loader.load_skin();
         ASSERT_EQ(messages.size(), 1);
         EXPECT_EQ(
             messages[0],
@@ -255,12 +257,12 @@ TEST_F(SkinLoaderTest, MovieFramePiecesComeFromTheSkinOrAreTheBuiltInOnes) {
                "#mov=b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,o.png\r\n");
     state.skin.file_path = folder.filePath("skin/other/other.qsf");
     state.skin.file_name = "other.qsf";
-    loader.chrtou();
+    loader.load_skin();
     EXPECT_EQ(tables.movie_frames[0].size(), QSize(8, 8));
     EXPECT_EQ(tables.movie_frames[8].size(), QSize(50, 20));
     // The next skin names none: every piece is the built-in one again.
     state.skin.file_path = default_path();
-    loader.chrtou();
+    loader.load_skin();
     for (const QImage& piece : tables.movie_frames)
         EXPECT_TRUE(piece.isNull());
 }
@@ -271,24 +273,24 @@ TEST_F(SkinLoaderTest, ButtonPicturesAndTheSeekBarFollowWhatTheSkinSays) {
                "b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,b.png,"
                "b.png,b.png,b.png\r\n#buttonposition\r\n1,1,2,2,3,3,4,4,5,5,6,6,7,7,8,8\r\n"
                "#seekbar=0,30,b.png,b.png,b.png\r\n");
-    loader.chrtou();
-    EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());
-    EXPECT_EQ(form1.button(qub::Button::maeb)->pos(), QPoint(8, 8));
-    EXPECT_TRUE(form1.button(qub::Button::maeb)->isVisible());
-    EXPECT_TRUE(form1.seek_bar()->isVisible());
+    loader.load_skin();
+    EXPECT_FALSE(main_window.button(qub::Button::Play)->pixmap().isNull());
+    EXPECT_EQ(main_window.button(qub::Button::Previous)->pos(), QPoint(8, 8));
+    EXPECT_TRUE(main_window.button(qub::Button::Previous)->isVisible());
+    EXPECT_TRUE(main_window.seek_bar()->isVisible());
 
     // A skin without those directives keeps the buttons' pictures and hides the seek bar.
     write_skin("skin/other/other.qsf", "#qubskin\r\n#form=back.png\r\n");
     state.skin.file_path = folder.filePath("skin/other/other.qsf");
-    loader.chrtou();
-    EXPECT_EQ(form1.size(), QSize(30, 20));
-    EXPECT_FALSE(form1.button(qub::Button::playb)->pixmap().isNull());
-    EXPECT_FALSE(form1.seek_bar()->isVisible());
+    loader.load_skin();
+    EXPECT_EQ(main_window.size(), QSize(30, 20));
+    EXPECT_FALSE(main_window.button(qub::Button::Play)->pixmap().isNull());
+    EXPECT_FALSE(main_window.seek_bar()->isVisible());
 }
 
 // A skin's window, or a place saved for another skin, never stays partly off the screen.
 TEST_F(SkinLoaderTest, TheWindowIsMovedInsideTheScreensAvailableArea) {
-    const QRect work = form1.screen()->availableGeometry();
+    const QRect work = main_window.screen()->availableGeometry();
     struct Case {
         QPoint from;
         QPoint to;
@@ -300,10 +302,10 @@ TEST_F(SkinLoaderTest, TheWindowIsMovedInsideTheScreensAvailableArea) {
         {QPoint(work.x() + 30, work.bottom() + 200), QPoint(work.x() + 30, work.bottom() - 39)},
     };
     for (const Case& c : cases) {
-        form1.move(c.from);
-        loader.chrtou();
-        EXPECT_EQ(form1.size(), QSize(60, 40));
-        EXPECT_EQ(form1.pos(), c.to) << c.from.x() << "," << c.from.y();
+        main_window.move(c.from);
+        loader.load_skin();
+        EXPECT_EQ(main_window.size(), QSize(60, 40));
+        EXPECT_EQ(main_window.pos(), c.to) << c.from.x() << "," << c.from.y();
     }
 }
 

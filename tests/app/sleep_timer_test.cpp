@@ -13,9 +13,9 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // Writes down what the timer does to the player, with the time: "1800000 say".
-class RecordingHost final : public qub::SleepTimerHost {
+class RecordingPort final : public qub::SleepTimerPort {
 public:
-    explicit RecordingHost(const qub::TimeSource& time) : time_(time) {}
+    explicit RecordingPort(const qub::TimeSource& time) : time_(time) {}
     void say_good_night() override { note(u"say"_s); }
     void set_stream_volume(double volume) override {
         volumes.push_back(volume);
@@ -36,7 +36,7 @@ private:
 
 struct SleepRig {
     qub::test::SteppingTime time;
-    RecordingHost host{time};
+    RecordingPort host{time};
     qub::SleepTimer timer{time, host};
 };
 

@@ -24,7 +24,7 @@ protected:
 
     // Plays the list from its first entry, as the playlist window's "6" does.
     void play_list(const QStringList& files) {
-        player->form3().store().set_lists(files);
+        player->playlist_window().store().set_lists(files);
         player->mailbox().post(QStringLiteral("6"));
     }
 

@@ -84,7 +84,7 @@ QString play_and_quit(const QProcessEnvironment& env,
     QProcessEnvironment player_env = env;
     player_env.insert(QStringLiteral("PULSE_SINK"), qEnvironmentVariable("PULSE_SINK"));
     RunningProgram player(folder.player(), {song}, player_env);
-    EXPECT_TRUE(player.wait_for_log(QStringLiteral("Form1Window exposed"), 30000))
+    EXPECT_TRUE(player.wait_for_log(QStringLiteral("MainWindowWindow exposed"), 30000))
         << player.log().toStdString();
     EXPECT_TRUE(wait_for([&] { return !recorder.sounds().empty(); }, 15000))
         << "no sound; log: " << player.log().toStdString();

@@ -71,19 +71,19 @@ TEST_P(ShippedSkin, TheCheckerFindsNoProblemAndEveryNamedPictureExists) {
 }
 
 TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
-    loader.chrtou();
+    loader.load_skin();
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(ends, 0);
     EXPECT_EQ(shown, 1);
-    EXPECT_FALSE(form2.load_failed());
+    EXPECT_FALSE(loading_window.load_failed());
     EXPECT_TRUE(state.skin.file_path.endsWith(GetParam().file)) << "fell back to the default";
 
     const QString skin_folder = QFileInfo(state.skin.file_path).path();
     const QImage background(skin_folder + QStringLiteral("/form.png"));
     ASSERT_FALSE(background.isNull());
-    EXPECT_EQ(form1.size(), background.size());
+    EXPECT_EQ(main_window.size(), background.size());
     // The window is exactly the drawn part of the background.
-    const QRegion shape = form1.mask();
+    const QRegion shape = main_window.mask();
     int wrong = 0;
     for (int y = 0; y < background.height(); ++y) {
         for (int x = 0; x < background.width(); ++x) {
@@ -93,26 +93,27 @@ TEST_P(ShippedSkin, LoadsIntoAWindowShapedLikeItsBackground) {
     }
     EXPECT_EQ(wrong, 0);
     EXPECT_FALSE(shape.contains(QPoint(0, 0)));
-    EXPECT_TRUE(shape.contains(QPoint(form1.width() / 2, form1.height() - 20)));
+    EXPECT_TRUE(shape.contains(QPoint(main_window.width() / 2, main_window.height() - 20)));
 
-    EXPECT_GT(form1.face_picture_count(), 5);
+    EXPECT_GT(main_window.face_picture_count(), 5);
     for (int b = 0; b < qub::kButtonCount; ++b) {
-        if (b == static_cast<int>(qub::Button::repb) && GetParam().folder == std::string("sample"))
+        if (b == static_cast<int>(qub::Button::Repeat) &&
+            GetParam().folder == std::string("sample"))
             continue; // the sample skin has no repeat button
-        EXPECT_FALSE(form1.button(static_cast<qub::Button>(b))->pixmap().isNull()) << b;
+        EXPECT_FALSE(main_window.button(static_cast<qub::Button>(b))->pixmap().isNull()) << b;
     }
-    EXPECT_TRUE(form1.seek_bar()->isVisible());
+    EXPECT_TRUE(main_window.seek_bar()->isVisible());
     EXPECT_EQ(touch.count(), GetParam().folder == std::string("sample") ? 2 : 5);
 }
 
 // Fixed lines must fit the speech area's width line by line; lines with a title, a date or a
 // server name in them may wrap but must still fit its height.
 TEST_P(ShippedSkin, EveryLineTheCharacterSaysFitsTheSpeechArea) {
-    loader.chrtou();
+    loader.load_skin();
     ASSERT_EQ(shown, 1);
-    const QLabel* serihu = form1.speech();
-    const QFontMetrics metrics(serihu->font());
-    const QRect area = serihu->geometry();
+    const QLabel* speech_area = main_window.speech();
+    const QFontMetrics metrics(speech_area->font());
+    const QRect area = speech_area->geometry();
     auto fits_height = [&](const QString& text) {
         const QRect used = metrics.boundingRect(QRect(0, 0, area.width(), 10000),
                                                 Qt::TextWordWrap | Qt::AlignLeft, text);
@@ -158,16 +159,16 @@ INSTANTIATE_TEST_SUITE_P(Skins, ShippedSkin,
 
 TEST_F(SkinLoad, SampleSitsOnTheBottomEdgeAndShowsThePositionInItsOwnFont) {
     choose({"sample", "sample.qsf"});
-    loader.chrtou();
+    loader.load_skin();
     ASSERT_EQ(shown, 1);
     EXPECT_TRUE(state.skin.stick_to_bottom);
-    EXPECT_EQ(state.skin.time_flag, 1);
-    EXPECT_EQ(form1.number()->text(), QStringLiteral("0:00"));
-    EXPECT_EQ(form1.number()->font().family(), QStringLiteral("DSEG7 Classic"));
+    EXPECT_TRUE(state.skin.time_without_length);
+    EXPECT_EQ(main_window.number()->text(), QStringLiteral("0:00"));
+    EXPECT_EQ(main_window.number()->font().family(), QStringLiteral("DSEG7 Classic"));
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("data/fonts/DSEG7Classic-Bold.ttf")));
-    const QRect work = form1.screen()->availableGeometry();
-    EXPECT_EQ(form1.geometry().bottom(), work.bottom());
-    EXPECT_TRUE(form1.findChild<QWidget*>(QStringLiteral("vskinb"))->isVisible());
+    const QRect work = main_window.screen()->availableGeometry();
+    EXPECT_EQ(main_window.geometry().bottom(), work.bottom());
+    EXPECT_TRUE(main_window.findChild<QWidget*>(QStringLiteral("skin_version"))->isVisible());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // config.ini as the start-up reads it. What was read, written back as the program writes it at
 // exit, must read back the same.
-#include "app/settings_apply.h"
+#include "app/settings_reader.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/no_settings_windows.h"
 
 namespace {
 
@@ -9,9 +10,11 @@ const qub::SettingsEnvironment kEnv{QStringLiteral("/opt/qub"), 28800, 16200};
 
 qub::Settings read(QByteArrayView bytes) {
     qub::PlayerState state;
-    qub::SettingsHost host;
+    qub::OptionChanges changes(state.options);
+    qub::RepeatControls repeat(state.playback);
+    qub::test::NoSettingsWindows windows;
     return qub::read_settings(qub::fuzz::scratch_file(bytes, QStringLiteral("config.ini")), kEnv,
-                              state, host);
+                              {state, changes, repeat}, windows);
 }
 
 } // namespace

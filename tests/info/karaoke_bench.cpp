@@ -2,8 +2,8 @@
 // window (offscreen). Not a test; run by hand:
 //   QT_QPA_PLATFORM=offscreen build/tests/info/karaoke_bench
 #include "common/player_state.h"
-#include "info/form9.h"
 #include "info/karaoke.h"
+#include "info/lyrics_window.h"
 #include "info/media_info.h"
 #include "tests/support/stepping_time.h"
 
@@ -20,7 +20,7 @@ public:
     void show_box(int, const qub::InfoBox&) override {}
 };
 
-class BenchHost final : public qub::KaraokeHost {
+class BenchPort final : public qub::KaraokePort {
 public:
     qint64 position_ms() override { return 0; }
     bool karaoke_off() const override { return false; }
@@ -62,17 +62,17 @@ void BM_KaraokeStepWordTimingSmoothing(benchmark::State& state) {
     player.playback.play_state = qub::PlayState::Playing;
     NoInfoWindow info_window;
     qub::MediaInfo info(player.info, info_window);
-    qub::Form9 window;
-    BenchHost host;
+    qub::LyricsWindow window;
+    BenchPort host;
     qub::test::SteppingTime time;
     qub::Karaoke karaoke(player.playback, player.info, info, window, host, time);
-    karaoke.kasik();
+    karaoke.load_lyrics();
     qint64 position = 0;
     for (auto _ : state) {
         karaoke.step(position);
         position = (position + qub::Karaoke::kStepMs) % 180000; // steps as the timer takes them
         if (position == 0)
-            karaoke.kasik();
+            karaoke.load_lyrics();
     }
 }
 BENCHMARK(BM_KaraokeStepWordTimingSmoothing);

@@ -80,9 +80,9 @@ public:
 };
 
 // The player around the karaoke: the track plays from the moment it starts, with the clock.
-class PlayingHost final : public KaraokeHost {
+class PlayingPort final : public KaraokePort {
 public:
-    explicit PlayingHost(const test::SteppingTime& time) : time_(time) {}
+    explicit PlayingPort(const test::SteppingTime& time) : time_(time) {}
     qint64 position_ms() override { return time_.now_ms() - started; }
     bool karaoke_off() const override { return off; }
     bool smoothing() const override { return smooth; }
@@ -106,7 +106,7 @@ struct KaraokeRig {
     NoInfoWindow info_window;
     MediaInfo info{state.info, info_window};
     LyricsRecord view{time};
-    PlayingHost host{time};
+    PlayingPort host{time};
     Karaoke karaoke{state.playback, state.info, info, view, host, time};
 
     // Starts song.mp3 now, with the lyrics file of that name beside it.
@@ -115,7 +115,7 @@ struct KaraokeRig {
         state.playback.current_file = files.path("song.mp3");
         state.playback.play_state = PlayState::Playing;
         host.started = time.now_ms();
-        karaoke.kasik();
+        karaoke.load_lyrics();
     }
     // The overlay's width after a step at each position, by position.
     std::map<qint64, int> wipe_at(qint64 from, qint64 to, qint64 every) {
@@ -147,13 +147,13 @@ TEST(Kasik, ShowsTheWindowOnlyForAUsableLyricsFile) {
         rig.host.off = row.karaoke_off;
         rig.play(row.lyrics);
         EXPECT_EQ(rig.karaoke.active(), row.active);
-        EXPECT_EQ(rig.state.info.lyrics_mark, row.active);
+        EXPECT_EQ(rig.state.info.lyrics_window_shown, row.active);
         EXPECT_EQ(rig.view.shown, row.active);
         EXPECT_EQ(rig.karaoke.step_timer().is_active(), row.active);
     }
     KaraokeRig none;
     none.state.playback.current_file = none.files.path("alone.mp3");
-    none.karaoke.kasik();
+    none.karaoke.load_lyrics();
     EXPECT_FALSE(none.karaoke.active());
     EXPECT_FALSE(none.view.shown);
     EXPECT_EQ(none.host.message_box_hides, 1);
@@ -164,19 +164,19 @@ TEST(Kasik, AMidiFileSingsItsOwnWordsUnlessALyricsFileIsBesideIt) {
     rig.state.playback.current_file =
         rig.files.write("song.mid", test::midi_file({test::meta_event(5, "Hi")}));
     rig.state.playback.play_state = PlayState::Playing;
-    rig.karaoke.kasik();
+    rig.karaoke.load_lyrics();
     EXPECT_TRUE(rig.karaoke.active());
     EXPECT_TRUE(rig.karaoke.word_timing());
     EXPECT_EQ(rig.karaoke.current_text(), "Hi");
 
     rig.files.write("song.txt", "[00:01:00]From the file\r\n");
-    rig.karaoke.kasik();
+    rig.karaoke.load_lyrics();
     EXPECT_TRUE(rig.karaoke.active());
     EXPECT_FALSE(rig.karaoke.word_timing());
 
     QFile::remove(rig.files.path("song.txt"));
     rig.host.off = true;
-    rig.karaoke.kasik();
+    rig.karaoke.load_lyrics();
     EXPECT_FALSE(rig.karaoke.active());
 }
 
@@ -312,7 +312,7 @@ TEST(KaraokeStep, AJumpBackReloadsAndDrawsTheRightLineOnly) {
     // The rewind release: back to 1.5 s, the flag, then the loader again.
     rig.host.started += 2000;
     rig.karaoke.set_resync_flag();
-    rig.karaoke.kasik();
+    rig.karaoke.load_lyrics();
     rig.time.advance(150);
     EXPECT_FALSE(rig.karaoke.resync_flag());
     EXPECT_EQ(rig.view.take(),
@@ -332,7 +332,7 @@ TEST(KaraokeStep, OwnTimerRunsOnlyWhileLyricsAreActiveAndPlaying) {
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());
     rig.state.playback.play_state = PlayState::Playing;
     rig.files.write("song.txt", "nothing timed\r\n");
-    rig.karaoke.kasik();
+    rig.karaoke.load_lyrics();
     EXPECT_FALSE(rig.karaoke.step_timer().is_active());
 }
 

@@ -17,9 +17,11 @@ using qub::test::let_run;
 using qub::test::wait_for;
 
 // Green pixels of the lyrics box's first row, as the X server shows the lyrics window.
-int sung_pixels(qub::Form9& form9) {
-    const QImage shown = QGuiApplication::primaryScreen()->grabWindow(form9.winId()).toImage();
-    const QRect row(form9.lyrics_box()->pos(), QSize(form9.lyrics_box()->width(), 18));
+int sung_pixels(qub::LyricsWindow& lyrics_window) {
+    const QImage shown =
+        QGuiApplication::primaryScreen()->grabWindow(lyrics_window.winId()).toImage();
+    const QRect row(lyrics_window.lyrics_box()->pos(),
+                    QSize(lyrics_window.lyrics_box()->width(), 18));
     int count = 0;
     for (int y = row.top(); y <= row.bottom(); ++y) {
         for (int x = row.left(); x <= row.right(); ++x) {
@@ -44,16 +46,17 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
 
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
-    player.form3().store().set_lists({song});
+    player.playlist_window().store().set_lists({song});
     player.mailbox().post("6");
-    qub::Form9& form9 = player.form9();
-    ASSERT_TRUE(wait_for([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
-    EXPECT_TRUE(form9.tall());
-    EXPECT_EQ(form9.title_label()->text(), "Test song");
+    qub::LyricsWindow& lyrics_window = player.lyrics_window();
+    ASSERT_TRUE(
+        wait_for([&] { return lyrics_window.isVisible() && player.karaoke().active(); }, 15000));
+    EXPECT_TRUE(lyrics_window.tall());
+    EXPECT_EQ(lyrics_window.title_label()->text(), "Test song");
     // The title strip shows the title in its own colour over its shadow.
     ASSERT_TRUE(wait_for(
         [&] {
-            const QImage strip = form9.title_strip()->grab().toImage();
+            const QImage strip = lyrics_window.title_strip()->grab().toImage();
             int title = 0, shadow = 0;
             for (int y = 0; y < strip.height(); ++y)
                 for (int x = 0; x < strip.width(); ++x) {
@@ -65,11 +68,11 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
         5000));
 
     // Nothing is sung before the first tag; then the coloured part grows with the track.
-    ASSERT_TRUE(wait_for([&] { return sung_pixels(form9) > 0; }, 10000));
+    ASSERT_TRUE(wait_for([&] { return sung_pixels(lyrics_window) > 0; }, 10000));
     let_run(300);
-    const int early = sung_pixels(form9);
+    const int early = sung_pixels(lyrics_window);
     let_run(1500);
-    const int later = sung_pixels(form9);
+    const int later = sung_pixels(lyrics_window);
     EXPECT_GT(later, early);
     // By the end of the line all of it is green.
     ASSERT_TRUE(wait_for(
@@ -78,7 +81,7 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
         << " state " << int(player.state().playback.play_state);
     let_run(200);
-    EXPECT_GT(sung_pixels(form9), later);
+    EXPECT_GT(sung_pixels(lyrics_window), later);
     player.shutdown();
 }
 
@@ -98,14 +101,15 @@ TEST(KaraokeX11, AKarFileShowsItsWords) {
 
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
-    player.form3().store().set_lists({kar.fileName()});
+    player.playlist_window().store().set_lists({kar.fileName()});
     player.mailbox().post("6");
-    qub::Form9& form9 = player.form9();
-    ASSERT_TRUE(wait_for([&] { return form9.isVisible() && player.karaoke().active(); }, 15000));
+    qub::LyricsWindow& lyrics_window = player.lyrics_window();
+    ASSERT_TRUE(
+        wait_for([&] { return lyrics_window.isVisible() && player.karaoke().active(); }, 15000));
     EXPECT_TRUE(player.karaoke().word_timing());
     EXPECT_EQ(player.karaoke().current_text(), "Sing a song");
     // The line is drawn once its time comes: white text, then green as it is sung.
-    EXPECT_TRUE(wait_for([&] { return sung_pixels(form9) > 0; }, 10000));
+    EXPECT_TRUE(wait_for([&] { return sung_pixels(lyrics_window) > 0; }, 10000));
     player.shutdown();
 }
 
@@ -122,7 +126,7 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
 
     qub::Application player(folder.path(), qub::CommandLine{});
     ASSERT_TRUE(player.start());
-    player.form3().store().set_lists({song});
+    player.playlist_window().store().set_lists({song});
     player.mailbox().post("6");
     ASSERT_TRUE(wait_for(
         [&] { return player.state().playback.play_state == qub::PlayState::Playing; }, 15000));
@@ -131,16 +135,16 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     QAction* item = player.menus().information;
     ASSERT_TRUE(item->isEnabled());
     item->trigger();
-    qub::Form8& form8 = player.form8();
-    ASSERT_TRUE(wait_for([&] { return form8.isVisible(); }, 5000));
+    qub::TrackInfoWindow& track_info_window = player.track_info_window();
+    ASSERT_TRUE(wait_for([&] { return track_info_window.isVisible(); }, 5000));
     EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(form8.windowTitle(), "MP3/MIDI 情報：tagged.wav");
-    EXPECT_EQ(form8.box(0)->text(), "Test title");
-    EXPECT_EQ(form8.box(1)->text(), "Band");
-    EXPECT_EQ(form8.box(2)->palette().color(QPalette::Base), QColor(192, 192, 192));
-    EXPECT_EQ(form8.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
-    form8.close();
-    EXPECT_FALSE(form8.isVisible());
+    EXPECT_EQ(track_info_window.windowTitle(), "MP3/MIDI 情報：tagged.wav");
+    EXPECT_EQ(track_info_window.box(0)->text(), "Test title");
+    EXPECT_EQ(track_info_window.box(1)->text(), "Band");
+    EXPECT_EQ(track_info_window.box(2)->palette().color(QPalette::Base), QColor(192, 192, 192));
+    EXPECT_EQ(track_info_window.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    track_info_window.close();
+    EXPECT_FALSE(track_info_window.isVisible());
     EXPECT_TRUE(item->isEnabled());
     player.shutdown();
 }

@@ -100,7 +100,7 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
         ASSERT_TRUE(player.start());
         qub::test::MessageRecorder said;
         said.answer = 6;
-        qub::kaitou(sample_package(), places, said);
+        qub::install_skin_package(sample_package(), places, said);
         ASSERT_EQ(said.shown.size(), 1u);
         ASSERT_EQ(said.shown[0].text, "インストール完了。");
         const QString installed = home.skin_folder() + "/sample/sample.qsf";
@@ -140,7 +140,7 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
         EXPECT_EQ(opened_in, home.skin_folder());
         EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(home.skin_folder())));
         EXPECT_TRUE(sidebar.contains(QUrl::fromLocalFile(folder.file("skin"))));
-        EXPECT_TRUE(player.form1().isVisible());
+        EXPECT_TRUE(player.main_window().isVisible());
         player.shutdown();
     }
     EXPECT_TRUE(QFileInfo::exists(home.config_file("config.ini")));

@@ -25,7 +25,7 @@ void NavigationRig::start(int index, PlayState play_state) {
     state().playback.playlist_mode = true;
     state().playback.current_file = entries[index];
     state().playback.current_file_name = file_name_part(entries[index]);
-    transport.mdload();
+    transport.load_current_file();
     state().playback.current_index = index;
     ASSERT_GT(state().playback.track_length, 0);
     if (play_state == PlayState::Stopped)
@@ -40,7 +40,7 @@ void NavigationRig::start(int index, PlayState play_state) {
 void NavigationRig::start_single(const QString& path) {
     state().playback.playlist_mode = false;
     state().playback.current_file = path;
-    transport.mdload();
+    transport.load_current_file();
     transport.play_release(Qt::LeftButton);
     ASSERT_EQ(state().playback.play_state, PlayState::Playing);
     ASSERT_TRUE(playing());
@@ -66,7 +66,6 @@ void NavigationRig::expect_playing(int index) {
     EXPECT_EQ(faces().value(faces().size() - 1), u"1 restart"_s);
     EXPECT_TRUE(view.knob_shown);
     EXPECT_EQ(highlighted().value(highlighted().size() - 1, -1), index);
-    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
     EXPECT_TRUE(transport.play_timer_enabled());
     EXPECT_TRUE(playing());
 }

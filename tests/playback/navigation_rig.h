@@ -92,9 +92,9 @@ protected:
     // Entry `index` has been loaded and plays.
     void expect_playing(int index);
 
-    // The lyrics loads ("kasik") and resyncs ("resync"), in order.
+    // The lyrics loads ("load_lyrics") and resyncs ("resync"), in order.
     QStringList lyrics_calls() const {
-        return record.only({QStringLiteral("resync"), QStringLiteral("kasik")});
+        return record.only({QStringLiteral("resync"), QStringLiteral("load_lyrics")});
     }
     QStringList& faces() { return record.faces; }
     QList<int>& highlighted() { return store_port.highlighted; }

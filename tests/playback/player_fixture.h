@@ -10,7 +10,7 @@ namespace qub::test {
 // The lyrics window as a load's retry sees it: how often it was hidden.
 class CountingLyrics final : public LyricsPort {
 public:
-    void kasik() override {}
+    void load_lyrics() override {}
     void hide_window() override { ++hidden; }
     void set_resync_flag() override {}
     int hidden = 0;

@@ -13,11 +13,11 @@
 namespace qub::test {
 
 // The parts of the player around playback, as recorders. Every call without a result of its own
-// is counted by its name ("kasik", "hide_window", "no_picture", ...) and written to `log` in
+// is counted by its name ("load_lyrics", "hide_window", "no_picture", ...) and written to `log` in
 // order; faces are kept with their mode ("1 restart", "9 switch"); a line said goes into the
 // speech text and straight into the view's label, as the speech writer would end up showing it.
 class RecordingPorts final : public Announcer,
-                             public LoadHost,
+                             public LoadPort,
                              public PlaylistPort,
                              public TagPort,
                              public LyricsPort,
@@ -47,7 +47,7 @@ public:
         return midi_title.isEmpty() ? QString() : QStringLiteral("MThd");
     }
     QString midi_read(const QString&) override { return midi_title; }
-    void kasik() override { note("kasik"); }
+    void load_lyrics() override { note("load_lyrics"); }
     void hide_window() override { note("hide_window"); }
     void set_resync_flag() override { note("resync"); }
     void setup(QSize picture, bool full_screen_step) override {

@@ -1,5 +1,5 @@
 // The seek bar, the knob and winding, on a scripted engine with stepped time.
-#include "common/number_rule.h"
+#include "common/numbers.h"
 #include "tests/playback/navigation_rig.h"
 
 #include <cmath>
@@ -78,7 +78,7 @@ TEST_F(SeekBarTest, LoadsSetTheScaleAndThePlayTimerMovesTheKnobUnlessItIsHeld) {
 
     // A failed load leaves the knob at the left in a scale of pixels.
     state().playback.current_file = unreadable_file();
-    transport.mdload();
+    transport.load_current_file();
     ASSERT_EQ(state().playback.track_length, 0);
     EXPECT_EQ(seek_view.left, 0);
     seek.move_knob(7);
@@ -119,10 +119,10 @@ TEST_F(SeekBarTest, ClickOnTheBarPutsTheKnobMiddleThereAndResumesOnlyWhenPlaying
 TEST_F(SeekBarTest, AJumpWhileLyricsAreActiveResyncsThemThenReloadsThem) {
     start_single(entries[2]);
     seek.bar_press(Qt::LeftButton, 50);
-    EXPECT_EQ(lyrics_calls(), QStringList{u"kasik"_s}); // the play release's only
-    state().info.lyrics_mark = true;
+    EXPECT_EQ(lyrics_calls(), QStringList{u"load_lyrics"_s}); // the play release's only
+    state().info.lyrics_window_shown = true;
     seek.bar_press(Qt::LeftButton, 50);
-    EXPECT_EQ(lyrics_calls(), (QStringList{u"kasik"_s, u"resync"_s, u"kasik"_s}));
+    EXPECT_EQ(lyrics_calls(), (QStringList{u"load_lyrics"_s, u"resync"_s, u"load_lyrics"_s}));
     seek.fast_forward_press(Qt::LeftButton);
     seek.fast_forward_release(Qt::LeftButton); // winding forward reloads nothing
     EXPECT_EQ(lyrics_calls().size(), 3);

@@ -25,11 +25,12 @@ protected:
     PlayerState& state() { return player.state; }
     qint64 position() { return player.position(); }
     bool playing() const { return player.engine.playing(); }
-    // What a file intake does before mdload: the file, and its name to be said while loading.
+    // What a file intake does before load_current_file: the file, and its name to be said while
+    // loading.
     void load(const QString& path) {
         state().playback.current_file = path;
         state().playback.current_file_name = file_name_part(path);
-        transport.mdload();
+        transport.load_current_file();
     }
     void load_and_play(const QString& path) {
         load(path);
@@ -84,7 +85,7 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
 TEST_F(TransportTable, LoadFromAListKeepsThePlaylistAndSetsUpTheMovie) {
     state().playback.playlist_mode = true;
     state().playback.playlist_last_index = 4;
-    state().skin.time_flag = 1;
+    state().skin.time_without_length = true;
     load(player.add(u"movie.avi"_s, 1500, QSize(160, 120)));
     EXPECT_EQ(state().playback.playlist_last_index, 4);
     EXPECT_EQ(record.count("enter_single_file_mode"), 0);
@@ -157,7 +158,6 @@ TEST_F(TransportTable, PlayOfAPlaylistWhoseFirstEntryCannotLoadShowsOnlyTheError
         EXPECT_EQ(view.speech_label, u"読めないよ"_s);
         EXPECT_EQ(view.time_display, u"0:00/0:00"_s);
         EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
-        EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
         EXPECT_TRUE(state().playback.current_file.isEmpty());
         EXPECT_FALSE(view.knob_shown);
         EXPECT_FALSE(player.engine.calls().contains(u"play"_s));
@@ -176,10 +176,8 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(record.faces, QStringList{u"1 restart"_s});
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
     EXPECT_EQ(state().speech.text, view.speech_label);
-    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
-    EXPECT_TRUE(state().playback.mci_st_enabled);
     EXPECT_TRUE(view.knob_shown);
-    EXPECT_EQ(record.count("kasik"), 1);
+    EXPECT_EQ(record.count("load_lyrics"), 1);
     EXPECT_EQ(record.count("no_picture"), 1); // the load's; play hides the movie window instead
     EXPECT_EQ(record.count("hide_movie_window"), 1);
     EXPECT_TRUE(transport.play_timer_enabled());
@@ -191,7 +189,7 @@ TEST_F(TransportTable, PlayFromStoppedPlaysWithThePlayFaceAndTitle) {
     EXPECT_EQ(view.pictures[Button::Play], 0);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(record.faces.size(), 1);
-    EXPECT_EQ(record.count("kasik"), 1);
+    EXPECT_EQ(record.count("load_lyrics"), 1);
     EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(player.engine.calls(), sent);
 }
@@ -205,8 +203,6 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(state().playback.play_state, PlayState::Paused);
     EXPECT_EQ(record.faces.last(), u"2 restart"_s);
     EXPECT_EQ(view.speech_label, u"ちょっと休憩"_s);
-    EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
-    EXPECT_TRUE(state().playback.mci_st_enabled);
     EXPECT_TRUE(transport.play_timer_enabled()); // left running while paused
     player.time.advance(300);
     EXPECT_EQ(position(), 400);
@@ -216,7 +212,6 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
-    EXPECT_EQ(state().playback.mci_pl_caption, u"一時停止"_s);
     player.time.advance(100);
     EXPECT_EQ(position(), 500);
 
@@ -225,7 +220,7 @@ TEST_F(TransportTable, PauseKeepsThePositionAndPlayOrPauseResumes) {
     ASSERT_EQ(state().playback.play_state, PlayState::Paused);
     transport.play_release(Qt::LeftButton);
     EXPECT_EQ(state().playback.play_state, PlayState::Playing);
-    EXPECT_EQ(record.count("kasik"), 1);
+    EXPECT_EQ(record.count("load_lyrics"), 1);
     player.time.advance(100);
     EXPECT_EQ(position(), 600);
 }
@@ -254,8 +249,6 @@ TEST_F(TransportTable, PauseAndStopWhileStoppedOnlyRestoreTheirPictures) {
         EXPECT_EQ(view.pictures[button], 0);
     }
     EXPECT_EQ(state().playback.play_state, PlayState::Stopped);
-    EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
-    EXPECT_FALSE(state().playback.mci_st_enabled);
     EXPECT_EQ(record.faces, faces_before);
     EXPECT_EQ(view.speech_label, u"tone.wav"_s);
     EXPECT_EQ(player.engine.calls(), QStringList{u"open tone.wav"_s});
@@ -279,8 +272,6 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(record.faces.last(), u"3 restart"_s);
         EXPECT_EQ(view.speech_label, u"おしまい"_s);
         EXPECT_FALSE(view.knob_shown);
-        EXPECT_FALSE(state().playback.mci_st_enabled);
-        EXPECT_EQ(state().playback.mci_pl_caption, u"再生"_s);
         EXPECT_FALSE(transport.play_timer_enabled());
         EXPECT_EQ(view.time_display, shown); // the display keeps its last text
     }
@@ -294,7 +285,7 @@ TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
     EXPECT_EQ(state().playback.play_state, PlayState::Playing);
     EXPECT_EQ(record.faces.last(), u"1 restart"_s);
     EXPECT_EQ(view.speech_label, u"\"tone.wav\"が始まるよ"_s);
-    EXPECT_EQ(record.count("kasik"), 1);
+    EXPECT_EQ(record.count("load_lyrics"), 1);
     EXPECT_EQ(player.engine.calls(), sent);
 }
 
@@ -308,7 +299,7 @@ TEST_F(TransportTable, PlayTimerWritesTheTimeMovesTheKnobAndFindsTheEnd) {
     EXPECT_EQ(record.count("end_of_track"), 0);
 
     state().playback.seek_drag_flag = true; // the knob is held: the timer leaves it alone
-    state().skin.time_flag = 1;
+    state().skin.time_without_length = true;
     player.time.advance(290); // the next tick comes at the end: 1500 ms
     EXPECT_EQ(record.knob_moves.size(), 1);
     EXPECT_EQ(view.time_display, u"0:01"_s);
@@ -339,7 +330,6 @@ TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {
     EXPECT_EQ(transport.title(), u"曲.mid"_s);
     record.midi_title = u"MIDI の題"_s;
     EXPECT_EQ(transport.title(), u"MIDI の題"_s);
-    EXPECT_EQ(state().info.midi_title, u"MIDI の題"_s);
     for (const char* marker : {"TAG", "tag"}) {
         state().info.tag_fields = {QLatin1String(marker), u"タグの題"_s};
         EXPECT_EQ(transport.title(), u"タグの題"_s);

@@ -13,7 +13,7 @@ namespace {
 using qub::test::FileTree;
 
 // The intake over a real store and real files; loads, installs and ZIP dialogs are recorded.
-struct IntakeRig final : qub::IntakeHost {
+struct IntakeRig final : qub::IntakePort {
     qub::PlayerState state;
     qub::PlaylistStore store{state.playback};
     bool filter_on = true;
@@ -22,7 +22,7 @@ struct IntakeRig final : qub::IntakeHost {
     qub::FileIntake intake{state.playback, store, *this};
 
     bool extension_filter_on() const override { return filter_on; }
-    void mdload() override { events << "load " + state.playback.current_file; }
+    void load_current_file() override { events << "load " + state.playback.current_file; }
     void install_skin_package(const QString& p) override { events << "install " + p; }
     void open_zip(const QString& archive, std::function<void()> closed) override {
         events << "zip " + archive;

@@ -82,15 +82,15 @@ protected:
 TEST_F(Repeat, ButtonReleasesCycleNormalOneTrackAllTracks) {
     expect_mode(RepeatMode::Normal, "リピート切替[通常再生]", "start");
     EXPECT_TRUE(controls.one_selected());
-    controls.repb_release();
+    controls.repeat_release();
     expect_mode(RepeatMode::OneTrack, "リピート切替[一曲リピート]", "first release");
-    controls.repb_release();
+    controls.repeat_release();
     expect_mode(RepeatMode::AllTracks, "リピート切替[全曲リピート]", "second release");
     EXPECT_FALSE(controls.one_selected());
-    controls.repb_release();
+    controls.repeat_release();
     expect_mode(RepeatMode::Normal, "リピート切替[通常再生]", "third release");
     EXPECT_FALSE(controls.one_selected()); // "全曲" stays selected while repeat is off
-    controls.repb_release();
+    controls.repeat_release();
     expect_mode(RepeatMode::OneTrack, "リピート切替[一曲リピート]", "fourth release");
 }
 
@@ -103,16 +103,16 @@ TEST_F(Repeat, MenuItemsAndDialogControls) {
     expect_mode(RepeatMode::Normal, "リピート切替[通常再生]", "box off");
     controls.set_repeat_on(true); // "全曲" is still selected
     expect_mode(RepeatMode::AllTracks, "リピート切替[全曲リピート]", "box on again");
-    controls.mcirep_one();
+    controls.choose(RepeatMode::OneTrack);
     expect_mode(RepeatMode::OneTrack, "リピート切替[一曲リピート]", "一曲のみ");
-    controls.mcirep_all();
+    controls.choose(RepeatMode::AllTracks);
     expect_mode(RepeatMode::AllTracks, "リピート切替[全曲リピート]", "全曲再生");
-    controls.mcirep_no();
+    controls.choose(RepeatMode::Normal);
     expect_mode(RepeatMode::Normal, "リピート切替[通常再生]", "通常再生");
 
     // "通常再生" while already normal still runs the handlers: on, then off.
     applied = 0;
-    controls.mcirep_no();
+    controls.choose(RepeatMode::Normal);
     EXPECT_EQ(applied, 2);
     expect_mode(RepeatMode::Normal, "リピート切替[通常再生]", "通常再生 again");
 }

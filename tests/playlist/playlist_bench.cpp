@@ -4,8 +4,8 @@
 #include "common/player_state.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"
-#include "playlist/form3.h"
 #include "playlist/playlist_file.h"
+#include "playlist/playlist_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -64,7 +64,7 @@ private:
 };
 
 // The rest of the player, left out of the timing.
-struct QuietHost final : qub::Form3Host {
+struct QuietPort final : qub::PlaylistWindowPort {
     void post(const QString&) override {}
     void set_playlist_item_enabled(bool) override {}
     void set_main_enabled(bool) override {}
@@ -76,19 +76,19 @@ struct QuietHost final : qub::Form3Host {
 // Times `fill` on a new playlist window, whose open dialog chooses `list`, until the window has
 // shown the rows. Building and destroying the window are not counted.
 void time_filling(benchmark::State& state, const QString& list,
-                  const std::function<void(qub::Form3&)>& fill) {
+                  const std::function<void(qub::PlaylistWindow&)>& fill) {
     for (auto _ : state) {
         state.PauseTiming();
         qub::PlayerState player;
-        QuietHost host;
+        QuietPort host;
         qub::PlaylistStore store(player.playback);
-        auto form = std::make_unique<qub::Form3>(store, player.playback, host,
-                                                 std::make_unique<ChooseList>(list));
+        auto form = std::make_unique<qub::PlaylistWindow>(store, player.playback, host,
+                                                          std::make_unique<ChooseList>(list));
         state.ResumeTiming();
         fill(*form);
         form->show_playlist(false);
         QApplication::processEvents();
-        form->findChild<QListView*>(QStringLiteral("List2"))->viewport()->repaint();
+        form->findChild<QListView*>(QStringLiteral("list"))->viewport()->repaint();
         if (form->store().editing().count() != state.range(0))
             state.SkipWithError("rows missing");
         state.PauseTiming();
@@ -102,15 +102,15 @@ void BM_FillEditor(benchmark::State& state) {
     QStringList entries;
     for (int i = 0; i < state.range(0); ++i)
         entries.append(QStringLiteral("/home/user/音楽/アルバム/曲%1.mp3").arg(i));
-    time_filling(state, {}, [&entries](qub::Form3& form) { form.store().add(entries); });
+    time_filling(state, {}, [&entries](qub::PlaylistWindow& form) { form.store().add(entries); });
 }
 BENCHMARK(BM_FillEditor)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // "リスト読み込み" of an M3U whose entries all exist.
 void BM_LoadListIntoEditor(benchmark::State& state) {
     const QTemporaryDir dir;
-    time_filling(state, write_list(dir, int(state.range(0))), [](qub::Form3& form) {
-        form.findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    time_filling(state, write_list(dir, int(state.range(0))), [](qub::PlaylistWindow& form) {
+        form.findChild<QPushButton*>(QStringLiteral("load_list"))->click();
     });
 }
 BENCHMARK(BM_LoadListIntoEditor)->Arg(10000)->Unit(benchmark::kMillisecond);

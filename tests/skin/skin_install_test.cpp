@@ -54,7 +54,7 @@ TEST_F(SkinInstallTest, APackageLandsInTheSkinFolderAndSaysSo) {
                     {{QStringLiteral("newskin/"), {}, test::ZipItem::Type::Folder},
                      {QStringLiteral("newskin/newskin.qsf"), "skin file"},
                      {QStringLiteral("newskin/face.bmp"), "BM picture"}});
-    kaitou(package(QStringLiteral("my skin.qzp")), FilePlaces(program_), messages_);
+    install_skin_package(package(QStringLiteral("my skin.qzp")), FilePlaces(program_), messages_);
 
     ASSERT_EQ(shown_.size(), 1u);
     EXPECT_EQ(shown_[0].text, QStringLiteral("インストール完了。"));
@@ -94,7 +94,7 @@ TEST_F(SkinInstallTest, APackageThatCannotBeInstalledSaysSoAndWritesNothing) {
                                 QStringLiteral("dotted.qzp"), QStringLiteral("through link.qzp")}) {
         SCOPED_TRACE(name.toStdString());
         shown_.clear();
-        kaitou(package(name), FilePlaces(program_), messages_);
+        install_skin_package(package(name), FilePlaces(program_), messages_);
         ASSERT_EQ(shown_.size(), 1u);
         EXPECT_EQ(shown_[0].text, QStringLiteral("インストールに失敗しました。"));
         EXPECT_EQ(shown_[0].style, 48);
@@ -126,7 +126,7 @@ TEST_F(SkinInstallTest, AnInstalledSkinIsReplacedOnlyAfterAYes) {
         QFile::remove(skin(QStringLiteral("old/extra.bmp")));
         shown_.clear();
         messages_.answer = c.answer;
-        kaitou(package(QStringLiteral("old.qzp")), FilePlaces(program_), messages_);
+        install_skin_package(package(QStringLiteral("old.qzp")), FilePlaces(program_), messages_);
 
         ASSERT_EQ(shown_.size(), 1u + c.messages.size());
         EXPECT_EQ(shown_[0].text,

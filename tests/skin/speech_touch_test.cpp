@@ -29,7 +29,7 @@ public:
 };
 
 // The writer's option as a test sets it, and the scratch copy it is told to delete.
-class ScriptedSpeechHost final : public qub::SpeechHost {
+class ScriptedSpeechPort final : public qub::SpeechPort {
 public:
     bool instant() const override { return instant_on; }
     void delete_scratch() override {
@@ -43,13 +43,13 @@ public:
 struct Character {
     qub::PlayerState state;
     qub::test::SteppingTime time;
-    RecordingSpeech serihu;
+    RecordingSpeech speech_area;
     RecordingFace image1;
     qub::test::ScriptedRandom scripted;
-    ScriptedSpeechHost host;
+    ScriptedSpeechPort host;
     bool& instant = host.instant_on;
     qub::FaceAnimator face{time, image1, scripted};
-    qub::SpeechWriter writer{state.speech, state.skin, time, serihu, host};
+    qub::SpeechWriter writer{state.speech, state.skin, time, speech_area, host};
 };
 
 constexpr int kStep = qub::SpeechWriter::kStepMs;
@@ -59,7 +59,7 @@ TEST(SpeechWriter, WritesOneCharacterPerStepThenStops) {
     c.writer.speak(QStringLiteral("あいう"));
     EXPECT_TRUE(c.state.speech.busy);
     c.time.advance(10 * kStep);
-    EXPECT_EQ(c.serihu.take(), (QStringList{"あ", "あい", "あいう"}));
+    EXPECT_EQ(c.speech_area.take(), (QStringList{"あ", "あい", "あいう"}));
     EXPECT_FALSE(c.state.speech.busy);
     EXPECT_EQ(c.state.speech.position, 3);
 }
@@ -68,14 +68,14 @@ TEST(SpeechWriter, InstantOptionAndEmptyTextEndAtOnce) {
     Character c;
     c.instant = true;
     c.writer.speak(QStringLiteral("line one\r\nline two"));
-    EXPECT_EQ(c.serihu.take(), QStringList{"line one\r\nline two"});
+    EXPECT_EQ(c.speech_area.take(), QStringList{"line one\r\nline two"});
     EXPECT_FALSE(c.state.speech.busy);
     c.instant = false;
     c.writer.speak(QString());
-    EXPECT_EQ(c.serihu.take(), QStringList{""});
+    EXPECT_EQ(c.speech_area.take(), QStringList{""});
     EXPECT_FALSE(c.state.speech.busy);
     c.time.advance(10 * kStep);
-    EXPECT_TRUE(c.serihu.log.isEmpty());
+    EXPECT_TRUE(c.speech_area.log.isEmpty());
 }
 
 TEST(SpeechWriter, NewSpeechRestartsTheOneWriterFromItsFirstCharacter) {
@@ -87,17 +87,17 @@ TEST(SpeechWriter, NewSpeechRestartsTheOneWriterFromItsFirstCharacter) {
     c.writer.speak(QStringLiteral("XYZ")); // from elsewhere, before the next step
     c.time.advance(10 * kStep);
     // One step per interval: the new text starts at the writer's next step, never twice.
-    EXPECT_EQ(c.serihu.take(), (QStringList{"a", "ab", "X", "XY", "XYZ"}));
+    EXPECT_EQ(c.speech_area.take(), (QStringList{"a", "ab", "X", "XY", "XYZ"}));
 }
 
 TEST(SpeechWriter, StartUpRunsTheWriterOnTheTextAlreadySet) {
     Character c;
     c.state.speech.text = QStringLiteral("song.mp3");
-    c.writer.bunm();
-    c.writer.bunm(); // a second start while it runs does nothing
+    c.writer.write_line();
+    c.writer.write_line(); // a second start while it runs does nothing
     c.time.advance(20 * kStep);
-    EXPECT_EQ(c.serihu.log.size(), 8);
-    EXPECT_EQ(c.serihu.log.back(), QStringLiteral("song.mp3"));
+    EXPECT_EQ(c.speech_area.log.size(), 8);
+    EXPECT_EQ(c.speech_area.log.back(), QStringLiteral("song.mp3"));
 }
 
 TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
@@ -106,10 +106,10 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     qub::PlayerState state;
     state.skin.event_texts[qub::kEventError] = QStringLiteral("読めないよ");
     qub::test::SteppingTime time;
-    RecordingSpeech serihu;
-    ScriptedSpeechHost host;
+    RecordingSpeech speech_area;
+    ScriptedSpeechPort host;
     host.scratch = temp_dat;
-    qub::SpeechWriter writer{state.speech, state.skin, time, serihu, host};
+    qub::SpeechWriter writer{state.speech, state.skin, time, speech_area, host};
     const auto make_scratch = [&] {
         QFile file(temp_dat);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -122,7 +122,7 @@ TEST(SpeechWriter, ScratchCopyStaysWhileTheErrorLineIsSaid) {
     EXPECT_FALSE(QFile::exists(temp_dat));
     writer.speak(QStringLiteral("again")); // a missing file is no error
     time.advance(10 * kStep);
-    EXPECT_EQ(serihu.log.back(), QStringLiteral("again"));
+    EXPECT_EQ(speech_area.log.back(), QStringLiteral("again"));
 }
 
 // An area per kind, each with lines 01 to n whose faces show picture n and whose text is "n".
@@ -195,7 +195,7 @@ TEST(TouchAreas, OnlyTheLeftButtonAndTheAreasOwnClickKindCount) {
     rig.touch.click(2);        // double-click area
     rig.touch.click(3);        // no such area
     EXPECT_EQ(rig.touch.last_choice(), 0);
-    EXPECT_TRUE(rig.serihu.log.isEmpty());
+    EXPECT_TRUE(rig.speech_area.log.isEmpty());
 }
 
 TEST(TouchAreas, TouchChangesTheFaceAndSaysTheLine) {
@@ -207,7 +207,7 @@ TEST(TouchAreas, TouchChangesTheFaceAndSaysTheLine) {
     random.draws = {0.7};
     rig.left_click(1);
     EXPECT_EQ(rig.image1.pictures, std::vector<int>{2});
-    EXPECT_EQ(rig.serihu.log, QStringList{"また\r\nね"});
+    EXPECT_EQ(rig.speech_area.log, QStringList{"また\r\nね"});
 
     // The previous choice is shared by all areas.
     rig.touch.set_areas(areas({{0, 4}, {0, 4}}));
@@ -224,9 +224,9 @@ TEST(TouchAreas, AnAreaWithoutLinesSaysLineOneOfAnEarlierSkin) {
     EXPECT_EQ(rig.touch.count(), 0);
     rig.touch.set_areas(areas({{0, 0}, {0, 0}}));
     EXPECT_EQ(rig.left_click(1), 1);
-    EXPECT_EQ(rig.serihu.take(), QStringList{"1"});
+    EXPECT_EQ(rig.speech_area.take(), QStringList{"1"});
     EXPECT_EQ(rig.left_click(2), 1); // never stored: nothing said, the face empties
-    EXPECT_EQ(rig.serihu.take(), QStringList{""});
+    EXPECT_EQ(rig.speech_area.take(), QStringList{""});
     EXPECT_EQ(rig.image1.pictures, (std::vector<int>{1, 0}));
 }
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/form1.h"
-#include "app/form2.h"
-#include "app/skin_window.h"
+#include "app/loading_window.h"
+#include "app/main_skin_window.h"
+#include "app/main_window.h"
 #include "skin/face_animator.h"
 #include "skin/random_source.h"
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
-#include "tests/skin/plain_speech_host.h"
+#include "tests/skin/plain_speech_port.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>
@@ -17,22 +17,22 @@ namespace qub::test {
 
 // The skin loader wired to real windows. The message box, the end of the program and the end
 // of the shaping are recorded instead of acted on. Tests derive their fixture from it.
-struct SkinLoaderRig : SkinWindowHost {
+struct SkinLoaderRig : SkinWindowPort {
     PlayerState state;
-    Form1 form1{state};
-    Form2 form2;
+    MainWindow main_window{state};
+    LoadingWindow loading_window;
     QStringList messages; // "text|style|title"
     int ends = 0;
     int shown = 0;
     SteppingTime time;
     SkinTables tables;
-    MainFaceView face_view{form1};
+    MainFaceView face_view{main_window};
     FaceAnimator face{time, face_view, system_random()};
-    MainSpeechView speech_view{form1};
-    PlainSpeechHost speech_host;
-    SpeechWriter speech{state.speech, state.skin, time, speech_view, speech_host};
+    MainSpeechView speech_view{main_window};
+    PlainSpeechPort speech_port;
+    SpeechWriter speech{state.speech, state.skin, time, speech_view, speech_port};
     TouchAreas touch{system_random(), face, speech};
-    MainSkinWindow window{state, form1, form2, *this};
+    MainSkinWindow window{state, main_window, loading_window, *this};
     SkinLoader loader{
         {state.skin, state.playback, state.program.places}, tables, face, touch, window};
 

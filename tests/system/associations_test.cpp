@@ -3,8 +3,8 @@
 #include "common/file_io.h"
 #include "desktop_home.h"
 #include "system/association_table.h"
+#include "system/associations_dialog.h"
 #include "system/desktop_entry.h"
-#include "system/form11.h"
 #include "system/key_file.h"
 #include "system/xdg_associations.h"
 #include "tests/support/print_qstring.h"
@@ -78,7 +78,7 @@ protected:
 
     DesktopHome home;
     PlayerState state;
-    Form11 form;
+    AssociationsDialog form;
 };
 
 // The program in Exec is quoted only when the format needs it, so that the xdg-utils scripts,
@@ -119,7 +119,7 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
     EXPECT_EQ(keys_of(QStringLiteral("Default Applications")), QStringList{"audio/x-wav"});
     EXPECT_EQ(keys_of(QStringLiteral("Added Associations")), QStringList{"audio/x-wav"});
     EXPECT_NE(default_for(QStringLiteral("audio/mpeg")), "qubmp.desktop");
-    EXPECT_EQ(state.options.media_association_flags[kWaveBox], 1);
+    EXPECT_TRUE(state.options.media_associations[kWaveBox]);
     EXPECT_FALSE(form.apply_enabled());
 
     // The entry starts this program folder's executable with the files, for WAVE alone.
@@ -165,7 +165,7 @@ TEST_F(Associations, ClearingABoxGivesBackTheDefaultsThatWereThere) {
     EXPECT_FALSE(mimeapps().value(QStringLiteral("Added Associations"), "audio/basic"));
     EXPECT_FALSE(
         QFileInfo::exists(home.data_home() + QStringLiteral("/mime/packages/qubmp-box7.xml")));
-    EXPECT_EQ(state.options.media_association_flags[kMacBox], 0);
+    EXPECT_FALSE(state.options.media_associations[kMacBox]);
     // WAVE stays, and the entry lists only what is still registered.
     EXPECT_EQ(default_for(QStringLiteral("audio/x-wav")), "qubmp.desktop");
     EXPECT_TRUE(entry_text().contains(QStringLiteral("\nMimeType=audio/x-wav;\n")));
@@ -202,7 +202,7 @@ TEST_F(Associations, CancelAndUnchangedBoxesTouchNothing) {
     form.close_dialog(); // "キャンセル"
     EXPECT_FALSE(form.box(5));
     EXPECT_FALSE(form.apply_enabled());
-    EXPECT_EQ(state.options.media_association_flags[5], 0);
+    EXPECT_FALSE(state.options.media_associations[5]);
     EXPECT_EQ(folder_contents(home.path()), before);
 
     // While the settings set the boxes, their handler stays still.

@@ -4,38 +4,39 @@
 
 namespace {
 
-TEST(ClockSpeech, TimeReadsInTheHourStyleWithAPaddedMinute) {
+TEST(ClockSpeech, TimeReadsIn24Or12HoursWithAPaddedMinute) {
     const std::array<QString, 2> texts = {"今は", "だよ。"};
     const struct {
         QTime time;
-        int style;
+        bool twelve_hour;
         const char* said;
     } cases[] = {
-        {QTime(12, 5), 1, "今は PM 0:05 だよ。"},  {QTime(0, 5), 1, "今は AM 0:05 だよ。"},
-        {QTime(12, 30), 1, "今は PM 0:30 だよ。"}, {QTime(23, 59), 1, "今は PM 11:59 だよ。"},
-        {QTime(7, 3), 0, "今は 7:03 だよ。"},      {QTime(0, 0), 0, "今は 0:00 だよ。"},
-        {QTime(19, 45), 0, "今は 19:45 だよ。"},
+        {QTime(12, 5), true, "今は PM 0:05 だよ。"},  {QTime(0, 5), true, "今は AM 0:05 だよ。"},
+        {QTime(12, 30), true, "今は PM 0:30 だよ。"}, {QTime(23, 59), true, "今は PM 11:59 だよ。"},
+        {QTime(7, 3), false, "今は 7:03 だよ。"},     {QTime(0, 0), false, "今は 0:00 だよ。"},
+        {QTime(19, 45), false, "今は 19:45 だよ。"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(qub::time_announcement(c.time, c.style, texts), QString::fromUtf8(c.said))
+        EXPECT_EQ(qub::time_announcement(c.time, c.twelve_hour, texts), QString::fromUtf8(c.said))
             << c.said;
-    EXPECT_EQ(qub::time_announcement(QTime(9, 1), 0, {}), QStringLiteral(" 9:01 "));
+    EXPECT_EQ(qub::time_announcement(QTime(9, 1), false, {}), QStringLiteral(" 9:01 "));
 }
 
 TEST(ClockSpeech, DateCarriesTheDayNameInTheChosenLanguage) {
     const std::array<QString, 2> texts = {"今日は", "だね。"};
-    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), 0, texts),
+    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), false, texts),
               QStringLiteral("今日は 2005/01/02(Sun) だね。"));
-    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), 1, texts),
+    EXPECT_EQ(qub::date_announcement(QDate(2005, 1, 2), true, texts),
               QStringLiteral("今日は 2005/01/02(日) だね。"));
-    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 12), 1, texts),
+    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 12), true, texts),
               QStringLiteral("今日は 2026/12/12(土) だね。"));
-    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 7), 0, texts),
+    EXPECT_EQ(qub::date_announcement(QDate(2026, 12, 7), false, texts),
               QStringLiteral("今日は 2026/12/07(Mon) だね。"));
 }
 
 TEST(ClockSpeech, AdjustLinesFromTheSkinTexts) {
-    const std::array<QString, 5> texts = {"サーバー「", "」に聞くね", "だめ…", "時計を", "にしたよ"};
+    const std::array<QString, 5> texts = {"サーバー「", "」に聞くね", "だめ…", "時計を",
+                                          "にしたよ"};
     const std::array<QString, 5> none{};
     const QDateTime morning(QDate(2005, 1, 2), QTime(7, 3, 9));
     const QDateTime evening(QDate(2026, 12, 13), QTime(23, 0, 0));

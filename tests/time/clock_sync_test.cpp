@@ -1,4 +1,4 @@
-#include "tests/skin/plain_speech_host.h"
+#include "tests/skin/plain_speech_port.h"
 #include "tests/support/stepping_time.h"
 #include "tests/time/chrony_server.h"
 #include "tests/time/fake_system_clock.h"
@@ -24,10 +24,10 @@ protected:
     qub::PlayerState state;
     qub::test::SteppingTime time;
     NoSpeechView view;
-    qub::test::PlainSpeechHost speech_host;
-    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_host};
+    qub::test::PlainSpeechPort speech_port;
+    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_port};
     qub::test::FakeSystemClock clock;
-    qub::SNTPControl sntp{time, clock};
+    qub::SntpClient sntp{time, clock};
     qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};
 };
 
@@ -39,14 +39,14 @@ TEST_F(ClockSyncTest, AnnouncesThenSaysTheNewLocalTimeAndRefusesASecondStartMean
     sync.announce_and_start(box);
     EXPECT_EQ(state.speech.text, "「" + box + "」に聞くね");
     EXPECT_EQ(state.speech.position, 1);
-    EXPECT_EQ(sntp.SNTPServerName(), "127.0.0.1");
-    EXPECT_EQ(sntp.SNTPServerPort(), server.port());
-    EXPECT_TRUE(sntp.Synchronizing());
+    EXPECT_EQ(sntp.server(), "127.0.0.1");
+    EXPECT_EQ(sntp.port(), server.port());
+    EXPECT_TRUE(sntp.sets_clock());
 
     sync.announce_and_start(box); // the first request is still open
     EXPECT_EQ(state.speech.text, "だめだった");
 
-    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty() && !sntp.isOpen(); }));
+    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty() && !sntp.is_open(); }));
     const QDateTime local = QDateTime::fromSecsSinceEpoch(clock.sets.front()).toLocalTime();
     EXPECT_EQ(state.speech.text, "時計を\"" + local.toString("yyyy/MM/dd  H:mm:ss") + "\"にしたよ");
     EXPECT_EQ(clock.sets.size(), 1u);
@@ -58,7 +58,7 @@ TEST_F(ClockSyncTest, WithoutAdjustTextsTheServerIsSaidBareAndAFailureIsMiss) {
     sync.announce_and_start(box);
     EXPECT_EQ(state.speech.text, box);
     ASSERT_TRUE(silent.take_request());
-    time.advance(qub::SNTPControl::kTimeoutMs);
+    time.advance(qub::SntpClient::kTimeoutMs);
     EXPECT_EQ(state.speech.text, "miss.");
     EXPECT_TRUE(clock.sets.empty());
 }

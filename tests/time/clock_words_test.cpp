@@ -3,13 +3,13 @@
 #include "common/command_mailbox.h"
 #include "common/dispatcher.h"
 #include "skin/face_animator.h"
-#include "tests/skin/plain_speech_host.h"
+#include "tests/skin/plain_speech_port.h"
 #include "tests/skin/scripted_random.h"
 #include "tests/support/stepping_time.h"
 #include "tests/time/fake_system_clock.h"
 #include "time/clock_commands.h"
 #include "time/clock_sync.h"
-#include "time/sntp_control.h"
+#include "time/sntp_client.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ public:
     void show_frame_file(const QString&) override {}
 };
 
-class GivenClock final : public qub::ClockWordsHost {
+class GivenClock final : public qub::ClockWordsPort {
 public:
     QDateTime now() const override { return at; }
     QString time_server() const override { return server; }
@@ -38,13 +38,13 @@ struct ClockWords : ::testing::Test {
     qub::PlayerState state;
     qub::test::SteppingTime time;
     NoSpeechView view;
-    qub::test::PlainSpeechHost speech_host;
-    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_host};
+    qub::test::PlainSpeechPort speech_port;
+    qub::SpeechWriter speech{state.speech, state.skin, time, view, speech_port};
     NoFaceView face_view;
     qub::test::ScriptedRandom random;
     qub::FaceAnimator face{time, face_view, random};
     qub::test::FakeSystemClock clock;
-    qub::SNTPControl sntp{time, clock};
+    qub::SntpClient sntp{time, clock};
     qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};
     GivenClock host;
     qub::CommandMailbox mailbox{time};
@@ -72,20 +72,20 @@ struct ClockWords : ::testing::Test {
 TEST_F(ClockWords, TimeAndDateComeFromTheWallClockInTheOptionsStyle) {
     struct Case {
         const char* word;
-        int hour_style;
-        int weekday_language;
+        bool twelve_hour;
+        bool japanese_weekdays;
         QString said;
     };
     const Case cases[] = {
-        {"2", 0, 0, QStringLiteral("今は 21:05 だよ")},
-        {"2", 1, 0, QStringLiteral("今は PM 9:05 だよ")},
-        {"3", 0, 0, QStringLiteral("今日は 2026/12/13(Sun) です")},
-        {"3", 0, 1, QStringLiteral("今日は 2026/12/13(日) です")},
+        {"2", false, false, QStringLiteral("今は 21:05 だよ")},
+        {"2", true, false, QStringLiteral("今は PM 9:05 だよ")},
+        {"3", false, false, QStringLiteral("今日は 2026/12/13(Sun) です")},
+        {"3", false, true, QStringLiteral("今日は 2026/12/13(日) です")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.said.toStdString());
-        state.options.hour_style = c.hour_style;
-        state.options.weekday_language = c.weekday_language;
+        state.options.twelve_hour_clock = c.twelve_hour;
+        state.options.japanese_weekdays = c.japanese_weekdays;
         EXPECT_EQ(say(QString::fromLatin1(c.word)), c.said);
     }
 }
@@ -93,8 +93,8 @@ TEST_F(ClockWords, TimeAndDateComeFromTheWallClockInTheOptionsStyle) {
 TEST_F(ClockWords, TheSyncWordNamesTheServerInTheBox) {
     host.server = QStringLiteral("127.0.0.1:9");
     EXPECT_EQ(say(QStringLiteral("128")), QStringLiteral("「127.0.0.1:9」に聞くね"));
-    EXPECT_TRUE(sntp.Synchronizing());
-    EXPECT_EQ(sntp.SNTPServerPort(), 9);
+    EXPECT_TRUE(sntp.sets_clock());
+    EXPECT_EQ(sntp.port(), 9);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tests/support/event_loop.h"
-#include "time/sntp_control.h"
+#include "time/sntp_client.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
@@ -11,27 +11,26 @@
 
 namespace qub::test {
 
-// What sntpClock reported, in order.
+// What sntp reported, in order.
 struct SntpEvents {
-    explicit SntpEvents(SNTPControl& sntp) {
-        QObject::connect(&sntp, &SNTPControl::OnTime, &sntp,
+    explicit SntpEvents(SntpClient& sntp) {
+        QObject::connect(&sntp, &SntpClient::answered, &sntp,
                          [this, &sntp](double t, double o, double d) {
-                             names.push_back("OnTime");
+                             names.push_back("answered");
                              server_time = t;
                              offset = o;
                              delay = d;
-                             codes.push_back(sntp.LastError());
+                             codes.push_back(sntp.last_error());
                          });
-        QObject::connect(&sntp, &SNTPControl::OnTimeAdjust, &sntp,
-                         [this, &sntp](double o, double d) {
-                             names.push_back("OnTimeAdjust");
-                             offset = o;
-                             delay = d;
-                             codes.push_back(sntp.LastError());
-                         });
-        QObject::connect(&sntp, &SNTPControl::OnTimeFailed, &sntp, [this, &sntp] {
-            names.push_back("OnTimeFailed");
-            codes.push_back(sntp.LastError());
+        QObject::connect(&sntp, &SntpClient::clock_set, &sntp, [this, &sntp](double o, double d) {
+            names.push_back("clock_set");
+            offset = o;
+            delay = d;
+            codes.push_back(sntp.last_error());
+        });
+        QObject::connect(&sntp, &SntpClient::failed, &sntp, [this, &sntp] {
+            names.push_back("failed");
+            codes.push_back(sntp.last_error());
         });
     }
     QStringList names;

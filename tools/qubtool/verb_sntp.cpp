@@ -1,6 +1,6 @@
 // qubtool sntp HOST[:PORT]: one SNTP request, reported and never used to set the clock.
 #include "common/time_source.h"
-#include "time/sntp_control.h"
+#include "time/sntp_client.h"
 #include "time/time_servers.h"
 #include "tools/qubtool/verbs.h"
 
@@ -27,35 +27,34 @@ int run_sntp(const QStringList& args) {
     QTextStream out(stdout);
     QTextStream err(stderr);
     const std::optional<qub::ServerAddress> address =
-        args.size() == 1 ? qub::parse_server_address(args.front(), qub::SNTPControl::kDefaultPort)
+        args.size() == 1 ? qub::parse_server_address(args.front(), qub::SntpClient::kDefaultPort)
                          : std::nullopt;
     if (!address) {
         err << "usage: qubtool sntp HOST[:PORT]\n";
         return 2;
     }
     ReadOnlyClock clock;
-    qub::SNTPControl sntp(qub::real_time_source(), clock);
-    sntp.setSNTPServerName(address->host);
-    sntp.setSNTPServerPort(address->port);
-    sntp.setSynchronizing(false);
+    qub::SntpClient sntp(qub::real_time_source(), clock);
+    sntp.set_server(address->host);
+    sntp.set_port(address->port);
+    sntp.set_sets_clock(false);
     int exit_code = 1;
-    QObject::connect(&sntp, &qub::SNTPControl::OnTime, &sntp,
+    QObject::connect(&sntp, &qub::SntpClient::answered, &sntp,
                      [&](double server_time, double offset, double delay) {
                          const QDateTime utc = QDateTime::fromMSecsSinceEpoch(
                              qub::unix_ms_from_date(server_time), Qt::UTC);
-                         out << "stratum=" << sntp.SNTPServerStratum() << '\n'
-                             << "refid=" << sntp.SNTPServerReferenceID() << '\n'
+                         out << "stratum=" << sntp.stratum() << '\n'
+                             << "refid=" << sntp.reference_id() << '\n'
                              << "offset_ms=" << milliseconds(offset) << '\n'
                              << "delay_ms=" << milliseconds(delay) << '\n'
                              << "server_time=" << utc.toString(Qt::ISODateWithMs) << '\n';
                          exit_code = 0;
                          QCoreApplication::quit();
                      });
-    QObject::connect(&sntp, &qub::SNTPControl::OnTimeFailed, &sntp,
-                     [] { QCoreApplication::quit(); });
-    if (sntp.SNTPStart())
+    QObject::connect(&sntp, &qub::SntpClient::failed, &sntp, [] { QCoreApplication::quit(); });
+    if (sntp.start())
         QCoreApplication::exec();
     if (exit_code != 0)
-        out << "error=" << sntp.LastError() << '\n';
+        out << "error=" << sntp.last_error() << '\n';
     return exit_code;
 }
