@@ -70,6 +70,15 @@ OutcomeMessage outcome_message(Outcome outcome) {
         return {QStringLiteral("一部のファイルのアップデートに失敗しました。\r\n"
                                "ログで確認してください。"),
                 false, QStringLiteral("アップデート")};
+    case Outcome::NotGenuine:
+        return {QStringLiteral("サーバから届いた更新が正規のものではなかったため、"
+                               "アップデートを中止しました。\r\n"
+                               "ファイルは何も変更していません。"),
+                true, QStringLiteral("エラー")};
+    case Outcome::NoSpace:
+        return {QStringLiteral("ディスクの空き容量が足りないため、アップデートを中止しました。\r\n"
+                               "ファイルは何も変更していません。"),
+                true, QStringLiteral("エラー")};
     case Outcome::Aborted:
         break;
     }
@@ -193,25 +202,25 @@ void UpdateFlow::list_fetched() {
         return;
     }
     if (!signature_valid(bytes, signature, config_.public_key)) {
-        abort(QStringLiteral("list.txt is not signed by the key of update.ini"));
+        refuse(QStringLiteral("list.txt is not signed by the key of update.ini"));
         return;
     }
     const UpdateList list = parse_update_list(decode_text(bytes));
     if (list.version.isEmpty()) {
-        abort(QStringLiteral("list.txt names no version"));
+        refuse(QStringLiteral("list.txt names no version"));
         return;
     }
     // An older release, genuinely signed, is refused however new version.dat claims it is.
     if (leading_number(list.version) <= local_version_) {
-        abort(u"list.txt is of version " + list.version + u", not newer than the installed " +
-              QString::number(local_version_));
+        refuse(u"list.txt is of version " + list.version + u", not newer than the installed " +
+               QString::number(local_version_));
         return;
     }
     signed_version_ = list.version;
     for (const ListEntry& listed : list.entries)
         entries_.append({listed, first_state(folder_, listed)});
     if (!room_for_entries()) {
-        abort(QStringLiteral("the listed files do not fit the free space"));
+        end(Outcome::NoSpace);
         return;
     }
     status_.clear();
@@ -248,7 +257,7 @@ void UpdateFlow::fetch_entry(qsizetype index) {
     fetch(listed.name, file, listed.size, [this, index, file](const HttpFetch::Result& result) {
         Entry& entry = entries_[index];
         if (result.too_long) {
-            abort(entry.listed.name + u" is longer than its listed size");
+            refuse(entry.listed.name + u" is longer than its listed size");
             return;
         }
         if (!result.complete) {
@@ -258,7 +267,7 @@ void UpdateFlow::fetch_entry(qsizetype index) {
         if (result.status != 200) {
             entry.state = EntryState::NotFetched;
         } else if (file_sha256(file) != entry.listed.sha256) {
-            abort(entry.listed.name + u" does not match its hash");
+            refuse(entry.listed.name + u" does not match its hash");
             return;
         } else {
             entry.state = EntryState::Ready;
@@ -333,6 +342,11 @@ bool UpdateFlow::write_version_file() {
 void UpdateFlow::abort(const QString& why) {
     qCWarning(lcFlow) << "update aborted:" << why;
     end(Outcome::Aborted);
+}
+
+void UpdateFlow::refuse(const QString& why) {
+    qCWarning(lcFlow) << "update refused as not genuine:" << why;
+    end(Outcome::NotGenuine);
 }
 
 void UpdateFlow::end(Outcome outcome) {

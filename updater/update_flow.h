@@ -25,8 +25,10 @@ enum class Outcome {
     UpToDate,      // the server's version is not newer
     Updated,       // every listed file installed; version.txt holds the signed version
     PartlyUpdated, // some listed files could not be fetched; the version stays as it was
-    Aborted,       // a transfer, signature, version, size, space, hash or file error: nothing
-                   // unverified installed
+    Aborted,       // a transfer or file error: nothing unverified installed
+    NotGenuine,    // the list is not signed by update.ini's key, offers no newer version, or a
+                   // file differs from its listed size or hash: nothing changed
+    NoSpace,       // the listed files need more than the program folder's free space
 };
 
 // The request path of a file on the server: "/~pgn.com/soft/updata/" and the name. Characters
@@ -85,6 +87,7 @@ private:
     void install();
     bool write_version_file();
     void abort(const QString& why);
+    void refuse(const QString& why);
     void end(Outcome outcome);
 
     QString folder_;

@@ -31,6 +31,12 @@ const QString kUpdated = QStringLiteral("アップデート完了");
 const QString kPartly =
     QStringLiteral("一部のファイルのアップデートに失敗しました。\nログで確認してください。");
 const QString kAbort = QStringLiteral("サーバからファイルを取得できませんでした。");
+const QString kNotGenuine = QStringLiteral("サーバから届いた更新が正規のものではなかったため、"
+                                           "アップデートを中止しました。\n"
+                                           "ファイルは何も変更していません。");
+const QString kNoSpace = QStringLiteral("ディスクの空き容量が足りないため、"
+                                        "アップデートを中止しました。\n"
+                                        "ファイルは何も変更していません。");
 const QString kUpToDate = QStringLiteral("バージョンアップの必要はありません。");
 
 QString messages(const RunResult& run) {
@@ -138,15 +144,15 @@ TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
              const QByteArray list = read_all(rig.served("list.txt"));
              write_all(rig.served("list.txt"), list + "extra\t1\t" + QByteArray(64, 'a') + "\r\n");
          },
-         kAbort},
+         kNotGenuine},
         {"a file that does not match its hash",
          [](UpdateRig& rig) { write_all(rig.served("skin/extra/notes.txt"), "tampered!"); },
-         kAbort},
+         kNotGenuine},
         {"a file longer than its listed size",
          [](UpdateRig& rig) {
              write_all(rig.served("skin/extra/notes.txt"), "new notes" + QByteArray(4096, ' '));
          },
-         kAbort},
+         kNotGenuine},
         {"no public key in update.ini", [](UpdateRig& rig) { rig.write_ini(false); }, kAbort},
     };
     publish_105();
@@ -213,10 +219,10 @@ TEST_P(UpdateRun, ReleasesNotNewerThanTheInstalledOneAreRefusedWhateverVersionDa
         const auto before = qub::test::folder_contents(rig_.program().path());
         const RunResult run = rig_.run(GetParam());
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+        EXPECT_TRUE(messages(run).contains(kNotGenuine)) << messages(run).toStdString();
         EXPECT_EQ(qub::test::folder_contents(rig_.program().path()), before);
         if (GetParam() == Mode::Window) {
-            EXPECT_FALSE(run.window_open) << "an abort closes the window";
+            EXPECT_FALSE(run.window_open) << "a refusal closes the window as an abort does";
             EXPECT_EQ(run.started, QStringList{rig_.program().player()});
         }
     }
@@ -244,7 +250,7 @@ TEST_P(UpdateRun, ListedSizesBeyondTheFreeSpaceAreRefusedBeforeAnyDownload) {
         const RunResult run = rig_.run(GetParam());
         // Asked for, the files would be missing on the server: a partial failure, status 1.
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+        EXPECT_TRUE(messages(run).contains(kNoSpace)) << messages(run).toStdString();
         EXPECT_EQ(qub::test::folder_contents(rig_.program().path()), before);
     }
 }
@@ -405,7 +411,7 @@ TEST_P(LongAnswer, EndsAtTheListedSizeWithTheStagedCopyNeverLarger) {
         origin.prepare(c.answer, rig.program().path(), 0, links.filePath("staged"));
         const RunResult run = rig.run(GetParam());
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+        EXPECT_TRUE(messages(run).contains(kNotGenuine)) << messages(run).toStdString();
         ASSERT_TRUE(origin.linked()) << "the origin was asked while the copy was staged";
         EXPECT_LE(QFileInfo(links.filePath("staged")).size(), genuine.size());
         EXPECT_FALSE(QFileInfo::exists(rig.program().file("big.relay")));
