@@ -58,8 +58,9 @@ for item in "${files[@]}"; do
   printf '%s\t%s\t%s\r\n' "$name" "$(stat -c %s -- "$path")" \
     "$(sha256sum < "$path" | cut -d' ' -f1)" >> "$list"
 done
-printf '%s\r\n' "$version" > "$out/version.dat"
 { printf 'version=%s\r\n' "$version"; cat -- "$list"; } > "$out/list.txt"
 openssl pkeyutl -sign -rawin -inkey "$key" -in "$out/list.txt" | base64 -w0 > "$out/list.txt.sig"
 echo >> "$out/list.txt.sig"
+# Last, so that an updater asking in the meantime finds no newer version to look for.
+printf '%s\r\n' "$version" > "$out/version.dat"
 echo "published version $version with ${#files[@]} file(s) in $out"
