@@ -6,14 +6,15 @@
 #       only; keep it off the server), the line for update.ini ("public_key=...") is printed.
 #   scripts/publish-update.sh VERSION FILE... --key SECRETKEYFILE --out DIR
 #       copies each FILE into DIR under its name and writes version.dat (VERSION), list.txt
-#       (name, TAB, SHA-256 of the file; one line each) and list.txt.sig (the signature of
-#       list.txt). A FILE is either a path relative to the program folder, which is also its
-#       name there, or NAME=PATH to publish PATH under NAME (update.ex_=build/dist/update
-#       delivers a new updater).
+#       ("version=VERSION", then one line each: name, TAB, size in bytes, TAB, SHA-256 of the
+#       file) and list.txt.sig (the signature of list.txt, so of the version and the sizes too).
+#       A FILE is either a path relative to the program folder, which is also its name there,
+#       or NAME=PATH to publish PATH under NAME (update.ex_=build/dist/update delivers a new
+#       updater).
 set -euo pipefail
 
 usage() {
-  sed -n '4,12p' "$0" | sed 's/^# \{0,1\}//' >&2
+  sed -n '4,13p' "$0" | sed 's/^# \{0,1\}//' >&2
   exit 2
 }
 fail() { echo "publish-update: $*" >&2; exit 1; }
@@ -54,10 +55,12 @@ for item in "${files[@]}"; do
   [ -f "$path" ] || fail "$path is not a file"
   mkdir -p "$out/$(dirname "$name")"
   cp -- "$path" "$out/$name"
-  printf '%s\t%s\r\n' "$name" "$(sha256sum < "$path" | cut -d' ' -f1)" >> "$list"
+  printf '%s\t%s\t%s\r\n' "$name" "$(stat -c %s -- "$path")" \
+    "$(sha256sum < "$path" | cut -d' ' -f1)" >> "$list"
 done
-printf '%s\r\n' "$version" > "$out/version.dat"
-cat -- "$list" > "$out/list.txt"
+{ printf 'version=%s\r\n' "$version"; cat -- "$list"; } > "$out/list.txt"
 openssl pkeyutl -sign -rawin -inkey "$key" -in "$out/list.txt" | base64 -w0 > "$out/list.txt.sig"
 echo >> "$out/list.txt.sig"
+# Last, so that an updater asking in the meantime finds no newer version to look for.
+printf '%s\r\n' "$version" > "$out/version.dat"
 echo "published version $version with ${#files[@]} file(s) in $out"

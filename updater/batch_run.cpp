@@ -30,6 +30,8 @@ int exit_status(Outcome outcome) {
         return 1;
     case Outcome::NoServer:
     case Outcome::Aborted:
+    case Outcome::NotGenuine:
+    case Outcome::NoSpace:
         break;
     }
     return 2;

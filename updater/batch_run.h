@@ -5,7 +5,7 @@
 namespace upd {
 
 // The exit status of an unattended run: 0 updated or nothing to do, 1 some files could not be
-// fetched, 2 aborted (or no server to ask).
+// fetched, 2 aborted or refused (or no server to ask).
 int exit_status(Outcome outcome);
 
 // Runs the start button's flow without a window: log lines and the closing message go to

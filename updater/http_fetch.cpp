@@ -7,6 +7,7 @@ namespace upd {
 namespace {
 // A header larger than this is no reply of an update server.
 constexpr qsizetype kMaxHeaderBytes = 64 * 1024;
+constexpr qint64 kReadBlockBytes = 64 * 1024;
 } // namespace
 
 bool read_header_line(const QByteArray& line, bool first, ReplyHeader& header) {
@@ -56,9 +57,12 @@ ReplyHeaderReader::Step ReplyHeaderReader::take(const QByteArray& block) {
 }
 
 HttpFetch::HttpFetch(QString host, quint16 port, QByteArray target, QString file_path,
-                     QObject* parent)
+                     qint64 max_body_bytes, QObject* parent)
     : QObject(parent), host_(std::move(host)), port_(port), target_(std::move(target)),
-      file_(file_path) {
+      file_(file_path), max_body_(max_body_bytes) {
+    // The socket takes no more from the network than one block ahead of what was handled, so a
+    // flood from the server stays in the kernel's buffers and ends there with the connection.
+    socket_.setReadBufferSize(kReadBlockBytes);
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, [this] {
         fail(socket_.state() == QAbstractSocket::ConnectedState
@@ -116,12 +120,27 @@ void HttpFetch::on_ready_read() {
             fail(QStringLiteral("the header is too large"));
             return;
         case ReplyHeaderReader::Step::Done:
+            if (reply_header_.header().status != 200) {
+                finish({.complete = true,
+                        .status = reply_header_.header().status,
+                        .too_long = false,
+                        .error = {}});
+                return;
+            }
+            if (reply_header_.header().content_length > max_body_) {
+                refuse_too_long();
+                return;
+            }
             block = reply_header_.take_body();
             break;
         }
     }
     if (block.isEmpty())
         return;
+    if (block.size() > max_body_ - total_) {
+        refuse_too_long();
+        return;
+    }
     if (file_.write(block) != block.size()) {
         fail(file_.errorString());
         return;
@@ -150,11 +169,24 @@ void HttpFetch::on_closed() {
         fail(file_.errorString());
         return;
     }
-    finish({.complete = true, .status = reply_header_.header().status, .error = {}});
+    finish({.complete = true,
+            .status = reply_header_.header().status,
+            .too_long = false,
+            .error = {}});
 }
 
 void HttpFetch::fail(const QString& why) {
-    finish({.complete = false, .status = reply_header_.header().status, .error = why});
+    finish({.complete = false,
+            .status = reply_header_.header().status,
+            .too_long = false,
+            .error = why});
+}
+
+void HttpFetch::refuse_too_long() {
+    finish({.complete = false,
+            .status = reply_header_.header().status,
+            .too_long = true,
+            .error = QStringLiteral("the reply is longer than %1 bytes").arg(max_body_)});
 }
 
 void HttpFetch::finish(Result result) {

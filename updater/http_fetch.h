@@ -47,19 +47,23 @@ private:
 
 // One GET of a file over HTTP/1.0 on the event loop, its body stored block by block in a file.
 // The request is exactly "GET <target> HTTP/1.0", a Host line with the host name and an empty
-// line. The transfer counts as complete when the server closes the connection after a whole
-// header and, where it gave a length, after exactly that many bytes. Emits finished once.
+// line. A reply of status 200 counts as complete when the server closes the connection after a
+// whole header and, where it gave a length, after exactly that many bytes; its body may hold
+// max_body_bytes at most, and a reply that says or sends more ends at once, with nothing past the
+// limit stored. A reply of any other status is complete with its header: its body is not read
+// (the file stays empty). Emits finished once.
 class HttpFetch : public QObject {
     Q_OBJECT
 public:
     struct Result {
         bool complete = false; // the reply arrived whole; false also for a refused connection
         int status = 0;        // the reply's status code when complete
+        bool too_long = false; // not complete because the body went past max_body_bytes
         QString error;         // why it is not complete
     };
 
     HttpFetch(QString host, quint16 port, QByteArray target, QString file_path,
-              QObject* parent = nullptr);
+              qint64 max_body_bytes, QObject* parent = nullptr);
 
     void start();
 
@@ -76,6 +80,7 @@ private:
     void on_ready_read();
     void on_closed();
     void fail(const QString& why);
+    void refuse_too_long();
     void finish(Result result);
 
     QString host_;
@@ -87,6 +92,7 @@ private:
     int idle_ms_ = 30000;
     int connect_ms_ = 10000;
     ReplyHeaderReader reply_header_;
+    qint64 max_body_;
     qint64 total_ = 0;
     bool done_ = false;
 };

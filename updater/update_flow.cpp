@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QStorageInfo>
 #include <QUrl>
 #include <filesystem>
 
@@ -18,6 +19,10 @@ Q_LOGGING_CATEGORY(lcFlow, "upd.flow")
 
 const QString kChecking = QStringLiteral("バージョンチェック中・・・");
 const QByteArray kServerFolder = "/~pgn.com/soft/updata/";
+// Bounds on the files that come before the signed list gives sizes.
+constexpr qint64 kMaxVersionBytes = 1024;
+constexpr qint64 kMaxListBytes = 1024 * 1024;
+constexpr qint64 kMaxSignatureBytes = 1024;
 
 bool fetched(const HttpFetch::Result& result) {
     return result.complete && result.status == 200;
@@ -65,6 +70,15 @@ OutcomeMessage outcome_message(Outcome outcome) {
         return {QStringLiteral("一部のファイルのアップデートに失敗しました。\r\n"
                                "ログで確認してください。"),
                 false, QStringLiteral("アップデート")};
+    case Outcome::NotGenuine:
+        return {QStringLiteral("サーバから届いた更新が正規のものではなかったため、"
+                               "アップデートを中止しました。\r\n"
+                               "ファイルは何も変更していません。"),
+                true, QStringLiteral("エラー")};
+    case Outcome::NoSpace:
+        return {QStringLiteral("ディスクの空き容量が足りないため、アップデートを中止しました。\r\n"
+                               "ファイルは何も変更していません。"),
+                true, QStringLiteral("エラー")};
     case Outcome::Aborted:
         break;
     }
@@ -102,7 +116,7 @@ void UpdateFlow::start() {
     running_ = true;
     failure_ = false;
     local_version_ = 0;
-    server_version_ = 0;
+    signed_version_.clear();
     entries_.clear();
     if (config_.host.isEmpty() || !config_.server_valid) {
         end(Outcome::NoServer);
@@ -117,12 +131,13 @@ void UpdateFlow::start() {
         abort(QStringLiteral("no staging folder: ") + staging_->errorString());
         return;
     }
-    fetch(QStringLiteral("version.dat"), staged(QStringLiteral("version.dat")),
+    fetch(QStringLiteral("version.dat"), staged(QStringLiteral("version.dat")), kMaxVersionBytes,
           [this](const HttpFetch::Result& result) { version_fetched(result); });
 }
 
-void UpdateFlow::fetch(const QString& name, const QString& file, Then then) {
-    auto* download = new HttpFetch(config_.host, config_.port, request_target(name), file, this);
+void UpdateFlow::fetch(const QString& name, const QString& file, qint64 max_bytes, Then then) {
+    auto* download =
+        new HttpFetch(config_.host, config_.port, request_target(name), file, max_bytes, this);
     download->set_timeouts(connect_ms_, idle_ms_);
     connect(download, &HttpFetch::received, this, [this, name](qint64 total) {
         if (status_ == kChecking)
@@ -145,26 +160,21 @@ void UpdateFlow::version_fetched(const HttpFetch::Result& result) {
         abort(QStringLiteral("version.dat not fetched"));
         return;
     }
-    const QString server_file = program_path(QStringLiteral("version.dat"));
-    if (!replace_file(staged(QStringLiteral("version.dat")), server_file)) {
-        abort(QStringLiteral("version.dat cannot be stored"));
-        return;
-    }
-    server_version_ = leading_number(decode_text(read_bytes(server_file).value_or(QByteArray())));
-    if (local_version_ >= server_version_) {
-        QFile::remove(server_file);
+    const double server_version = leading_number(
+        decode_text(read_bytes(staged(QStringLiteral("version.dat"))).value_or(QByteArray())));
+    if (local_version_ >= server_version) {
         end(Outcome::UpToDate);
         return;
     }
     view_.clear_log();
-    fetch(QStringLiteral("list.txt"), staged(QStringLiteral("list.txt")),
+    fetch(QStringLiteral("list.txt"), staged(QStringLiteral("list.txt")), kMaxListBytes,
           [this](const HttpFetch::Result& list) {
               if (!fetched(list)) {
                   abort(QStringLiteral("list.txt not fetched"));
                   return;
               }
               fetch(QStringLiteral("list.txt.sig"), staged(QStringLiteral("list.txt.sig")),
-                    [this](const HttpFetch::Result& signature) {
+                    kMaxSignatureBytes, [this](const HttpFetch::Result& signature) {
                         if (!fetched(signature)) {
                             abort(QStringLiteral("list.txt.sig not fetched"));
                             return;
@@ -174,56 +184,96 @@ void UpdateFlow::version_fetched(const HttpFetch::Result& result) {
           });
 }
 
+UpdateFlow::EntryState UpdateFlow::first_state(const QString& program_folder,
+                                               const ListEntry& listed) {
+    if (!listed.well_formed())
+        return EntryState::Malformed;
+    if (install_path(program_folder, listed.name).isEmpty())
+        return EntryState::Refused;
+    return EntryState::Waiting;
+}
+
 void UpdateFlow::list_fetched() {
-    const QByteArray list = read_bytes(staged(QStringLiteral("list.txt"))).value_or(QByteArray());
+    const QByteArray bytes = read_bytes(staged(QStringLiteral("list.txt"))).value_or(QByteArray());
     const QByteArray signature =
         read_bytes(staged(QStringLiteral("list.txt.sig"))).value_or(QByteArray());
     if (config_.public_key.isEmpty()) {
         abort(QStringLiteral("update.ini holds no usable public_key"));
         return;
     }
-    if (!signature_valid(list, signature, config_.public_key)) {
-        abort(QStringLiteral("list.txt is not signed by the key of update.ini"));
+    if (!signature_valid(bytes, signature, config_.public_key)) {
+        refuse(QStringLiteral("list.txt is not signed by the key of update.ini"));
         return;
     }
-    for (const ListEntry& listed : parse_update_list(decode_text(list)))
-        entries_.append({listed, EntryState::Waiting});
+    const UpdateList list = parse_update_list(decode_text(bytes));
+    if (list.version.isEmpty()) {
+        refuse(QStringLiteral("list.txt names no version"));
+        return;
+    }
+    // An older release, genuinely signed, is refused however new version.dat claims it is.
+    if (leading_number(list.version) <= local_version_) {
+        refuse(u"list.txt is of version " + list.version + u", not newer than the installed " +
+               QString::number(local_version_));
+        return;
+    }
+    signed_version_ = list.version;
+    for (const ListEntry& listed : list.entries)
+        entries_.append({listed, first_state(folder_, listed)});
+    if (!room_for_entries()) {
+        end(Outcome::NoSpace);
+        return;
+    }
     status_.clear();
     view_.set_status(status_);
     fetch_entry(0);
 }
 
+// Every file to fetch lies in the staging folder at once before the first is installed.
+bool UpdateFlow::room_for_entries() const {
+    const qint64 available = QStorageInfo(folder_).bytesAvailable();
+    qint64 needed = 0;
+    for (const Entry& entry : entries_) {
+        if (entry.state != EntryState::Waiting)
+            continue;
+        if (entry.listed.size > available - needed) {
+            qCWarning(lcFlow) << "the listed files need more than the" << available
+                              << "bytes free in the program folder";
+            return false;
+        }
+        needed += entry.listed.size;
+    }
+    return true;
+}
+
 void UpdateFlow::fetch_entry(qsizetype index) {
-    for (; index < entries_.size(); ++index) {
-        Entry& entry = entries_[index];
-        if (entry.listed.sha256.isEmpty()) {
-            entry.state = EntryState::Malformed;
-            continue;
-        }
-        if (install_path(folder_, entry.listed.name).isEmpty()) {
-            entry.state = EntryState::Refused;
-            continue;
-        }
-        const QString file = staged(QString::number(index));
-        fetch(entry.listed.name, file, [this, index, file](const HttpFetch::Result& result) {
-            Entry& fetched_entry = entries_[index];
-            if (!result.complete) {
-                abort(fetched_entry.listed.name + u" broke off");
-                return;
-            }
-            if (result.status != 200) {
-                fetched_entry.state = EntryState::NotFetched;
-            } else if (file_sha256(file) != fetched_entry.listed.sha256) {
-                abort(fetched_entry.listed.name + u" does not match its hash");
-                return;
-            } else {
-                fetched_entry.state = EntryState::Ready;
-            }
-            fetch_entry(index + 1);
-        });
+    while (index < entries_.size() && entries_[index].state != EntryState::Waiting)
+        ++index;
+    if (index == entries_.size()) {
+        install();
         return;
     }
-    install();
+    const ListEntry& listed = entries_[index].listed;
+    const QString file = staged(QString::number(index));
+    fetch(listed.name, file, listed.size, [this, index, file](const HttpFetch::Result& result) {
+        Entry& entry = entries_[index];
+        if (result.too_long) {
+            refuse(entry.listed.name + u" is longer than its listed size");
+            return;
+        }
+        if (!result.complete) {
+            abort(entry.listed.name + u" broke off");
+            return;
+        }
+        if (result.status != 200) {
+            entry.state = EntryState::NotFetched;
+        } else if (file_sha256(file) != entry.listed.sha256) {
+            refuse(entry.listed.name + u" does not match its hash");
+            return;
+        } else {
+            entry.state = EntryState::Ready;
+        }
+        fetch_entry(index + 1);
+    });
 }
 
 void UpdateFlow::install() {
@@ -259,29 +309,44 @@ void UpdateFlow::install() {
             break;
         case EntryState::Malformed:
             failure_ = true;
-            view_.append_log(name + u"はハッシュ値が正しく書かれていないため取得しませんでした。");
+            view_.append_log(name +
+                             u"はサイズかハッシュ値が正しく書かれていないため取得しませんでした。");
             break;
         case EntryState::Waiting: // every entry has been decided before the install
             break;
         }
     }
-    const QString server_file = program_path(QStringLiteral("version.dat"));
     if (failure_) {
-        QFile::remove(server_file);
         end(Outcome::PartlyUpdated);
         return;
     }
-    if (!replace_file(server_file, version_file())) {
+    if (!write_version_file()) {
         abort(QStringLiteral("version.txt cannot be written"));
         return;
     }
     end(Outcome::Updated);
 }
 
+// version.txt takes the signed version, which is newer than the one it held.
+bool UpdateFlow::write_version_file() {
+    const QString file = staged(QStringLiteral("version.txt"));
+    QFile version(file);
+    const QByteArray text = signed_version_.toLatin1() + "\r\n";
+    if (!version.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        version.write(text) != text.size() || !version.flush())
+        return false;
+    version.close();
+    return replace_file(file, version_file());
+}
+
 void UpdateFlow::abort(const QString& why) {
     qCWarning(lcFlow) << "update aborted:" << why;
-    QFile::remove(program_path(QStringLiteral("version.dat")));
     end(Outcome::Aborted);
+}
+
+void UpdateFlow::refuse(const QString& why) {
+    qCWarning(lcFlow) << "update refused as not genuine:" << why;
+    end(Outcome::NotGenuine);
 }
 
 void UpdateFlow::end(Outcome outcome) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <sodium.h>
+#include <utility>
 
 namespace upd {
 
@@ -24,20 +25,42 @@ bool signature_valid(const QByteArray& list_bytes, const QByteArray& signature_t
                reinterpret_cast<const unsigned char*>(public_key.constData())) == 0;
 }
 
-QList<ListEntry> parse_update_list(const QString& text) {
-    QList<ListEntry> entries;
+namespace {
+ListEntry parse_entry(const QString& line) {
+    static const QRegularExpression kLine(QStringLiteral("^(.*)\t([^\t]*)\t([^\t]*)$"));
+    static const QRegularExpression kSize(QStringLiteral("^\\d+$"));
+    static const QRegularExpression kHex(QStringLiteral("^[0-9a-f]{64}$"));
+    const QRegularExpressionMatch fields = kLine.match(line);
+    if (!fields.hasMatch())
+        return {.name = line, .size = -1, .sha256 = {}};
+    ListEntry entry{.name = fields.captured(1), .size = -1, .sha256 = {}};
+    bool ok = false;
+    const qint64 size = fields.captured(2).toLongLong(&ok);
+    if (ok && kSize.match(fields.captured(2)).hasMatch())
+        entry.size = size;
+    if (kHex.match(fields.captured(3).trimmed()).hasMatch())
+        entry.sha256 = QByteArray::fromHex(fields.captured(3).trimmed().toLatin1());
+    return entry;
+}
+} // namespace
+
+UpdateList parse_update_list(const QString& text) {
+    static const QRegularExpression kVersion(QStringLiteral("^version=(\\d+(\\.\\d+)?)$"));
+    UpdateList list;
+    bool first = true;
     for (const QString& line : text_lines(text)) {
         if (line.trimmed().isEmpty())
             continue;
-        const qsizetype tab = line.lastIndexOf(u'\t');
-        ListEntry entry{.name = tab < 0 ? line : line.left(tab), .sha256 = {}};
-        const QString hex = tab < 0 ? QString() : line.mid(tab + 1).trimmed();
-        static const QRegularExpression kHex(QStringLiteral("^[0-9a-f]{64}$"));
-        if (kHex.match(hex).hasMatch())
-            entry.sha256 = QByteArray::fromHex(hex.toLatin1());
-        entries.append(entry);
+        if (std::exchange(first, false)) {
+            const QRegularExpressionMatch version = kVersion.match(line);
+            if (!version.hasMatch())
+                return {};
+            list.version = version.captured(1);
+            continue;
+        }
+        list.entries.append(parse_entry(line));
     }
-    return entries;
+    return list;
 }
 
 QString install_path(const QString& program_folder, const QString& name) {

@@ -11,14 +11,26 @@ namespace upd {
 bool signature_valid(const QByteArray& list_bytes, const QByteArray& signature_text,
                      const QByteArray& public_key);
 
-// One line of list.txt: a name, a TAB and the lower-case hex SHA-256 of the file.
+// One file line of list.txt: the name, a TAB, the size in bytes, a TAB and the lower-case hex
+// SHA-256 of the file.
 struct ListEntry {
     QString name;      // as listed; it is also the request path
+    qint64 size = -1;  // -1 when the line carried no well-formed size
     QByteArray sha256; // 32 raw bytes; empty when the line carried no well-formed hash
+
+    bool well_formed() const { return size >= 0 && !sha256.isEmpty(); }
 };
 
-// The entries of a list, in order; empty lines are skipped.
-QList<ListEntry> parse_update_list(const QString& text);
+// A signed list: its first line "version=" and the release's version (a decimal number such as
+// 1.05), so that the signature covers the version, then the file lines; empty lines are skipped.
+// A text whose first line is no version line (a list of the form before versions were signed)
+// gives an empty version and no entries.
+struct UpdateList {
+    QString version; // as written, e.g. "1.05"
+    QList<ListEntry> entries;
+};
+
+UpdateList parse_update_list(const QString& text);
 
 // Where a listed name is stored: the absolute path inside program_folder, or "" when the name
 // would lead outside it (absolute, "..", empty parts, a link on the way that leads out).

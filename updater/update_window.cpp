@@ -107,7 +107,8 @@ void UpdateWindow::show_message(const OutcomeMessage& message) {
 
 void UpdateWindow::flow_finished(Outcome outcome) {
     show_message(outcome_message(outcome));
-    if (outcome == Outcome::Aborted) {
+    if (outcome == Outcome::Aborted || outcome == Outcome::NotGenuine ||
+        outcome == Outcome::NoSpace) {
         player_button_->setEnabled(true);
         close();
         return;

@@ -1,6 +1,6 @@
 // list.txt and its signature as the updater takes them: the signature checked against a key,
-// the entries read, and each name turned into a place inside the program folder, which holds a
-// link leading out of it.
+// the version and the entries read, and each name turned into a place inside the program
+// folder, which holds a link leading out of it.
 #include "tests/fuzz/fuzz_support.h"
 #include "updater/text_file.h"
 #include "updater/update_list.h"
@@ -13,7 +13,7 @@ namespace {
 
 // The public key of the seeds' signatures.
 const QByteArray kPublicKey =
-    QByteArray::fromBase64("XC+2ut1hUoOZGT8Dq2M1qDmuz4aqgmu81sNXCk4Kl6I=");
+    QByteArray::fromBase64("X6WAKvDwYidxXcA5A2DPmb0670oAwarSs/WaAifUCLs=");
 
 // The program folder, its real path: a skin folder inside, a link "out" to the folder above.
 const QString& program_root() {
@@ -46,9 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray list = end < 0 ? QByteArray() : input.mid(end + 1);
     upd::signature_valid(list, signature, kPublicKey);
     const QString& root = program_root();
-    for (const upd::ListEntry& entry : upd::parse_update_list(upd::decode_text(list))) {
+    const upd::UpdateList parsed = upd::parse_update_list(upd::decode_text(list));
+    qub::fuzz::require(!parsed.version.isEmpty() || parsed.entries.isEmpty(),
+                       "entries only under a version line");
+    for (const upd::ListEntry& entry : parsed.entries) {
         qub::fuzz::require(entry.sha256.isEmpty() || entry.sha256.size() == 32,
                            "a hash of 32 bytes");
+        qub::fuzz::require(entry.size >= -1, "a size, or -1 for none");
         const QString path = upd::install_path(root, entry.name);
         qub::fuzz::require(path.isEmpty() ||
                                (path.startsWith(root + u'/') && stays_inside(path, root)),

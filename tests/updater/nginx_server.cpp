@@ -27,7 +27,7 @@ bool answers(quint16 port) {
 }
 } // namespace
 
-NginxServer::NginxServer() {
+NginxServer::NginxServer(quint16 origin_port) : origin_port_(origin_port) {
     if (!dir_.isValid() || !QDir(dir_.path()).mkpath(QStringLiteral("root/~pgn.com/soft/updata")) ||
         !QDir(dir_.path()).mkpath(QStringLiteral("temp")))
         throw std::runtime_error("no folder for nginx");
@@ -66,6 +66,13 @@ void NginxServer::kill() {
 bool NginxServer::start_on_free_port() {
     port_ = free_port();
     const QString d = dir_.path();
+    const QString relay = origin_port_ == 0
+                              ? QString()
+                              : QStringLiteral("    location ~ \\.relay$ {\n"
+                                               "      proxy_pass http://127.0.0.1:%1;\n"
+                                               "      proxy_buffering off;\n"
+                                               "    }\n")
+                                    .arg(origin_port_);
     // One process in the foreground (no master, no workers, no user switch), so its PID is
     // the one QProcess knows; every path the server writes lies in the temporary folder.
     const QString config = QStringLiteral("daemon off;\n"
@@ -85,10 +92,12 @@ bool NginxServer::start_on_free_port() {
                                           "    listen 127.0.0.1:%2;\n"
                                           "    root %1/root;\n"
                                           "    location ~ \\.slow$ { limit_rate 128k; }\n"
+                                          "%3"
                                           "  }\n"
                                           "}\n")
                                .arg(d)
-                               .arg(port_);
+                               .arg(port_)
+                               .arg(relay);
     QFile file(dir_.filePath(QStringLiteral("nginx.conf")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(config.toUtf8()) < 0)
         return false;

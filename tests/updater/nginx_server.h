@@ -7,11 +7,13 @@ namespace upd::test {
 
 // A real nginx on 127.0.0.1 and a free port, with its own configuration, prefix and pid file
 // in a temporary folder. It serves folder() at /~pgn.com/soft/updata/; files whose names end
-// in ".slow" go out at 128 KB/s, so a test can catch a transfer in the middle. Stopped by its
-// PID when the object ends.
+// in ".slow" go out at 128 KB/s, so a test can catch a transfer in the middle. Given an origin
+// port, it passes requests for names ending in ".relay" to 127.0.0.1 at that port and relays
+// the answers as they come, so a test can give any answer through nginx. Stopped by its PID
+// when the object ends.
 class NginxServer {
 public:
-    NginxServer();
+    explicit NginxServer(quint16 origin_port = 0);
     ~NginxServer();
     NginxServer(const NginxServer&) = delete;
     NginxServer& operator=(const NginxServer&) = delete;
@@ -28,6 +30,7 @@ private:
 
     QTemporaryDir dir_;
     QProcess process_;
+    quint16 origin_port_;
     quint16 port_ = 0;
 };
 

@@ -26,14 +26,19 @@ QString script() {
 
 } // namespace
 
-qint64 staged_size(const QString& program_folder, int index) {
+QString staged_file(const QString& program_folder, int index) {
     QDirIterator it(program_folder, {".update-*"}, QDir::Dirs | QDir::Hidden);
     while (it.hasNext()) {
-        const QFileInfo file(it.next() + "/" + QString::number(index));
-        if (file.exists())
-            return file.size();
+        const QString file = it.next() + "/" + QString::number(index);
+        if (QFileInfo::exists(file))
+            return file;
     }
-    return 0;
+    return {};
+}
+
+qint64 staged_size(const QString& program_folder, int index) {
+    const QString file = staged_file(program_folder, index);
+    return file.isEmpty() ? 0 : QFileInfo(file).size();
 }
 
 namespace {
@@ -74,7 +79,8 @@ bool write_all(const QString& path, const QByteArray& bytes) {
            file.write(bytes) == bytes.size();
 }
 
-UpdateRig::UpdateRig() : key_file_(scratch_.filePath("publisher.key")) {
+UpdateRig::UpdateRig(quint16 origin_port)
+    : server_(origin_port), key_file_(scratch_.filePath("publisher.key")) {
     QProcess make_key;
     make_key.start("bash", {script(), "--make-key", key_file_});
     if (!make_key.waitForFinished(30000) || make_key.exitCode() != 0)
@@ -134,7 +140,8 @@ RunResult UpdateRig::run_batch(const std::function<void()>& during, int during_i
             QTest::qWaitFor([&] { return staged_size(program_.path(), during_index) > 0; }, 60000));
         during();
     }
-    EXPECT_TRUE(update.waitForFinished(60000));
+    // The wait lets this process's event loop run, for a test's own peers behind nginx.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return update.state() == QProcess::NotRunning; }, 60000));
     RunResult result;
     result.status = update.exitStatus() == QProcess::NormalExit ? update.exitCode() : -1;
     const QString err = QString::fromUtf8(update.readAllStandardError());

@@ -24,7 +24,8 @@ struct RunResult {
 // publishing script. The program folder's update.ini points at the server with the key.
 class UpdateRig {
 public:
-    UpdateRig();
+    // origin_port: where nginx passes requests for ".relay" names (0: nowhere).
+    explicit UpdateRig(quint16 origin_port = 0);
 
     qub::test::ProgramFolder& program() { return program_; }
     NginxServer& server() { return server_; }
@@ -57,6 +58,8 @@ private:
 };
 
 QByteArray read_all(const QString& path);
+// The staged download of a list entry, or "" while there is none.
+QString staged_file(const QString& program_folder, int index);
 // The size of the staged download of a list entry, or 0 while there is none.
 qint64 staged_size(const QString& program_folder, int index);
 bool write_all(const QString& path, const QByteArray& bytes);

@@ -9,9 +9,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStorageInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -26,6 +31,12 @@ const QString kUpdated = QStringLiteral("アップデート完了");
 const QString kPartly =
     QStringLiteral("一部のファイルのアップデートに失敗しました。\nログで確認してください。");
 const QString kAbort = QStringLiteral("サーバからファイルを取得できませんでした。");
+const QString kNotGenuine = QStringLiteral("サーバから届いた更新が正規のものではなかったため、"
+                                           "アップデートを中止しました。\n"
+                                           "ファイルは何も変更していません。");
+const QString kNoSpace = QStringLiteral("ディスクの空き容量が足りないため、"
+                                        "アップデートを中止しました。\n"
+                                        "ファイルは何も変更していません。");
 const QString kUpToDate = QStringLiteral("バージョンアップの必要はありません。");
 
 QString messages(const RunResult& run) {
@@ -43,6 +54,10 @@ void expect_no_leftovers(UpdateRig& rig) {
             .entryList({".update-*", "version.dat", "list.txt", "list.txt.sig"},
                        QDir::AllEntries | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
+}
+
+std::string mode_name(const ::testing::TestParamInfo<Mode>& mode) {
+    return mode.param == Mode::Batch ? "Batch" : "Window";
 }
 
 class UpdateRun : public ::testing::TestWithParam<Mode> {
@@ -122,15 +137,23 @@ TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
     const struct {
         const char* what;
         std::function<void(UpdateRig&)> spoil;
+        QString message;
     } cases[] = {
         {"a list changed after it was signed",
          [](UpdateRig& rig) {
              const QByteArray list = read_all(rig.served("list.txt"));
-             write_all(rig.served("list.txt"), list + "extra\t" + QByteArray(64, 'a') + "\r\n");
-         }},
+             write_all(rig.served("list.txt"), list + "extra\t1\t" + QByteArray(64, 'a') + "\r\n");
+         },
+         kNotGenuine},
         {"a file that does not match its hash",
-         [](UpdateRig& rig) { write_all(rig.served("skin/extra/notes.txt"), "tampered"); }},
-        {"no public key in update.ini", [](UpdateRig& rig) { rig.write_ini(false); }},
+         [](UpdateRig& rig) { write_all(rig.served("skin/extra/notes.txt"), "tampered!"); },
+         kNotGenuine},
+        {"a file longer than its listed size",
+         [](UpdateRig& rig) {
+             write_all(rig.served("skin/extra/notes.txt"), "new notes" + QByteArray(4096, ' '));
+         },
+         kNotGenuine},
+        {"no public key in update.ini", [](UpdateRig& rig) { rig.write_ini(false); }, kAbort},
     };
     publish_105();
     for (const auto& c : cases) {
@@ -144,7 +167,7 @@ TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
         c.spoil(rig);
         const RunResult run = rig.run(GetParam());
         EXPECT_EQ(run.status, 2);
-        EXPECT_TRUE(messages(run).contains(kAbort)) << messages(run).toStdString();
+        EXPECT_TRUE(messages(run).contains(c.message)) << messages(run).toStdString();
         EXPECT_EQ(rig.installed(kManual), old_manual_);
         EXPECT_FALSE(QFileInfo::exists(rig.program().file("skin/extra/notes.txt")));
         EXPECT_FALSE(QFileInfo::exists(rig.program().file("version.txt")));
@@ -156,16 +179,94 @@ TEST_P(UpdateRun, UnverifiedUpdatesAbortWithNothingReplaced) {
     }
 }
 
+// A mirror that kept an older release, or someone on the way, may offer a signed release again
+// under a raised version.dat: the version in the signed list decides, and nothing is installed
+// or written when it is not newer than the installed one.
+TEST_P(UpdateRun, ReleasesNotNewerThanTheInstalledOneAreRefusedWhateverVersionDatSays) {
+    const QByteArray manual_100 = "manual 1.00";
+    ASSERT_EQ(rig_.publish("1.00", {kManual + "=" + rig_.scratch_file("manual-100", manual_100)}),
+              0);
+    const QByteArray list_100 = read_all(rig_.served("list.txt"));
+    const QByteArray signature_100 = read_all(rig_.served("list.txt.sig"));
+    publish_105();
+    const RunResult installed = rig_.run(GetParam());
+    ASSERT_EQ(installed.status, 0) << messages(installed).toStdString();
+    ASSERT_EQ(rig_.installed("version.txt"), "1.05\r\n");
+
+    // In this order: each case leaves the server as the next one builds on.
+    const struct {
+        const char* what;
+        std::function<void()> serve;
+    } cases[] = {
+        {"the installed release 1.05 again", [] {}},
+        {"the older release 1.00",
+         [&] {
+             write_all(rig_.served("list.txt"), list_100);
+             write_all(rig_.served("list.txt.sig"), signature_100);
+             write_all(rig_.served(kManual), manual_100);
+         }},
+        {"a list signed before lists carried their version",
+         [&] {
+             rig_.sign_list(
+                 kManual.toUtf8() + "\t" +
+                 QCryptographicHash::hash(manual_100, QCryptographicHash::Sha256).toHex() + "\r\n");
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.serve();
+        ASSERT_TRUE(write_all(rig_.served("version.dat"), "99\r\n"));
+        const auto before = qub::test::folder_contents(rig_.program().path());
+        const RunResult run = rig_.run(GetParam());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(messages(run).contains(kNotGenuine)) << messages(run).toStdString();
+        EXPECT_EQ(qub::test::folder_contents(rig_.program().path()), before);
+        if (GetParam() == Mode::Window) {
+            EXPECT_FALSE(run.window_open) << "a refusal closes the window as an abort does";
+            EXPECT_EQ(run.started, QStringList{rig_.program().player()});
+        }
+    }
+}
+
+// Every listed file is staged before the first is installed, so the sizes together must fit.
+TEST_P(UpdateRun, ListedSizesBeyondTheFreeSpaceAreRefusedBeforeAnyDownload) {
+    const qint64 free = QStorageInfo(rig_.program().path()).bytesAvailable();
+    ASSERT_GT(free, 0);
+    const QByteArray hash(64, 'a');
+    const QByteArray most = QByteArray::number(free / 10 * 6);
+    const struct {
+        const char* what;
+        QByteArray files;
+    } cases[] = {
+        {"one file larger than any disk", "huge\t999999999999999999\t" + hash + "\r\n"},
+        {"two files that fit one at a time",
+         "part1\t" + most + "\t" + hash + "\r\npart2\t" + most + "\t" + hash + "\r\n"},
+    };
+    ASSERT_TRUE(write_all(rig_.served("version.dat"), "1.05\r\n"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rig_.sign_list("version=1.05\r\n" + c.files);
+        const auto before = qub::test::folder_contents(rig_.program().path());
+        const RunResult run = rig_.run(GetParam());
+        // Asked for, the files would be missing on the server: a partial failure, status 1.
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(messages(run).contains(kNoSpace)) << messages(run).toStdString();
+        EXPECT_EQ(qub::test::folder_contents(rig_.program().path()), before);
+    }
+}
+
 TEST_P(UpdateRun, NamesLeadingOutOfTheProgramFolderAreRefused) {
     QTemporaryDir outside;
     ASSERT_TRUE(QFile::link(outside.path(), rig_.program().file("outside")));
     const QByteArray good = "good file";
     ASSERT_TRUE(write_all(rig_.served("good.txt"), good));
     ASSERT_TRUE(write_all(rig_.served("version.dat"), "1.05\r\n"));
-    const QByteArray hash = QCryptographicHash::hash(good, QCryptographicHash::Sha256).toHex();
+    const QByteArray sized = "\t" + QByteArray::number(good.size()) + "\t" +
+                             QCryptographicHash::hash(good, QCryptographicHash::Sha256).toHex() +
+                             "\r\n";
     const QByteArray absolute = (outside.path() + "/absolute.txt").toUtf8();
-    rig_.sign_list("../escape.txt\t" + hash + "\r\n" + absolute + "\t" + hash +
-                   "\r\noutside/linked.txt\t" + hash + "\r\ngood.txt\t" + hash + "\r\n");
+    rig_.sign_list("version=1.05\r\n../escape.txt" + sized + absolute + sized +
+                   "outside/linked.txt" + sized + "good.txt" + sized);
 
     const RunResult run = rig_.run(GetParam());
     EXPECT_EQ(run.status, 1);
@@ -233,9 +334,102 @@ TEST_P(UpdateRun, WithoutAServerTheUpdaterSaysSoAndAsksNoOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothWays, UpdateRun, ::testing::Values(Mode::Batch, Mode::Window),
-                         [](const ::testing::TestParamInfo<Mode>& mode) {
-                             return std::string(mode.param == Mode::Batch ? "Batch" : "Window");
-                         });
+                         mode_name);
+
+// The origin behind nginx's ".relay" names: it gives each request the answer set for it. When
+// the request arrives, the updater has already created its staged copy of the entry (before it
+// connected); the origin gives that copy a second name, a hard link that keeps the file after the
+// updater removes it, so the link's size after the run is the most the staged copy ever held.
+class LinkingOrigin {
+public:
+    LinkingOrigin() {
+        if (!server_.listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("no port for the origin");
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            QTcpSocket* peer = server_.nextPendingConnection();
+            QObject::connect(peer, &QTcpSocket::disconnected, peer, &QObject::deleteLater);
+            QObject::connect(peer, &QTcpSocket::readyRead, peer, [this, peer] {
+                request_ += peer->readAll();
+                if (!request_.contains("\r\n\r\n"))
+                    return;
+                const QString staged = upd::test::staged_file(program_folder_, entry_index_);
+                linked_ = !staged.isEmpty() && ::link(QFile::encodeName(staged).constData(),
+                                                      QFile::encodeName(link_).constData()) == 0;
+                peer->write(answer_);
+                peer->disconnectFromHost();
+            });
+        });
+    }
+
+    quint16 port() const { return server_.serverPort(); }
+
+    // The next request gets answer; the staged copy of the list entry entry_index in
+    // program_folder is linked as link.
+    void prepare(const QByteArray& answer, const QString& program_folder, int entry_index,
+                 const QString& link) {
+        answer_ = answer;
+        program_folder_ = program_folder;
+        entry_index_ = entry_index;
+        link_ = link;
+        request_.clear();
+        linked_ = false;
+    }
+    bool linked() const { return linked_; }
+
+private:
+    QTcpServer server_;
+    QByteArray answer_;
+    QByteArray request_;
+    QString program_folder_;
+    int entry_index_ = 0;
+    QString link_;
+    bool linked_ = false;
+};
+
+class LongAnswer : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(LongAnswer, EndsAtTheListedSizeWithTheStagedCopyNeverLarger) {
+    LinkingOrigin origin;
+    UpdateRig rig(origin.port());
+    const QByteArray genuine(64 * 1024, 'g');
+    ASSERT_EQ(rig.publish("1.05", {"big.relay=" + rig.scratch_file("big", genuine)}), 0);
+    const QByteArray extra(1024 * 1024, 'x');
+    const QByteArray header = "HTTP/1.0 200 OK\r\n";
+    const struct {
+        const char* what;
+        QByteArray answer;
+    } cases[] = {
+        {"a length beyond the listed size",
+         header + "Content-Length: " + QByteArray::number(genuine.size() + extra.size()) +
+             "\r\n\r\n" + genuine + extra},
+        {"no length and a megabyte more", header + "\r\n" + genuine + extra},
+        {"no length and one byte more", header + "\r\n" + genuine + "x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir links;
+        origin.prepare(c.answer, rig.program().path(), 0, links.filePath("staged"));
+        const RunResult run = rig.run(GetParam());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(messages(run).contains(kNotGenuine)) << messages(run).toStdString();
+        ASSERT_TRUE(origin.linked()) << "the origin was asked while the copy was staged";
+        EXPECT_LE(QFileInfo(links.filePath("staged")).size(), genuine.size());
+        EXPECT_FALSE(QFileInfo::exists(rig.program().file("big.relay")));
+        EXPECT_FALSE(QFileInfo::exists(rig.program().file("version.txt")));
+        expect_no_leftovers(rig);
+    }
+
+    // The answer of exactly the listed size is installed, and the link saw all of it.
+    QTemporaryDir links;
+    origin.prepare(header + "\r\n" + genuine, rig.program().path(), 0, links.filePath("staged"));
+    const RunResult run = rig.run(GetParam());
+    EXPECT_EQ(run.status, 0) << messages(run).toStdString();
+    EXPECT_EQ(rig.installed("big.relay"), genuine);
+    EXPECT_EQ(QFileInfo(links.filePath("staged")).size(), genuine.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, LongAnswer, ::testing::Values(Mode::Batch, Mode::Window),
+                         mode_name);
 
 TEST(UpdateHandOver, ADeliveredUpdaterIsInstalledByThePlayersNextStart) {
     UpdateRig rig;

@@ -105,18 +105,41 @@ TEST(UpdaterConfig, Cp932FileWithCrLfIsRead) {
     EXPECT_TRUE(upd::read_update_config(dir.filePath("missing.ini")).host.isEmpty());
 }
 
-TEST(UpdaterList, LinesGiveNamesAndHashes) {
+TEST(UpdaterList, VersionLineThenNamesSizesAndHashes) {
     const QString hash(64, u'a');
-    const auto entries =
-        upd::parse_update_list("QUBmp\t" + hash + "\r\nskin/a b.qsf\t" + hash +
-                               "\n\r\nno hash here\nupper\t" + hash.toUpper() + "\nshort\tabc\n");
-    ASSERT_EQ(entries.size(), 5);
-    EXPECT_EQ(entries[0].name, QStringLiteral("QUBmp"));
-    EXPECT_EQ(entries[0].sha256, QByteArray(32, '\xaa'));
-    EXPECT_EQ(entries[1].name, QStringLiteral("skin/a b.qsf"));
-    EXPECT_EQ(entries[2].name, QStringLiteral("no hash here"));
-    for (int i : {2, 3, 4})
-        EXPECT_TRUE(entries[i].sha256.isEmpty()) << entries[i].name.toStdString();
+    const upd::UpdateList list = upd::parse_update_list(
+        "version=1.05\r\nQUBmp\t1234\t" + hash + "\r\nskin/a\tb.qsf\t0\t" + hash +
+        "\n\r\nno fields here\nno size\t" + hash + "\nupper\t1\t" + hash.toUpper() +
+        "\nshort\t1\tabc\nnegative\t-1\t" + hash + "\nhuge\t99999999999999999999\t" + hash + "\n");
+    EXPECT_EQ(list.version, QStringLiteral("1.05"));
+    ASSERT_EQ(list.entries.size(), 8);
+    EXPECT_EQ(list.entries[0].name, QStringLiteral("QUBmp"));
+    EXPECT_EQ(list.entries[0].size, 1234);
+    EXPECT_EQ(list.entries[0].sha256, QByteArray(32, '\xaa'));
+    EXPECT_EQ(list.entries[1].name, QStringLiteral("skin/a\tb.qsf"));
+    EXPECT_EQ(list.entries[1].size, 0);
+    EXPECT_TRUE(list.entries[1].well_formed());
+    EXPECT_EQ(list.entries[2].name, QStringLiteral("no fields here"));
+    for (int i = 2; i < 8; ++i)
+        EXPECT_FALSE(list.entries[i].well_formed()) << list.entries[i].name.toStdString();
+}
+
+// The version must open the list, where the signature covers it; a list of the older form
+// (names and hashes only) or with its version elsewhere gives nothing to install.
+TEST(UpdaterList, AListWithoutItsVersionLineGivesNothing) {
+    const QString entry = "QUBmp\t4\t" + QString(64, u'a') + "\r\n";
+    const QStringList texts = {"QUBmp\t" + QString(64, u'a') + "\r\n",
+                               entry + "version=1.05\r\n",
+                               "version=\r\n" + entry,
+                               "version=1.05beta\r\n" + entry,
+                               "version = 1.05\r\n" + entry,
+                               "1.05\r\n" + entry};
+    for (const QString& text : texts) {
+        const upd::UpdateList list = upd::parse_update_list(text);
+        EXPECT_TRUE(list.version.isEmpty()) << text.toStdString();
+        EXPECT_TRUE(list.entries.isEmpty()) << text.toStdString();
+    }
+    EXPECT_EQ(upd::parse_update_list("\r\nversion=2\r\n" + entry).version, QStringLiteral("2"));
 }
 
 TEST(UpdaterList, NamesStayInsideTheProgramFolder) {
@@ -258,7 +281,7 @@ TEST(UpdaterHttp, SilentOrAbsentServerEndsTheDownloadIncomplete) {
     closed.close();
     for (const quint16 port : {silent.serverPort(), nobody}) {
         upd::HttpFetch fetch(QStringLiteral("127.0.0.1"), port, "/~pgn.com/soft/updata/version.dat",
-                             dir.filePath(QStringLiteral("version.dat")));
+                             dir.filePath(QStringLiteral("version.dat")), 1024);
         fetch.set_timeouts(5000, 300);
         std::optional<upd::HttpFetch::Result> result;
         QObject::connect(&fetch, &upd::HttpFetch::finished,
@@ -305,7 +328,7 @@ TEST(UpdaterHttp, RequestTextIsPlainHttp10AndAnUnsizedReplyEndsAtClose) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("version.dat"));
     upd::HttpFetch fetch(QStringLiteral("127.0.0.1"), server.serverPort(),
-                         upd::request_target(QStringLiteral("version.dat")), file);
+                         upd::request_target(QStringLiteral("version.dat")), file, 1024);
     std::optional<upd::HttpFetch::Result> result;
     QObject::connect(&fetch, &upd::HttpFetch::finished,
                      [&result](const upd::HttpFetch::Result& done) { result = done; });
