@@ -1,9 +1,9 @@
 #include "app/application.h"
 
-#include "app/playlist_default.h"
-#include "app/screen_units.h"
-#include "app/shell_commands.h"
-#include "app/updater_handover.h"
+#include "app/core/playlist_default.h"
+#include "app/process/shell_commands.h"
+#include "app/process/updater_handover.h"
+#include "app/windows/screen_units.h"
 #include "common/paths.h"
 #include "common/startup_trace.h"
 #include "common/text_util.h"

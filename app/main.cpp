@@ -1,10 +1,10 @@
 // QUBmp: the mascot media player.
 #include "app/application.h"
-#include "app/command_line.h"
-#include "app/fonts.h"
-#include "app/qt_texts.h"
-#include "app/termination_signals.h"
-#include "app/window_system.h"
+#include "app/process/command_line.h"
+#include "app/process/termination_signals.h"
+#include "app/windows/fonts.h"
+#include "app/windows/qt_texts.h"
+#include "app/windows/window_system.h"
 #include "common/startup_trace.h"
 #include "system/session_bus.h"
 

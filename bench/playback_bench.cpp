@@ -2,13 +2,13 @@
 // figures of bench/playback.sh: prints "ready EPOCH_MS" once the file is loaded, "playing" once
 // it plays, and ends after SECONDS. With a size WxH, a picture is shown in a video surface of
 // that size, filled as the movie window fills its picture box.
+#include "app/windows/video_view.h"
 #include "common/player_state.h"
 #include "common/text_util.h"
 #include "common/time_source.h"
 #include "playback/media_device.h"
 #include "playback/media_ops.h"
 #include "playback/transport.h"
-#include "playback/video_surface.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -38,7 +38,7 @@ class QuietPlayer final : public qub::Announcer,
                           public qub::TrackEnd {
 public:
     qub::MediaOps* ops = nullptr;
-    qub::VideoSurface* surface = nullptr;
+    qub::VideoView* surface = nullptr;
 
     void apply_face_value(const QString&, qub::FaceMode) override {}
     void speak(const QString&) override {}
@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
     qub::Transport transport(ops, {state.playback, state.info, state.skin, state.program.places},
                              view, qub::real_time_source(),
                              {quiet, quiet, quiet, quiet, lyrics, quiet}, quiet, quiet);
-    std::unique_ptr<qub::VideoSurface> surface;
+    std::unique_ptr<qub::VideoView> surface;
     if (picture) {
         const QStringList size = args[3].split(u'x');
-        surface = std::make_unique<qub::VideoSurface>();
+        surface = std::make_unique<qub::VideoView>();
         surface->resize(size.value(0).toInt(), size.value(1).toInt());
         surface->show();
-        device.register_surface(1, surface.get());
+        device.register_surface(1, &surface->surface());
         quiet.surface = surface.get();
     }
     state.program.places = qub::FilePlaces(QCoreApplication::applicationDirPath());

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <QImage>
-#include <QWidget>
+#include <QObject>
+#include <QRect>
 
 namespace qub {
 
-// A widget that shows the frames of the media device's picture. The pipeline converts and scales
-// each frame to the destination's size, so painting is one unscaled copy; the rest of the widget
-// is black. Works on every platform Qt paints on (X11, Wayland, offscreen).
-class VideoSurface : public QWidget {
+// Where the media device shows a picture: the latest frame and the rectangle it goes to, in the
+// coordinates of the view that paints it. The pipeline converts and scales each frame to the
+// destination's size, so a view paints it with one unscaled copy. A view keeps one surface per
+// picture box and repaints when told; a surface that is destroyed is forgotten by the device.
+class VideoSurface final : public QObject {
     Q_OBJECT
 public:
-    explicit VideoSurface(QWidget* parent = nullptr);
+    using QObject::QObject;
 
     void set_destination(const QRect& rect);
     QRect destination() const { return destination_; }
@@ -20,8 +22,9 @@ public:
     void clear();
     const QImage& frame() const { return frame_; }
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
+Q_SIGNALS:
+    // What the view shows changed: inside `area`, or everywhere when it is empty.
+    void changed(const QRect& area);
 
 private:
     QImage frame_;

@@ -1,11 +1,11 @@
 #include "app/application.h"
-#include "app/playlist_default.h"
-#include "app/settings_file.h"
+#include "app/core/playlist_default.h"
+#include "app/settings/settings_file.h"
 #include "common/file_io.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/wav_file.h"
-#include "tests/system/fixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "app/application.h"
+#include "tests/support/chrony_server.h"
+#include "tests/support/fake_system_clock.h"
 #include "tests/support/program_folder.h"
-#include "tests/time/chrony_server.h"
-#include "tests/time/fake_system_clock.h"
-#include "tests/time/sntp_rig.h"
+#include "tests/support/sntp_rig.h"
 #include "time/clock_speech.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "common/file_io.h"
 #include "common/text_codec.h"
-#include "tests/playback/media_clips.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/media_clips.h"
 #include "tests/support/own_processes.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/wav_file.h"

@@ -1,5 +1,5 @@
-#include "app/key_input.h"
-#include "app/window_drag.h"
+#include "app/input/key_input.h"
+#include "app/windows/window_drag.h"
 
 #include <gtest/gtest.h>
 

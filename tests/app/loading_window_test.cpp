@@ -1,4 +1,4 @@
-#include "app/loading_window.h"
+#include "app/windows/loading_window.h"
 
 #include <QLabel>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "app/loading_window.h"
-#include "app/main_input.h"
-#include "app/main_window.h"
-#include "app/popup_menus.h"
-#include "app/tray_clicks.h"
+#include "app/input/main_input.h"
+#include "app/input/tray_clicks.h"
+#include "app/windows/loading_window.h"
+#include "app/windows/main_window.h"
+#include "app/windows/popup_menus.h"
 
 #include <QAction>
 #include <QApplication>

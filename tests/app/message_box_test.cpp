@@ -1,4 +1,4 @@
-#include "app/message_box.h"
+#include "app/windows/message_box.h"
 #include "tests/support/stepping_time.h"
 
 #include <QApplication>

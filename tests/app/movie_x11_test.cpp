@@ -2,15 +2,15 @@
 // of one colour made here with GStreamer's encoders, the windows found by the player's PID, and
 // what shows checked by pixels of a screenshot of the X server.
 #include "app/application.h"
-#include "app/settings_file.h"
-#include "app/window_shape.h"
+#include "app/settings/settings_file.h"
+#include "app/windows/window_shape.h"
 #include "common/file_io.h"
 #include "tests/support/desktop_program.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/wav_file.h"
-#include "tests/system/fixture.h"
 
 #include <QApplication>
 #include <QCursor>

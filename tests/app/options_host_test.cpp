@@ -1,4 +1,4 @@
-#include "app/main_options_port.h"
+#include "app/adapters/main_options_port.h"
 
 #include <gtest/gtest.h>
 

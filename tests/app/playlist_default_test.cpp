@@ -1,4 +1,4 @@
-#include "app/playlist_default.h"
+#include "app/core/playlist_default.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "tests/support/file_size_limit.h"

@@ -1,4 +1,4 @@
-#include "app/qt_texts.h"
+#include "app/windows/qt_texts.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "app/settings_reader.h"
+#include "app/settings/settings_reader.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
 #include "common/text_util.h"

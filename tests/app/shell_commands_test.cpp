@@ -1,7 +1,7 @@
-#include "app/message_box.h"
-#include "app/shell_commands.h"
+#include "app/process/shell_commands.h"
+#include "app/windows/message_box.h"
 #include "common/dispatcher.h"
-#include "tests/system/fixture.h"
+#include "tests/support/system_fixture.h"
 
 #include <QEventLoop>
 #include <QFile>

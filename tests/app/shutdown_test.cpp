@@ -1,4 +1,4 @@
-#include "app/shutdown.h"
+#include "app/core/shutdown.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/window_drag.h"
+#include "app/windows/window_drag.h"
 #include "common/command_mailbox.h"
 #include "common/dispatcher.h"
 #include "common/file_io.h"
@@ -7,7 +7,7 @@
 #include "skin/skin_commands.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/skin_loader_rig.h"
-#include "tests/system/fixture.h"
+#include "tests/support/system_fixture.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The whole player's track changes as heard: recorded from a null sink of the test's own.
 #include "app/application.h"
-#include "tests/playback/media_clips.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/media_clips.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/wav_file.h"

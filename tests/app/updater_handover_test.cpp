@@ -1,4 +1,4 @@
-#include "app/updater_handover.h"
+#include "app/process/updater_handover.h"
 #include "common/file_io.h"
 
 #include <QDir>

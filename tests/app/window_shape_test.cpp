@@ -1,4 +1,4 @@
-#include "app/window_shape.h"
+#include "app/windows/window_shape.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/window_system.h"
+#include "app/windows/window_system.h"
 
 #include <gtest/gtest.h>
 

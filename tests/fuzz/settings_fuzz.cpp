@@ -1,6 +1,6 @@
 // config.ini as the start-up reads it. What was read, written back as the program writes it at
 // exit, must read back the same.
-#include "app/settings_reader.h"
+#include "app/settings/settings_reader.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/support/no_settings_windows.h"
 

@@ -1,6 +1,6 @@
 // The skin reader: field reader, directive parser, checker and face values.
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/skin/skin_input_exerciser.h"
+#include "tests/support/skin_input_exerciser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     qub::fuzz::require(

@@ -7,8 +7,8 @@
 #include "tests/install/user_home.h"
 #include "tests/support/desktop_program.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/system_fixture.h"
 #include "tests/support/wav_file.h"
-#include "tests/system/fixture.h"
 
 #include <QApplication>
 #include <QFileDialog>

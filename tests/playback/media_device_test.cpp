@@ -1,8 +1,8 @@
 // The GStreamer media device on media made at test time, played into the test run's PulseAudio.
 #include "playback/asf_length.h"
 #include "playback/mpeg_video_frames.h"
-#include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
+#include "tests/support/media_clips.h"
 
 #include <QDir>
 #include <QFile>

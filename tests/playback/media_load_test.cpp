@@ -1,6 +1,6 @@
 // media_load and its temp.dat retry, on the real device.
-#include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
+#include "tests/support/media_clips.h"
 
 #include <QFile>
 #include <QTemporaryDir>

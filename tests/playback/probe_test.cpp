@@ -1,5 +1,5 @@
 // qubtool probe, run as a program.
-#include "tests/playback/media_clips.h"
+#include "tests/support/media_clips.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 // The seek bar, the knob and winding, on a scripted engine with stepped time.
 #include "common/numbers.h"
-#include "tests/playback/navigation_rig.h"
+#include "tests/support/navigation_rig.h"
 
 #include <cmath>
 

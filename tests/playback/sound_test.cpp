@@ -1,6 +1,6 @@
 // What the GStreamer media device sounds like, recorded from a null sink of the test's own.
-#include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
+#include "tests/support/media_clips.h"
 #include "tests/support/sound_recorder.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "common/command_mailbox.h"
 #include "common/dispatcher.h"
 #include "playback/playback_commands.h"
-#include "tests/playback/navigation_rig.h"
+#include "tests/support/navigation_rig.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // The transport's state table, row by row, on a scripted engine with stepped time.
 #include "common/text_util.h"
 #include "playback/transport.h"
-#include "tests/playback/recording_ports.h"
-#include "tests/playback/recording_view.h"
+#include "tests/support/recording_ports.h"
+#include "tests/support/recording_view.h"
 #include "tests/support/scripted_engine.h"
 
 #include <QFile>

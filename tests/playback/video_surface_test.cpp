@@ -1,7 +1,7 @@
-// Pictures reach the chosen surface at the chosen rectangle (offscreen platform).
+// Pictures reach the chosen surface, converted and scaled to the chosen rectangle.
 #include "playback/video_surface.h"
-#include "tests/playback/media_clips.h"
 #include "tests/playback/player_fixture.h"
+#include "tests/support/media_clips.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -13,26 +13,18 @@ bool is_blue(QRgb c) {
     return qBlue(c) > 180 && qRed(c) < 60 && qGreen(c) < 60;
 }
 
-bool is_black(QRgb c) {
-    return qRed(c) < 20 && qGreen(c) < 20 && qBlue(c) < 20;
-}
-
 class Surfaces : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (VideoSurface* s : {&first, &second}) {
-            s->resize(200, 150);
-            s->show();
-        }
         player.device.register_surface(7, &first);
         player.device.register_surface(8, &second);
         const Clip blue = MediaClips::get().clip(QStringLiteral("blue.avi"));
         ASSERT_TRUE(player.ops.media_load(blue.path, false));
     }
-    // Waits for a frame of the given size on the surface, then reads what it painted.
-    QImage painted(VideoSurface& surface, QSize frame) {
+    // Waits for a frame of the given size on the surface.
+    QImage shown(VideoSurface& surface, QSize frame) {
         EXPECT_TRUE(run_until([&] { return surface.frame().size() == frame; }, 30000));
-        return surface.grab().toImage();
+        return surface.frame();
     }
 
     VideoSurface first;
@@ -48,18 +40,18 @@ TEST_F(Surfaces, ShowThePictureInTheChosenSurfaceAtTheChosenRectangle) {
     EXPECT_EQ(player.ops.media_attach(8), 0);
     EXPECT_EQ(player.ops.media_place(20, 10, 100, 80), 0);
     EXPECT_EQ(player.ops.media_play(), 0);
-    const QImage image = painted(second, QSize(100, 80));
-    EXPECT_TRUE(is_blue(image.pixel(70, 50)));
-    EXPECT_TRUE(is_blue(image.pixel(21, 11)));
-    EXPECT_TRUE(is_black(image.pixel(10, 5)));
-    EXPECT_TRUE(is_black(image.pixel(150, 120)));
+    const QImage image = shown(second, QSize(100, 80));
+    EXPECT_EQ(second.destination(), QRect(20, 10, 100, 80));
+    EXPECT_TRUE(is_blue(image.pixel(50, 40)));
+    EXPECT_TRUE(is_blue(image.pixel(1, 1)));
     EXPECT_TRUE(first.frame().isNull());
 
     // Moved to the other surface, filling it.
     EXPECT_EQ(player.ops.media_attach(7), 0);
     EXPECT_EQ(player.ops.media_fill(200, 150), 0);
     EXPECT_EQ(player.ops.media_seek(0), 0); // a new frame even if the clip had ended
-    const QImage filled = painted(first, QSize(200, 150));
+    const QImage filled = shown(first, QSize(200, 150));
+    EXPECT_EQ(first.destination(), QRect(0, 0, 200, 150));
     EXPECT_TRUE(is_blue(filled.pixel(2, 2)));
     EXPECT_TRUE(is_blue(filled.pixel(197, 147)));
     EXPECT_TRUE(second.frame().isNull());

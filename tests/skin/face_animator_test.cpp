@@ -1,7 +1,7 @@
 #include "skin/face_animator.h"
 #include "skin/face_value.h"
 #include "skin/random_source.h"
-#include "tests/skin/scripted_random.h"
+#include "tests/support/scripted_random.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "skin/skin_install.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/stepping_time.h"
-#include "tests/system/fixture.h"
+#include "tests/support/system_fixture.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "common/text_codec.h"
 #include "skin/skin_file.h"
-#include "tests/skin/skin_input_exerciser.h"
+#include "tests/support/skin_input_exerciser.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

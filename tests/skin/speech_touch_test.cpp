@@ -2,7 +2,7 @@
 #include "skin/random_source.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
-#include "tests/skin/scripted_random.h"
+#include "tests/support/scripted_random.h"
 #include "tests/support/stepping_time.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings_reader.h"
+#include "app/settings/settings_reader.h"
 
 namespace qub::test {
 

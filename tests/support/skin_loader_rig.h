@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/loading_window.h"
-#include "app/main_skin_window.h"
-#include "app/main_window.h"
+#include "app/adapters/main_skin_window.h"
+#include "app/windows/loading_window.h"
+#include "app/windows/main_window.h"
 #include "skin/face_animator.h"
 #include "skin/random_source.h"
 #include "skin/skin_loader.h"
 #include "skin/speech_writer.h"
 #include "skin/touch_areas.h"
-#include "tests/skin/plain_speech_port.h"
+#include "tests/support/plain_speech_port.h"
 #include "tests/support/stepping_time.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "system/archive.h"
 #include "tests/support/file_size_limit.h"
-#include "tests/system/fixture.h"
+#include "tests/support/system_fixture.h"
 
 #include <QDir>
 #include <QDirIterator>

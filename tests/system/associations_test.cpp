@@ -1,12 +1,12 @@
 // The association dialog on a freedesktop layout in a home of the test's own, checked with the
 // desktop's own tools (xdg-mime, gio) and the type database.
 #include "common/file_io.h"
-#include "desktop_home.h"
 #include "system/association_table.h"
 #include "system/associations_dialog.h"
 #include "system/desktop_entry.h"
 #include "system/key_file.h"
 #include "system/xdg_associations.h"
+#include "tests/support/desktop_home.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
 

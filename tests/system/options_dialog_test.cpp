@@ -1,10 +1,10 @@
 #include "common/file_io.h"
-#include "desktop_home.h"
-#include "fixture.h"
 #include "pulse_sink.h"
 #include "system/options_dialog.h"
 #include "system/options_tooltips.h"
+#include "tests/support/desktop_home.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/system_fixture.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
-#include "fixture.h"
 #include "pulse_sink.h"
 #include "system/volume_controls.h"
+#include "tests/support/system_fixture.h"
 
 #include <gtest/gtest.h>
 

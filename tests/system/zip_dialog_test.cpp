@@ -1,5 +1,5 @@
 #include "system/zip_dialog.h"
-#include "tests/system/fixture.h"
+#include "tests/support/system_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

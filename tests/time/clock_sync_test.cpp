@@ -1,8 +1,8 @@
-#include "tests/skin/plain_speech_port.h"
+#include "tests/support/chrony_server.h"
+#include "tests/support/fake_system_clock.h"
+#include "tests/support/plain_speech_port.h"
+#include "tests/support/sntp_rig.h"
 #include "tests/support/stepping_time.h"
-#include "tests/time/chrony_server.h"
-#include "tests/time/fake_system_clock.h"
-#include "tests/time/sntp_rig.h"
 #include "time/clock_sync.h"
 
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "tests/time/chrony_server.h"
+#include "tests/support/chrony_server.h"
 
 #include <QDateTime>
 #include <QProcess>

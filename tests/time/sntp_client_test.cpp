@@ -1,7 +1,7 @@
+#include "tests/support/chrony_server.h"
+#include "tests/support/fake_system_clock.h"
+#include "tests/support/sntp_rig.h"
 #include "tests/support/stepping_time.h"
-#include "tests/time/chrony_server.h"
-#include "tests/time/fake_system_clock.h"
-#include "tests/time/sntp_rig.h"
 
 #include <QDateTime>
 #include <cmath>

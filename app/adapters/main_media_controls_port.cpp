@@ -1,0 +1,52 @@
+#include "app/adapters/main_media_controls_port.h"
+
+#include "common/command_mailbox.h"
+#include "common/player_state.h"
+#include "info/media_info.h"
+#include "playback/media_ops.h"
+#include "playback/seek_bar.h"
+#include "playback/transport.h"
+
+namespace qub {
+
+void MainMediaControlsPort::post(const QString& word) {
+    parts_.mailbox.post(word);
+}
+
+PlayState MainMediaControlsPort::play_state() const {
+    return parts_.state.playback.play_state;
+}
+
+QString MainMediaControlsPort::current_file() const {
+    return parts_.state.playback.current_file;
+}
+
+QString MainMediaControlsPort::title() {
+    return parts_.transport.title();
+}
+
+QString MainMediaControlsPort::artist() const {
+    return parts_.info.box(MediaInfo::Artist).text;
+}
+
+qint64 MainMediaControlsPort::length_ms() const {
+    return parts_.state.playback.track_length;
+}
+
+qint64 MainMediaControlsPort::position_ms() {
+    return parts_.state.playback.current_file.isEmpty() ? 0 : parts_.media.media_position();
+}
+
+void MainMediaControlsPort::seek_to(qint64 ms) {
+    parts_.seek_bar.seek_to(ms);
+}
+
+void MainMediaControlsPort::raise() {
+    parts_.player.come_forward();
+}
+
+void MainMediaControlsPort::quit() {
+    parts_.player.shutdown();
+}
+
+} // namespace qub

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/core/player_actions.h"
+#include "system/mpris.h"
+
+namespace qub {
+
+class CommandMailbox;
+class MediaInfo;
+class MediaOps;
+class SeekBar;
+class Transport;
+struct PlayerState;
+
+// The player as the desktop's media controls reach it: the mailbox for the transport words,
+// the player state and the tag readers for what is shown, the seek bar for jumps.
+class MainMediaControlsPort : public MediaControlsPort {
+public:
+    struct Parts {
+        CommandMailbox& mailbox;
+        PlayerState& state;
+        Transport& transport;
+        MediaInfo& info;
+        MediaOps& media;
+        SeekBar& seek_bar;
+        PlayerActions& player; // raise and quit
+    };
+    explicit MainMediaControlsPort(Parts parts) : parts_(std::move(parts)) {}
+
+    void post(const QString& word) override;
+    PlayState play_state() const override;
+    QString current_file() const override;
+    QString title() override;
+    QString artist() const override;
+    qint64 length_ms() const override;
+    qint64 position_ms() override;
+    void seek_to(qint64 ms) override;
+    void raise() override;
+    void quit() override;
+
+private:
+    Parts parts_;
+};
+
+} // namespace qub
