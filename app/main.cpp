@@ -25,9 +25,10 @@ int main(int argc, char** argv) {
 
     const qub::CommandLine command_line =
         qub::read_command_line(QApplication::arguments().mid(1), QDir::currentPath());
-    qub::Application player(QApplication::applicationDirPath(), command_line);
+    qub::Application player(QApplication::applicationDirPath(), command_line,
+                            qub::real_player_services());
     qub::startup_mark("windows built");
-    qub::on_termination_signal(&player, [&player] { player.shutdown(); });
+    qub::on_termination_signal(&player.main_window(), [&player] { player.shutdown(); });
     // A request to end that came during the start has run its shutdown already; the event loop
     // it asked to leave had not begun yet.
     if (!player.start() || player.shut_down())

@@ -4,11 +4,19 @@
 #include "common/numbers.h"
 
 #include <QApplication>
+#include <QScreen>
 
 namespace qub {
 
 double MainSettingsPort::twips_per_pixel() const {
     return qub::twips_per_pixel(windows_.main.screen());
+}
+
+SettingsEnvironment MainSettingsPort::environment(const QString& program_folder) const {
+    const QScreen* screen = windows_.main.screen();
+    const double tpp = twips_per_pixel();
+    const QSize pixels = screen ? screen->size() : QSize(1024, 768);
+    return {program_folder, pixels.width() * tpp, pixels.height() * tpp};
 }
 
 void MainSettingsPort::place_start_windows() {

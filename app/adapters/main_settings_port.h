@@ -23,6 +23,9 @@ public:
     };
     explicit MainSettingsPort(const Windows& windows) : windows_(windows) {}
 
+    // The program folder and the screen's size in twips, which the defaults depend on.
+    SettingsEnvironment environment(const QString& program_folder) const;
+
     void place_start_windows() override;
     void hide_main_window() override;
     void set_association_box(int index, bool on) override;

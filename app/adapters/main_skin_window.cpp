@@ -1,7 +1,12 @@
 #include "app/adapters/main_skin_window.h"
 
+#include "app/core/player_core.h"
+#include "app/windows/message_box.h"
+#include "app/windows/movie_windows.h"
+#include "app/windows/tray_icon.h"
 #include "app/windows/window_drag.h"
 #include "app/windows/window_shape.h"
+#include "common/startup_trace.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,12 +14,15 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QScreen>
 #include <QStandardPaths>
 
 namespace qub {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcSkinWindow, "qub.app.skin")
 
 // Transport buttons in the skin's order.
 constexpr std::array<Button, 8> kTransport = {Button::Play, Button::Pause,   Button::Stop,
@@ -87,6 +95,33 @@ void MainFaceView::show_frame_file(const QString& path) {
 
 void MainSpeechView::show_speech(const QString& shown) {
     main_window_.speech()->setText(shown);
+}
+
+void MainSkinWindowPort::show_message(const QString& text, int style, const QString& title) {
+    parts_.message_box.ask(text, style, title);
+}
+
+void MainSkinWindowPort::end_program() {
+    parts_.player.shutdown();
+}
+
+int MainSkinWindowPort::repeat_picture_index() const {
+    return parts_.core.repeat().picture();
+}
+
+void MainSkinWindowPort::after_shown() {
+    parts_.tray.refresh();
+    parts_.core.main_window_shown();
+    startup_mark("main window shown");
+    qCInfo(lcSkinWindow) << "main window shown";
+}
+
+void MainSkinWindowPort::seek_bar_placed() {
+    parts_.core.seek_bar().reset();
+}
+
+void MainSkinWindowPort::refresh_movie_window() {
+    parts_.movie.skin_loaded();
 }
 
 MainSkinWindow::MainSkinWindow(PlayerState& state, MainWindow& main_window,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/core/player_actions.h"
 #include "app/windows/loading_window.h"
 #include "app/windows/main_window.h"
 #include "skin/face_animator.h"
@@ -10,6 +11,11 @@
 #include <QPixmap>
 
 namespace qub {
+
+class MessageBox;
+class MovieWindows;
+class PlayerCore;
+class TrayIcon;
 
 // The face: still face pictures and animation frames.
 class MainFaceView : public FaceView {
@@ -43,8 +49,8 @@ public:
     virtual void end_program() = 0;
     // Which of the six repeat pictures the repeat button shows for the repeat options.
     virtual int repeat_picture_index() const = 0;
-    // After the shaping, once the window is shown: the start-up speech and the resumed playback
-    // of a skin change.
+    // After the shaping, once the window is shown: the notification-area icon takes the new
+    // icon, and the start-up speech or the resumed playback of a skin change follows.
     virtual void after_shown() = 0;
     // "#seekbar=" placed the bar: its scale is set for the track length.
     virtual void seek_bar_placed() = 0;
@@ -52,8 +58,32 @@ public:
     virtual void refresh_movie_window() = 0;
 };
 
-// The skin loader's view of the windows: MainWindow's controls, LoadingWindow's splash log, the
-// message box and the event loop; and the window shaping that ends every load.
+// The rest of the player as a skin load reaches it. It only keeps references, so the parts may
+// be built after it.
+class MainSkinWindowPort final : public SkinWindowPort {
+public:
+    struct Parts {
+        MessageBox& message_box;
+        PlayerActions& player; // the orderly end
+        PlayerCore& core;
+        MovieWindows& movie;
+        TrayIcon& tray;
+    };
+    explicit MainSkinWindowPort(const Parts& parts) : parts_(parts) {}
+
+    void show_message(const QString& text, int style, const QString& title) override;
+    void end_program() override;
+    int repeat_picture_index() const override;
+    void after_shown() override;
+    void seek_bar_placed() override;
+    void refresh_movie_window() override;
+
+private:
+    Parts parts_;
+};
+
+// The skin loader's view of the windows: the main window's controls, the loading window's
+// splash log, the message box and the event loop; and the window shaping that ends every load.
 class MainSkinWindow : public SkinWindow {
 public:
     MainSkinWindow(PlayerState& state, MainWindow& main_window, LoadingWindow& loading_window,

@@ -64,7 +64,19 @@ public:
     PlayerCore& operator=(const PlayerCore&) = delete;
     ~PlayerCore() override;
 
+    // The start-up loads, while the main window is hidden. The file of the last run is loaded
+    // (not played) and its name becomes the line said once the main window shows.
+    void reopen_last_file();
+    // The playlist saved at the last exit (default.m3u at `path`), when there is one, becomes
+    // the applied and the editing list, and its first entry is loaded in place of the last file.
+    void reload_playlist(const QString& path);
+    // The main window has shown after a skin load: at start-up she says the name of the loaded
+    // file; a track that played while the skin changed plays on under the new skin's face and
+    // line.
+    void main_window_shown();
+
     PlayerState& state() { return state_; }
+    TimeSource& time() { return time_; }
     CommandMailbox& mailbox() { return mailbox_; }
     Dispatcher& dispatcher() { return dispatcher_; }
     const Dispatcher& dispatcher() const { return dispatcher_; }
@@ -89,8 +101,12 @@ public:
 private:
     void apply_face_value(const QString& face, FaceMode mode) override;
     void speak(const QString& text) override;
+    // A start-up load of the current file: loaded, the seek bar set for its length, nothing
+    // said yet, the face and the speech area empty.
+    void load_at_start(const QString& name_to_say);
 
     PlayerState& state_;
+    TimeSource& time_;
     CommandMailbox mailbox_;
     Dispatcher dispatcher_;
     MediaDevice device_;

@@ -4,18 +4,20 @@
 
 namespace qub {
 
-void Shutdown::set_step(ShutdownStep step, std::function<void()> action) {
-    steps_[static_cast<std::size_t>(step)] = std::move(action);
-}
-
 void Shutdown::run() {
     if (started_)
         return;
     started_ = true;
-    for (const auto& step : steps_) {
-        if (step)
-            step();
-    }
+    steps_.normal_priority();
+    steps_.let_events_run();
+    steps_.close_media();
+    steps_.delete_scratch_files();
+    steps_.write_settings();
+    steps_.write_playlist();
+    steps_.restore_mixer();
+    steps_.close_mixer();
+    steps_.remove_tray_icon();
+    steps_.end_program();
 }
 
 void delete_scratch_files(const FilePlaces& places) {

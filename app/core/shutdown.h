@@ -2,47 +2,37 @@
 
 #include "common/file_places.h"
 
-#include <QString>
-#include <array>
-#include <functional>
-
 namespace qub {
 
-// The steps of closing the main window, in their order: first the query handler (it never
-// refuses the close), then the unload handler.
-enum class ShutdownStep {
-    // query
-    NormalPriority, // process priority class back to normal
-    LetEventsRun,   // pending events run once, then a wait of 1 ms
-    RemoveTooltips, // remove the tooltips, release the tooltip maker
-    // unload
-    CloseMedia,         // media_close, hide the lyrics window
-    DeleteScratchFiles, // mvwin.dat, temp.dat
-    WriteSettings,      // config.ini
-    WritePlaylist,      // default.m3u
-    RestoreMixer,       // give the audio devices their volumes from the start
-    CloseMixer,
-    RemoveTrayIcon,
-    EndProgram, // every window closes; no further handler runs
+// The steps of closing the player, in the order Shutdown runs them. Each step handles its own
+// failure, so the ones after it always run.
+class ShutdownSteps {
+public:
+    virtual ~ShutdownSteps() = default;
+    virtual void normal_priority() = 0;      // the process priority back to normal
+    virtual void let_events_run() = 0;       // pending events run once, then a wait of 1 ms
+    virtual void close_media() = 0;          // the media closes, the lyrics window hides
+    virtual void delete_scratch_files() = 0; // mvwin.dat, temp.dat
+    virtual void write_settings() = 0;       // config.ini
+    virtual void write_playlist() = 0;       // default.m3u
+    virtual void restore_mixer() = 0;        // the audio devices get back their start volumes
+    virtual void close_mixer() = 0;
+    virtual void remove_tray_icon() = 0;
+    virtual void end_program() = 0; // every window closes and the event loop ends
 };
 
-inline constexpr std::size_t kShutdownStepCount =
-    static_cast<std::size_t>(ShutdownStep::EndProgram) + 1;
-
 // The one shutdown, whatever asked for it: the exit button, "終了(&E)", the command word "256",
-// the window manager's close, SIGTERM or the end of the session. Each subsystem registers its
-// step; a step that is not registered is skipped, and a step handles its own failure, so the
-// ones after it always run.
+// the window manager's close, SIGTERM or the end of the session. The first request runs every
+// step; later ones do nothing.
 class Shutdown {
 public:
-    void set_step(ShutdownStep step, std::function<void()> action);
+    explicit Shutdown(ShutdownSteps& steps) : steps_(steps) {}
 
-    // Runs every registered step in order, once: later requests do nothing.
     void run();
     bool started() const { return started_; }
 
 private:
-    std::array<std::function<void()>, kShutdownStepCount> steps_;
+    ShutdownSteps& steps_;
     bool started_ = false;
 };
 

@@ -15,22 +15,27 @@
 namespace qub {
 
 namespace {
-size_t index_of(Button button) {
-    return static_cast<size_t>(button);
+// The buttons that only show their pressed picture and act on the left release.
+bool window_button(Button button) {
+    switch (button) {
+    case Button::Open:
+    case Button::Menu:
+    case Button::Minimise:
+    case Button::Exit:
+    case Button::SkinVersion:
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
 MainInput::MainInput(PlayerState& state, OptionChanges& option_changes, MainWindowsState& cells,
                      MainWindow& main_window, LoadingWindow& loading_window, PopupMenus& menus,
-                     PlayerActions& player)
+                     PlayerActions& player, TransportButtonsPort& transport)
     : state_(state), option_changes_(option_changes), cells_(cells), main_window_(main_window),
-      loading_window_(loading_window), menus_(menus), player_(player),
+      loading_window_(loading_window), menus_(menus), player_(player), transport_(transport),
       tray_available_(&QSystemTrayIcon::isSystemTrayAvailable) {
-    set_picture_button(Button::Open, [this] { menus_.open->popup(QCursor::pos()); });
-    set_picture_button(Button::Menu, [this] { popup_main(QCursor::pos(), true); });
-    set_picture_button(Button::Minimise, [this] { minimise(); });
-    set_picture_button(Button::Exit, [this] { player_.shutdown(); });
-
     for (int i = 0; i < kButtonCount; ++i) {
         const auto button = static_cast<Button>(i);
         ImageButton* widget = main_window_.button(button);
@@ -69,35 +74,44 @@ MainInput::MainInput(PlayerState& state, OptionChanges& option_changes, MainWind
     add_topmost_window(&loading_window_, [] { return true; });
 }
 
-void MainInput::set_picture_button(Button button, std::function<void()> action) {
-    set_button_handlers(
-        button,
-        [this, button](Qt::MouseButton mouse) {
-            if (mouse == Qt::LeftButton)
-                main_window_.button(button)->show_picture(1);
-        },
-        [this, button, action = std::move(action)](Qt::MouseButton mouse) {
-            if (mouse != Qt::LeftButton)
-                return;
-            main_window_.button(button)->show_picture(0);
-            action();
-        });
-}
-
-void MainInput::set_button_handlers(Button button, ButtonHandler press_handler,
-                                    ButtonHandler release_handler) {
-    press_handlers_[index_of(button)] = std::move(press_handler);
-    release_handlers_[index_of(button)] = std::move(release_handler);
-}
-
 void MainInput::press(Button button, Qt::MouseButton mouse) {
-    if (const auto& handler = press_handlers_[index_of(button)])
-        handler(mouse);
+    if (!window_button(button))
+        transport_.press(button, mouse);
+    else if (mouse == Qt::LeftButton)
+        main_window_.button(button)->show_picture(1);
 }
 
 void MainInput::release(Button button, Qt::MouseButton mouse) {
-    if (const auto& handler = release_handlers_[index_of(button)])
-        handler(mouse);
+    if (!window_button(button)) {
+        transport_.release(button, mouse);
+        return;
+    }
+    if (mouse != Qt::LeftButton)
+        return;
+    main_window_.button(button)->show_picture(0);
+    act(button);
+}
+
+void MainInput::act(Button button) {
+    switch (button) {
+    case Button::Open:
+        menus_.open->popup(QCursor::pos());
+        break;
+    case Button::Menu:
+        popup_main(QCursor::pos(), true);
+        break;
+    case Button::Minimise:
+        minimise();
+        break;
+    case Button::Exit:
+        player_.shutdown();
+        break;
+    case Button::SkinVersion:
+        player_.post_word(QStringLiteral("5")); // the skin's version box
+        break;
+    default:
+        break;
+    }
 }
 
 void MainInput::key_down(int key) {

@@ -9,30 +9,32 @@
 #include "common/player_state.h"
 
 #include <QObject>
-#include <array>
 #include <functional>
 #include <vector>
 
 namespace qub {
 
+// The transport's buttons as the input reaches them: play, pause, stop, next, previous, repeat,
+// rewind and fast forward, pressed and released with a mouse button (keys press the left one).
+class TransportButtonsPort {
+public:
+    virtual ~TransportButtonsPort() = default;
+    virtual void press(Button button, Qt::MouseButton mouse) = 0;
+    virtual void release(Button button, Qt::MouseButton mouse) = 0;
+};
+
 // The main window's input: image buttons, keys, the pop-up menus' own items, hiding in the
-// notification area and the always-on-top toggle. Transport buttons get their handlers from
-// the playback side through set_button_handlers.
+// notification area and the always-on-top toggle. The transport's buttons go to their port;
+// the window buttons (open, menu, minimise, exit, skin version) act here.
 class MainInput : public QObject {
     Q_OBJECT
 public:
-    using ButtonHandler = std::function<void(Qt::MouseButton)>;
-
     // The always-on-top option is written through option_changes, whoever changes it, and the
     // windows follow it.
     MainInput(PlayerState& state, OptionChanges& option_changes, MainWindowsState& cells,
               MainWindow& main_window, LoadingWindow& loading_window, PopupMenus& menus,
-              PlayerActions& player);
+              PlayerActions& player, TransportButtonsPort& transport);
 
-    void set_button_handlers(Button button, ButtonHandler press, ButtonHandler release);
-    // A button whose left press only shows its pressed picture and whose left release shows
-    // the normal picture again and then acts.
-    void set_picture_button(Button button, std::function<void()> action);
     void press(Button button, Qt::MouseButton mouse = Qt::LeftButton);
     void release(Button button, Qt::MouseButton mouse = Qt::LeftButton);
 
@@ -58,6 +60,8 @@ public:
     void add_topmost_window(QWidget* window, std::function<bool()> stay_hidden);
 
 private:
+    // A window button's action on its left release.
+    void act(Button button);
     void key_down(int key);
     void key_up(int key);
     void popup_main(const QPoint& global_pos, bool hide_transport_items);
@@ -72,9 +76,8 @@ private:
     LoadingWindow& loading_window_;
     PopupMenus& menus_;
     PlayerActions& player_;
+    TransportButtonsPort& transport_;
     std::function<bool()> tray_available_;
-    std::array<ButtonHandler, kButtonCount> press_handlers_;
-    std::array<ButtonHandler, kButtonCount> release_handlers_;
     struct TopmostWindow {
         QWidget* window;
         std::function<bool()> stay_hidden;

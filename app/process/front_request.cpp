@@ -59,4 +59,15 @@ bool ask_player_to_come_forward(const QString& path) {
     return socket.read(kAnswer.size()) == kAnswer;
 }
 
+bool claim_start(InstanceLock& lock, FrontRequests& requests, bool started_with_files) {
+    if (lock.acquire()) {
+        requests.listen(lock.channel_path());
+        return true;
+    }
+    if (started_with_files)
+        return true;
+    ask_player_to_come_forward(lock.channel_path());
+    return false;
+}
+
 } // namespace qub

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/player_actions.h"
+#include "app/process/instance_lock.h"
 
 #include <QLocalServer>
 #include <QObject>
@@ -27,6 +28,11 @@ private:
     PlayerActions& player_;
     QLocalServer server_;
 };
+
+// The instance rule at start-up: the first player of a program folder takes its lock and
+// listens for later starts. A later start without files asks that player to come forward and
+// must end (false); one with files runs on its own.
+bool claim_start(InstanceLock& lock, FrontRequests& requests, bool started_with_files);
 
 // Asks the player listening at path to come to the front and waits (bounded) for its answer.
 // True when it took the request.

@@ -2,9 +2,12 @@
 
 #include "app/core/player_actions.h"
 #include "common/dispatcher.h"
+#include "system/process_priority.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
+#include <QThread>
 
 namespace qub {
 
@@ -19,6 +22,12 @@ QString version_message() {
 bool show_player_version(MessageBoxes& boxes) {
     boxes.message_box(version_message(), kStyleInformation, QStringLiteral("本体のバージョン"));
     return true;
+}
+
+void prepare_for_updater() {
+    set_normal_priority();
+    QCoreApplication::processEvents();
+    QThread::msleep(1);
 }
 
 void ask_network_update(const FilePlaces& places, MessageBoxes& boxes,

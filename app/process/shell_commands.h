@@ -20,6 +20,10 @@ QString version_message();
 // Command word "4": the version box with the information icon. Never fails.
 bool show_player_version(MessageBoxes& boxes);
 
+// Before the updater starts: the process priority back to normal, pending events run once and a
+// wait of 1 ms.
+void prepare_for_updater();
+
 // Menu item "ネットワーク更新": an installed copy says that its package manager updates it;
 // without an updater in the program folder it says so; otherwise it asks whether the player may
 // close, and when the user agrees it runs prepare (priority back to normal, pending events, a

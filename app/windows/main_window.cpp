@@ -11,7 +11,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTimer>
 
 namespace qub {
 
@@ -78,8 +77,8 @@ QLabel* make_label(const char16_t* name, QWidget* parent) {
 }
 } // namespace
 
-MainWindow::MainWindow(PlayerState& state, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state),
+MainWindow::MainWindow(PlayerState& state, TimeSource& time, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), state_(state), time_(time),
       face_(make_label(u"face", this)), speech_(make_label(u"speech", this)),
       number_(make_label(u"number", this)), seek_bar_(make_label(u"seek_bar", this)),
       seek_knob_(new ImageButton(QStringLiteral("seek_knob"), seek_bar_)), face_pictures_(1) {
@@ -151,11 +150,12 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat())
         return;
     const int key = event->key();
-    if (const auto pending = pending_key_up_.find(key); pending != pending_key_up_.end()) {
-        const bool repeat = event->timestamp() <= pending->second.time + kRepeatPairMs;
-        pending->second.wait->stop();
-        pending->second.wait->deleteLater();
-        pending_key_up_.erase(pending);
+    if (const auto found = key_releases_.find(key);
+        found != key_releases_.end() && found->second.pending) {
+        KeyRelease& release = found->second;
+        const bool repeat = event->timestamp() <= release.time + kRepeatPairMs;
+        release.wait->stop();
+        release.pending = false;
         if (repeat)
             return;
         Q_EMIT key_up(key);
@@ -165,17 +165,19 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 
 void MainWindow::keyReleaseEvent(QKeyEvent* event) {
     const int key = event->key();
-    if (event->isAutoRepeat() || pending_key_up_.count(key))
+    KeyRelease& release = key_releases_[key];
+    if (event->isAutoRepeat() || release.pending)
         return;
-    auto* wait = new QTimer(this);
-    wait->setSingleShot(true);
-    connect(wait, &QTimer::timeout, this, [this, key, wait] {
-        pending_key_up_.erase(key);
-        wait->deleteLater();
-        Q_EMIT key_up(key);
-    });
-    pending_key_up_[key] = {wait, event->timestamp()};
-    wait->start(kKeyRepeatGapMs);
+    if (!release.wait) {
+        release.wait = time_.make_timer();
+        release.wait->set_callback([this, key] {
+            key_releases_[key].pending = false;
+            Q_EMIT key_up(key);
+        });
+    }
+    release.time = event->timestamp();
+    release.pending = true;
+    release.wait->start_once(kKeyRepeatGapMs);
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

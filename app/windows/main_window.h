@@ -2,15 +2,16 @@
 
 #include "app/windows/image_button.h"
 #include "common/player_state.h"
+#include "common/time_source.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <array>
 #include <map>
+#include <memory>
 #include <vector>
 
 class QLabel;
-class QTimer;
 
 namespace qub {
 
@@ -37,7 +38,8 @@ inline constexpr int kButtonCount = 13;
 class MainWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit MainWindow(PlayerState& state, QWidget* parent = nullptr);
+    // Key releases wait on timers of `time`.
+    MainWindow(PlayerState& state, TimeSource& time, QWidget* parent = nullptr);
 
     ImageButton* button(Button which) const { return buttons_[static_cast<size_t>(which)]; }
     QLabel* face() const { return face_; }
@@ -101,6 +103,7 @@ private:
     void continue_drag(const QWidget* receiver, QMouseEvent* event);
 
     PlayerState& state_;
+    TimeSource& time_;
     std::array<ImageButton*, kButtonCount> buttons_{};
     QLabel* face_;
     QLabel* speech_;
@@ -113,11 +116,12 @@ private:
     QPoint drag_anchor_; // twips: where in the window a drag took hold
     // Key releases wait briefly: a press of the same key at the release's time is the
     // keyboard's auto-repeat, and the key never went up.
-    struct PendingKeyUp {
-        QTimer* wait = nullptr;
-        quint64 time = 0; // the release's event time
+    struct KeyRelease {
+        std::unique_ptr<Timer> wait;
+        quint64 time = 0;     // the release's event time
+        bool pending = false; // the release waits
     };
-    std::map<int, PendingKeyUp> pending_key_up_;
+    std::map<int, KeyRelease> key_releases_;
 };
 
 } // namespace qub

@@ -43,6 +43,8 @@ public:
     // Hides the movie window and forgets it: the next picture is placed afresh.
     void close_movie_window();
     bool window_shown() const { return cells_.movie_window_flag; }
+    // Videos show full screen.
+    bool full_screen() const { return cells_.full_screen_flag; }
     // The frame drawn for the window's new size, saved to mvwin.dat and shown from there,
     // and the window cut along the mask colour unless movie shaping is off. The size is the one
     // just asked for: until the window system has answered, the window may still report an

@@ -35,8 +35,8 @@ using qub::test::wait_for;
 class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
-        player->set_file_chooser(chooser);
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                    qub::real_player_services(), &chooser);
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(player->main_window().isVisible());
     }
@@ -140,7 +140,8 @@ TEST_F(ApplicationTest, APackageOfTheDefaultSkinLeavesItAsItWasAndThePlayerStill
     EXPECT_EQ(qub::test::folder_contents(folder.file("skin")), before);
 
     player.reset();
-    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                qub::real_player_services());
     ASSERT_TRUE(player->start());
     EXPECT_TRUE(player->main_window().isVisible());
     EXPECT_FALSE(player->loading_window().isVisible());
@@ -232,7 +233,8 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
     EXPECT_EQ(lines.mid(11, 16), (QStringList{"1", "1", "1", "1", "0", "1", "1", "0", "0", "0", "1",
                                               "1", "120", "0", "1", "1"}));
 
-    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+    player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                qub::real_player_services());
     ASSERT_TRUE(player->start());
     EXPECT_TRUE(player->state().options.shaping.main_off) << "in force from this start";
     EXPECT_TRUE(player->menus().always_on_top->isChecked());
@@ -251,7 +253,7 @@ TEST_F(ApplicationTest, OptionsOpenFromTheMenuAndEveryOptionSurvivesARestart) {
 TEST_F(ApplicationTest, AnEndAskedForWhileTheOptionsAreOpenEndsTheProgram) {
     player->menus().options->trigger();
     ASSERT_TRUE(player->options_dialog().isVisible());
-    QTimer::singleShot(0, player.get(), [this] { player->shutdown(); });
+    QTimer::singleShot(0, &player->main_window(), [this] { player->shutdown(); });
     QTimer guard; // gone with the test, so it never ends a later test's event loop
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
@@ -304,7 +306,7 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
         }
     });
     closer.start(20);
-    qub::Application player(folder.path(), qub::CommandLine{});
+    qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
     ASSERT_TRUE(player.start());
     EXPECT_EQ(messages, QStringList{"選択されたミキサーデバイスを取得できませんでした。|エラー"});
     EXPECT_EQ(player.state().options.mixer_device_index, 0);
@@ -336,7 +338,8 @@ protected:
             }
         }
         ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                    qub::real_player_services());
         ASSERT_TRUE(player->start());
     }
     // Posts a word and runs the event loop until done() holds (bounded).

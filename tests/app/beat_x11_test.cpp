@@ -37,7 +37,8 @@ protected:
         dip = QImage(folder.file(u"skin/default/nod1.png"_s)).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(dip.isNull());
 
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{1, {song}});
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{1, {song}},
+                                                    qub::real_player_services());
         ASSERT_TRUE(player->start());
         face = player->main_window().findChild<QLabel*>(u"face"_s);
         ASSERT_NE(face, nullptr);

@@ -22,7 +22,7 @@ TEST(ClockSyncInThePlayer, TheMenuItemAnnouncesTheServerThenSaysTheTimeItSet) {
     ASSERT_TRUE(chrony.running()) << chrony.error().toStdString();
     qub::test::FakeSystemClock clock;
     qub::test::ProgramFolder folder;
-    qub::Application player(folder.path(), qub::CommandLine{});
+    qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
     ASSERT_TRUE(player.start());
     ASSERT_TRUE(wait_for([&] { return player.main_window().isVisible(); }));
     player.sntp().use_clock(clock);

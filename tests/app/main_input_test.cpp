@@ -3,6 +3,7 @@
 #include "app/windows/loading_window.h"
 #include "app/windows/main_window.h"
 #include "app/windows/popup_menus.h"
+#include "tests/support/stepping_time.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,16 +34,30 @@ struct PlayerRecord : qub::PlayerActions {
     bool handles_word(const QString& word) const override { return known_words.contains(word); }
 };
 
+// The transport's buttons as the input drives them: "press N" and "release N" by button number.
+struct RecordingTransport : qub::TransportButtonsPort {
+    QStringList calls;
+    void press(Button button, Qt::MouseButton) override {
+        calls << QStringLiteral("press %1").arg(int(button));
+    }
+    void release(Button button, Qt::MouseButton) override {
+        calls << QStringLiteral("release %1").arg(int(button));
+    }
+};
+
 // The main window, the loading window, the menus and the input wired as the player does.
 struct MainWindowFixture {
     qub::PlayerState state;
     qub::MainWindowsState cells;
-    qub::MainWindow main_window{state};
+    qub::test::SteppingTime time;
+    qub::MainWindow main_window{state, time};
     qub::LoadingWindow loading_window;
     PlayerRecord player;
     qub::PopupMenus menus{&loading_window, player};
     qub::OptionChanges option_changes{state.options};
-    qub::MainInput input{state, option_changes, cells, main_window, loading_window, menus, player};
+    RecordingTransport transport;
+    qub::MainInput input{state,          option_changes, cells,  main_window,
+                         loading_window, menus,          player, transport};
 
     MainWindowFixture() {
         menus.refresh_enabled();
@@ -99,19 +114,14 @@ TEST(MainInput, MinimiseHidesInTrayAndRestoreShowsAtTheSamePlace) {
     EXPECT_FALSE(f.main_window.isVisible());
 }
 
-TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
+TEST(MainInput, KeysDriveTheTransportOncePerHold) {
     MainWindowFixture f;
-    QStringList calls;
-    for (Button b : {Button::Play, Button::Pause, Button::FastForward}) {
-        f.input.set_button_handlers(
-            b, [&calls, b](Qt::MouseButton) { calls << QStringLiteral("press %1").arg(int(b)); },
-            [&calls, b](Qt::MouseButton) { calls << QStringLiteral("release %1").arg(int(b)); });
-    }
     QTest::keyClick(&f.main_window, Qt::Key_Z);
-    EXPECT_EQ(calls, QStringList({"press 0"})) << "a release waits to see whether it repeats";
-    QTest::qWait(100);
-    EXPECT_EQ(calls, QStringList({"press 0", "release 0"}));
-    calls.clear();
+    EXPECT_EQ(f.transport.calls, QStringList({"press 0"}))
+        << "a release waits to see whether it repeats";
+    f.time.advance(40);
+    EXPECT_EQ(f.transport.calls, QStringList({"press 0", "release 0"}));
+    f.transport.calls.clear();
     f.state.playback.play_state = qub::PlayState::Playing;
     // Auto-repeat as some X servers send it: release and press pairs without the repeat mark.
     QTest::keyPress(&f.main_window, Qt::Key_S);
@@ -120,8 +130,8 @@ TEST(MainInput, KeysDriveTransportHandlersOncePerHold) {
         QTest::keyPress(&f.main_window, Qt::Key_S);
     }
     QTest::keyRelease(&f.main_window, Qt::Key_S);
-    QTest::qWait(100);
-    EXPECT_EQ(calls, QStringList({"press 5", "release 5"}));
+    f.time.advance(40);
+    EXPECT_EQ(f.transport.calls, QStringList({"press 5", "release 5"}));
 }
 
 // A key let go and pressed again counts twice however quick the second press is; only a
@@ -132,17 +142,13 @@ TEST(MainInput, ASecondPressAfterAReleaseCountsUnlessItIsARepeatPair) {
         QStringList calls;
     };
     const Case cases[] = {
-        {0, {"press", "release"}},
-        {1, {"press", "release"}},
-        {40, {"press", "release", "press", "release"}},
-        {80, {"press", "release", "press", "release"}},
+        {0, {"press 0", "release 0"}},
+        {1, {"press 0", "release 0"}},
+        {40, {"press 0", "release 0", "press 0", "release 0"}},
+        {80, {"press 0", "release 0", "press 0", "release 0"}},
     };
     for (const Case& c : cases) {
         MainWindowFixture f;
-        QStringList calls;
-        f.input.set_button_handlers(
-            Button::Play, [&calls](Qt::MouseButton) { calls << "press"; },
-            [&calls](Qt::MouseButton) { calls << "release"; });
         const auto send = [&f](QEvent::Type type, quint64 time) {
             QKeyEvent event(type, Qt::Key_Z, Qt::NoModifier);
             event.setTimestamp(time);
@@ -152,24 +158,19 @@ TEST(MainInput, ASecondPressAfterAReleaseCountsUnlessItIsARepeatPair) {
         send(QEvent::KeyRelease, 1030);
         send(QEvent::KeyPress, 1030 + c.gap_ms);
         send(QEvent::KeyRelease, 1060 + c.gap_ms);
-        QTest::qWait(100);
-        EXPECT_EQ(calls, c.calls) << c.gap_ms;
+        f.time.advance(40);
+        EXPECT_EQ(f.transport.calls, c.calls) << c.gap_ms;
     }
 }
 
-TEST(MainInput, MenusHideTransportItemsOnRightClickButNotOnEsc) {
+TEST(MainInput, MouseButtonsReachTheTransportAndTheSkinVersionButtonPostsItsWord) {
     MainWindowFixture f;
-    QTest::mouseClick(&f.main_window, Qt::RightButton, {}, QPoint(50, 50));
-    EXPECT_TRUE(f.menus.main->isVisible());
-    EXPECT_FALSE(f.menus.play_pause->isVisible());
-    EXPECT_FALSE(f.menus.transport_separator->isVisible());
-    f.menus.main->hide();
-
-    f.menus.set_transport_items_visible(true);
-    QTest::keyClick(&f.main_window, Qt::Key_Escape);
-    EXPECT_TRUE(f.menus.main->isVisible());
-    EXPECT_TRUE(f.menus.play_pause->isVisible());
-    f.menus.main->hide();
+    QTest::mouseClick(f.main_window.button(Button::Repeat), Qt::LeftButton);
+    QTest::mouseClick(f.main_window.button(Button::Next), Qt::RightButton);
+    EXPECT_EQ(f.transport.calls, QStringList({"press 12", "release 12", "press 6", "release 6"}));
+    QTest::mouseClick(f.main_window.button(Button::SkinVersion), Qt::LeftButton);
+    EXPECT_EQ(f.player.posted, QStringList{"5"});
+    EXPECT_EQ(f.transport.calls.size(), 4) << "window buttons stay out of the transport";
 }
 
 TEST(MainInput, ThePlayAndStopItemsFollowThePlayStateWhenTheMenuOpens) {

@@ -15,24 +15,22 @@
 
 namespace {
 
+using qub::test::wait_for;
+
 // The whole player on the test run's real X server, driven by real input from xdotool.
 class MainWindowX11 : public ::testing::Test {
 protected:
     void SetUp() override {
         song = folder.file("song.wav");
         ASSERT_TRUE(qub::test::write_silent_wav(song, 20000));
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                    qub::real_player_services());
         ASSERT_TRUE(player->start());
-        settle();
+        ASSERT_TRUE(wait_for([&] { return player->main_window().isVisible(); }));
     }
 
-    void settle(int ms = 300) { qub::test::let_run(ms); }
-
-    // Input from xdotool, then a moment for the player to act on it.
-    void xdotool(const QStringList& args) {
-        qub::test::run_with_events("xdotool", args);
-        settle();
-    }
+    // Input from xdotool; the tests wait for what it does.
+    void xdotool(const QStringList& args) { qub::test::run_with_events("xdotool", args); }
 
     QPoint on_window(int x, int y) { return player->main_window().mapToGlobal(QPoint(x, y)); }
     void click_at(QPoint p, int button = 1) {
@@ -54,40 +52,43 @@ protected:
 TEST_F(MainWindowX11, LetterKeysDriveTheTransportAndAHeldKeyPressesOnce) {
     player->playlist_window().store().set_lists({song});
     player->mailbox().post("6");
-    settle();
-    qub::PlayerState& state = player->state();
-    ASSERT_EQ(state.playback.play_state, qub::PlayState::Playing);
+    const qub::PlayerState& state = player->state();
+    const auto reaches = [&state](qub::PlayState expected) {
+        return wait_for([&] { return state.playback.play_state == expected; });
+    };
+    ASSERT_TRUE(reaches(qub::PlayState::Playing));
     click_at(on_window(150, 100)); // focus the window
+    ASSERT_TRUE(wait_for([&] { return player->main_window().isActiveWindow(); }));
     key("z");
-    EXPECT_EQ(state.playback.play_state, qub::PlayState::Paused);
+    EXPECT_TRUE(reaches(qub::PlayState::Paused));
     key("z");
-    EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
+    EXPECT_TRUE(reaches(qub::PlayState::Playing));
     key("x");
-    EXPECT_EQ(state.playback.play_state, qub::PlayState::Stopped);
-    QStringList winds;
-    for (qub::Button b : {qub::Button::Rewind, qub::Button::FastForward})
-        player->input().set_button_handlers(
-            b, [&winds, b](Qt::MouseButton) { winds << QStringLiteral("press %1").arg(int(b)); },
-            [&winds, b](Qt::MouseButton) { winds << QStringLiteral("release %1").arg(int(b)); });
-    key("a");
-    key("s");
-    EXPECT_TRUE(winds.isEmpty()) << "A and S do nothing while stopped";
+    EXPECT_TRUE(reaches(qub::PlayState::Stopped));
     key("z");
-    EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
+    EXPECT_TRUE(reaches(qub::PlayState::Playing));
 
-    // Held for two seconds of the server's auto-repeat: one press, one release.
+    // The keys as the main window hands them on, after the server's auto-repeat is taken out.
+    QStringList keys;
+    QObject::connect(&player->main_window(), &qub::MainWindow::key_down, &player->main_window(),
+                     [&keys](int k) { keys << QStringLiteral("down %1").arg(QChar(k)); });
+    QObject::connect(&player->main_window(), &qub::MainWindow::key_up, &player->main_window(),
+                     [&keys](int k) { keys << QStringLiteral("up %1").arg(QChar(k)); });
+
+    // Held through two seconds of the server's auto-repeat: one press, one release.
     xdotool({"keydown", "s"});
-    settle(2000);
+    qub::test::let_run(2000); // the holding itself
     xdotool({"keyup", "s"});
-    EXPECT_EQ(winds, QStringList({"press 5", "release 5"}));
+    const QStringList held = {"down S", "up S"};
+    EXPECT_TRUE(wait_for([&] { return keys.size() >= held.size(); })) << keys.join(", ").toStdString();
+    EXPECT_EQ(keys, held);
 
     // Two quick presses of Z, the second a few tens of milliseconds after the first let go.
-    QStringList taps;
-    player->input().set_button_handlers(
-        qub::Button::Pause, [&taps](Qt::MouseButton) { taps << QStringLiteral("press"); },
-        [&taps](Qt::MouseButton) { taps << QStringLiteral("release"); });
+    keys.clear();
     xdotool({"key", "--delay", "60", "z", "z"});
-    EXPECT_EQ(taps, QStringList({"press", "release", "press", "release"}));
+    const QStringList taps = {"down Z", "up Z", "down Z", "up Z"};
+    EXPECT_TRUE(wait_for([&] { return keys.size() >= taps.size(); })) << keys.join(", ").toStdString();
+    EXPECT_EQ(keys, taps);
 }
 
 TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
@@ -102,16 +103,18 @@ TEST_F(MainWindowX11, DraggingMovesByThePointerAndOnlySidewaysWhenStuck) {
                  "1"});
     };
     drag(grip, {40, 30});
-    EXPECT_EQ(main_window.pos(), start + QPoint(40, 30));
+    EXPECT_TRUE(wait_for([&] { return main_window.pos() == start + QPoint(40, 30); }))
+        << main_window.x() << "," << main_window.y();
     player->state().skin.stick_to_bottom = true;
     drag(on_window(150, 60), {-25, 50});
-    EXPECT_EQ(main_window.pos(), start + QPoint(15, 30));
+    EXPECT_TRUE(wait_for([&] { return main_window.pos() == start + QPoint(15, 30); }))
+        << main_window.x() << "," << main_window.y();
 }
 
 TEST_F(MainWindowX11, RightClickMenuHidesTheTransportItems) {
     click_at(on_window(150, 100), 3);
     qub::PopupMenus& menus = player->menus();
-    EXPECT_TRUE(menus.main->isVisible());
+    ASSERT_TRUE(wait_for([&] { return menus.main->isVisible(); }));
     EXPECT_FALSE(menus.play_pause->isVisible());
     EXPECT_FALSE(menus.stop->isVisible());
     EXPECT_FALSE(menus.transport_separator->isVisible());
@@ -128,11 +131,10 @@ TEST_F(MainWindowX11, MinimiseHidesInTheTrayWhenTheDesktopHasOne) {
     qub::PopupMenus& menus = player->menus();
     const QPoint place = main_window.pos();
     click_minimise();
-    EXPECT_FALSE(main_window.isVisible());
+    EXPECT_TRUE(wait_for([&] { return !main_window.isVisible(); }));
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("元に戻す(&M)"));
     menus.minimise->trigger();
-    settle();
-    EXPECT_TRUE(main_window.isVisible());
+    EXPECT_TRUE(wait_for([&] { return main_window.isVisible(); }));
     EXPECT_EQ(main_window.pos(), place);
     EXPECT_EQ(menus.minimise->text(), QStringLiteral("最小化(&M)"));
 }
@@ -195,11 +197,14 @@ TEST_F(MainWindowX11, TheDesktopShowsThroughTheMaskColourOnly) {
     }
     ASSERT_GE(cut.x(), 0);
     ASSERT_GE(kept.x(), 0);
-    const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    // Once the window is painted, the picture shows where it is kept.
+    QImage screen;
+    EXPECT_TRUE(wait_for([&] {
+        screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        return screen.pixel(main_window.mapToGlobal(kept)) == background.pixel(kept);
+    })) << "the picture shows elsewhere";
     EXPECT_NE(screen.pixel(main_window.mapToGlobal(cut)) & 0xFFFFFF, 0x804040u)
         << "the mask colour is cut out";
-    EXPECT_EQ(screen.pixel(main_window.mapToGlobal(kept)), background.pixel(kept))
-        << "the picture shows elsewhere";
 }
 
 } // namespace

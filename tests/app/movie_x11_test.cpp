@@ -116,7 +116,8 @@ protected:
         // The tests share one process: the last test's movie window, found by this process's
         // number, must be gone from the screen before this test looks for its own.
         ASSERT_TRUE(wait_for([] { return shown_window(kMovieCaption).isEmpty(); }));
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{});
+        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
+                                                    qub::real_player_services(), &chooser);
         ASSERT_TRUE(player->start());
         ASSERT_TRUE(wait_for([&] { return player->main_window().isVisible(); }));
         // The main window keeps to the corner, away from the movie window in the middle.
@@ -209,7 +210,7 @@ TEST_F(MovieX11, AFramedWindowShowsThePictureWithTheDesktopThroughTheMaskColour)
         EXPECT_COLOUR(shot, place.topLeft() + at, kRed);
 
     // Every frame pixel shows as drawn, the mask colour shows the desktop.
-    const QImage frame = player->movie().movie_window().frame().toImage();
+    const QImage frame = player->movie_windows().movie_window().frame().toImage();
     ASSERT_EQ(frame.size(), QSize(384, 304));
     int kept = 0, cut = 0;
     for (int y = 0; y < 304; y += 3) {
@@ -360,7 +361,6 @@ TEST_F(MovieX11, ASkinChangeDuringAVideoRedrawsTheFrame) {
     play_list({video(QStringLiteral("red.avi"), {160, 120}, kRed)});
     ASSERT_TRUE(wait_for_window(kMovieCaption, {224, 184}).isValid());
     chooser.answer = skin;
-    player->set_file_chooser(chooser);
     player->mailbox().post(QStringLiteral("1"));
     // Widened for the new ornament, the picture centred again.
     const QRect place = wait_for_window(kMovieCaption, {364, 184});
@@ -418,8 +418,8 @@ TEST_F(MovieX11, TheFrameDragsTheWindowItsMenuMinimisesItAndResetBringsItToTheCo
     play_list({video(QStringLiteral("red.avi"), {320, 240}, kRed)});
     const QRect place = wait_for_window(kMovieCaption, {384, 304});
     ASSERT_EQ(place.size(), QSize(384, 304));
-    const QPoint grip =
-        shown_pixel(player->movie().movie_window().frame().toImage(), QRect(40, 0, 300, 30), kDesk);
+    const QPoint grip = shown_pixel(player->movie_windows().movie_window().frame().toImage(),
+                                    QRect(40, 0, 300, 30), kDesk);
     ASSERT_GE(grip.x(), 0);
     const auto drag = [&](QPoint from, QPoint by) {
         const QPoint to = from + by;
@@ -451,7 +451,7 @@ TEST_F(MovieX11, TheFrameDragsTheWindowItsMenuMinimisesItAndResetBringsItToTheCo
     EXPECT_EQ(items,
               (QStringList{QStringLiteral("フルスクリーン(&F)"), QStringLiteral("最小化(&M)")}));
     xdotool({QStringLiteral("key"), QStringLiteral("m")});
-    qub::MovieWindow& movie_window = player->movie().movie_window();
+    qub::MovieWindow& movie_window = player->movie_windows().movie_window();
     EXPECT_TRUE(wait_for([&] { return (movie_window.windowState() & Qt::WindowMinimized) != 0; }));
 
     // "位置を初期化" leaves the minimised window where it is and puts a normal one at 0, 0.
@@ -516,7 +516,7 @@ TEST_F(MovieX11Unshaped, TheFrameIsNotCutAlongTheMaskColour) {
     const QRect place = wait_for_window(kMovieCaption, {384, 304});
     ASSERT_EQ(place.size(), QSize(384, 304));
     const QImage shot = wait_for_colour(place.topLeft() + QPoint(192, 152), kRed);
-    const QImage frame = player->movie().movie_window().frame().toImage();
+    const QImage frame = player->movie_windows().movie_window().frame().toImage();
     int mask_coloured = 0;
     for (int y = 0; y < 304; y += 3) {
         for (int x = 0; x < 384; x += 3) {

@@ -18,7 +18,8 @@ class TrackSound : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(recorder.problem().isEmpty()) << recorder.problem().toStdString();
-        player = std::make_unique<Application>(folder.path(), CommandLine{});
+        player =
+            std::make_unique<Application>(folder.path(), CommandLine{}, real_player_services());
         ASSERT_TRUE(player->start());
     }
 

@@ -44,7 +44,7 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
     lyrics.write("@TITLE=Test song\r\n[00:00:50]Sing along [00:03:00]with the tune[00:05:50]\r\n");
     lyrics.close();
 
-    qub::Application player(folder.path(), qub::CommandLine{});
+    qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
     ASSERT_TRUE(player.start());
     player.playlist_window().store().set_lists({song});
     player.mailbox().post("6");
@@ -99,7 +99,7 @@ TEST(KaraokeX11, AKarFileShowsItsWords) {
     kar.write(qub::test::midi_file({events}));
     kar.close();
 
-    qub::Application player(folder.path(), qub::CommandLine{});
+    qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
     ASSERT_TRUE(player.start());
     player.playlist_window().store().set_lists({kar.fileName()});
     player.mailbox().post("6");
@@ -124,7 +124,7 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     file.write(qub::test::id3_block({.title = "Test title", .artist = "Band"}));
     file.close();
 
-    qub::Application player(folder.path(), qub::CommandLine{});
+    qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
     ASSERT_TRUE(player.start());
     player.playlist_window().store().set_lists({song});
     player.mailbox().post("6");

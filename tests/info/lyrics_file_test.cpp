@@ -12,10 +12,11 @@ TEST(TagTime, MinutesSecondsAndHundredthsByTheLeadingNumberRule) {
         const char* tag;
         qint64 hundredths;
     } rows[] = {
-        {"[00:10:00]", 1000},  {"[01:23:45]", 8345},   {"[01:23.45]", 8345},
-        {"[99:59:99]", 599999}, {"[0a:10:00]", 1000},  {"[xx:05:07]", 507},
-        {"[00:05:x7]", 5},      {"[00:00:05]", 5},     {"[00:05]", 5},
-        {"[", 0},
+        {"[00:10:00]", 1000}, {"[01:23:45]", 8345},
+        {"[01:23.45]", 8345}, {"[99:59:99]", 599999},
+        {"[0a:10:00]", 1000}, {"[xx:05:07]", 507},
+        {"[00:05:x7]", 5},    {"[00:00:05]", 5},
+        {"[00:05]", 5},       {"[", 0},
     };
     for (const auto& row : rows)
         EXPECT_EQ(tag_time(QString(row.tag)), row.hundredths) << row.tag;
@@ -65,9 +66,8 @@ TEST(LineParse, GroupsTimesAndWidths) {
 TEST(LineParse, TagsPastTheLastSlotAreDropped) {
     QString line;
     for (int i = 0; i < 140; ++i)
-        line += QString("[%1:%2:00]a")
-                    .arg(i / 60, 2, 10, QChar('0'))
-                    .arg(i % 60, 2, 10, QChar('0'));
+        line +=
+            QString("[%1:%2:00]a").arg(i / 60, 2, 10, QChar('0')).arg(i % 60, 2, 10, QChar('0'));
     LineTiming timing;
     const QString text = parse_timed_line(line, timing);
     EXPECT_EQ(text, QString(140, 'a'));
@@ -111,8 +111,8 @@ TEST(LyricsFile, HeadersTimingAndEncodings) {
         {"ratio", "@TIMERATIO=1.05\r\n[00:01:00]x\r\n", false, "", "", false, -50, false},
         {"bad ratio", "@TIMERATIO=fast\r\n@TIMERATIO=1\r\n", false, "", "", false, 0, true},
         {"empty ratio", "@TIMERATIO=\r\n", false, "", "", false, 0, true},
-        {"cp932", encode_cp932(u"@TITLE=夜の歌\r\n[00:01:00]こんにちは\r\n"), false, "夜の歌",
-         "", true, 0, false},
+        {"cp932", encode_cp932(u"@TITLE=夜の歌\r\n[00:01:00]こんにちは\r\n"), false, "夜の歌", "",
+         true, 0, false},
         {"utf8 bom", "\xEF\xBB\xBF@TITLE=夜の歌\n[00:01:00]x\n", false, "夜の歌", "", true, 0,
          false},
         // Text in front of the first tag does not count towards the word-timing test.
@@ -141,8 +141,9 @@ TEST(QubtoolLyrics, PrintsHeadersAndTimedLines) {
     files.write("line.txt", "[00:00:00]ignored\r\n");
     const test::ToolRun line = test::run_qubtool({"lyrics", files.path("line.mp3")});
     EXPECT_EQ(line.exit_code, 0) << line.errors.toStdString();
-    EXPECT_EQ(line.lines, QStringList({"source=line.lrc", "timing=line", "title=夜の歌", "artist=Band",
-                                       "ratio=100", "1000\tこんにちは", "6250\tWorld"}));
+    EXPECT_EQ(line.lines,
+              QStringList({"source=line.lrc", "timing=line", "title=夜の歌", "artist=Band",
+                           "ratio=100", "1000\tこんにちは", "6250\tWorld"}));
 
     files.write("word..kra", "@TITLE=W\n[00:01:00]Hel[00:01:50]lo [00:02:00]you[00:03:00]\n"
                              "[00:04:00]end\n");

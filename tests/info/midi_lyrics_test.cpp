@@ -27,14 +27,15 @@ TEST(MidiLyrics, WordsTimedFromTheTempoMapInLines) {
     const std::optional<LyricsText> text = midi_lyrics(karaoke_file());
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->word_timing);
-    EXPECT_EQ(text->lines, QStringList({"[00:01:00]Hel[00:01:25]lo[00:01:50]",
-                                        "[00:01:50]world[00:02:00]again[00:02:25]",
-                                        "[00:02:25]end[00:03:25]"}));
+    EXPECT_EQ(text->lines,
+              QStringList({"[00:01:00]Hel[00:01:25]lo[00:01:50]",
+                           "[00:01:50]world[00:02:00]again[00:02:25]", "[00:02:25]end[00:03:25]"}));
 }
 
 TEST(MidiLyrics, TextEventsOfKarFilesWithoutTheirHeaders) {
-    const QByteArray kar = test::midi_file({at(0, meta(1, "@KMIDI KARAOKE FILE")) + at(0, meta(1, "@TSong")) +
-                                at(480, meta(1, "\\Hi ")) + at(480, meta(1, "you"))});
+    const QByteArray kar =
+        test::midi_file({at(0, meta(1, "@KMIDI KARAOKE FILE")) + at(0, meta(1, "@TSong")) +
+                         at(480, meta(1, "\\Hi ")) + at(480, meta(1, "you"))});
     const std::optional<LyricsText> text = midi_lyrics(kar);
     ASSERT_TRUE(text);
     EXPECT_EQ(text->lines, QStringList{"[00:00:50]Hi [00:01:00]you[00:02:00]"});
@@ -44,10 +45,11 @@ TEST(MidiLyrics, TextEventsOfKarFilesWithoutTheirHeaders) {
 }
 
 TEST(MidiLyrics, NoWordsNoLyrics) {
-    EXPECT_FALSE(midi_lyrics(test::midi_file({at(0, QByteArray("\x90\x3C\x40", 3)) +
-                                  at(480, meta(3, "Track name"))})));
+    EXPECT_FALSE(midi_lyrics(
+        test::midi_file({at(0, QByteArray("\x90\x3C\x40", 3)) + at(480, meta(3, "Track name"))})));
     EXPECT_FALSE(midi_lyrics("RIFF....WAVE"));
-    EXPECT_FALSE(midi_lyrics(test::midi_file({at(0, QByteArray("\x3C\x40", 2))}))); // no status at all
+    EXPECT_FALSE(
+        midi_lyrics(test::midi_file({at(0, QByteArray("\x3C\x40", 2))}))); // no status at all
 }
 
 TEST(QubtoolLyrics, AMidiFileWithoutALyricsFileGivesItsOwnWords) {

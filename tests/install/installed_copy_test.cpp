@@ -96,7 +96,7 @@ TEST(InstalledCopy, AnInstalledSkinIsOfferedInTheSkinDialog) {
     const qub::FilePlaces places = qub::FilePlaces::installed(folder.path());
     const auto before = folder_contents(folder.path());
     {
-        qub::Application player(places, qub::CommandLine{});
+        qub::Application player(places, qub::CommandLine{}, qub::real_player_services());
         ASSERT_TRUE(player.start());
         qub::test::MessageRecorder said;
         said.answer = 6;

@@ -48,8 +48,8 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
     ASSERT_FALSE(build.isEmpty());
     QTemporaryDir work;
     const QString out = work.filePath("out");
-    const Finished pack = run("cpack", {"-G", "DEB", "-B", out, "--config", build + "/CPackConfig.cmake"},
-                         300000);
+    const Finished pack =
+        run("cpack", {"-G", "DEB", "-B", out, "--config", build + "/CPackConfig.cmake"}, 300000);
     ASSERT_EQ(pack.exit_code, 0) << pack.output.toStdString();
     const QStringList debs = files_in(out, "qubmp_*.deb");
     ASSERT_EQ(debs.size(), 1) << pack.output.toStdString();
@@ -60,7 +60,8 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
          {"libqt6widgets6", "libgstreamer1.0-0", "libarchive13", "libpulse0", "libsodium23",
           "gstreamer1.0-plugins-good", "gstreamer1.0-plugins-ugly", "gstreamer1.0-libav",
           "timgm6mb-soundfont", "fonts-ipafont-gothic", "qt6-qpa-plugins"})
-        EXPECT_TRUE(info.output.contains(package)) << package << " in " << info.output.toStdString();
+        EXPECT_TRUE(info.output.contains(package))
+            << package << " in " << info.output.toStdString();
 
     const QString root = work.filePath("root");
     const Finished unpack = run("dpkg-deb", {"-x", debs[0], root});
@@ -75,8 +76,8 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
     const Finished appstream = run("appstreamcli", {"validate", "--no-net", metainfo[0]});
     EXPECT_EQ(appstream.exit_code, 0) << appstream.output.toStdString();
     EXPECT_EQ(files_in(share + "/mime/packages", "*.xml").size(), 1);
-    for (const char* size : {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128",
-                             "256x256", "scalable"})
+    for (const char* size :
+         {"16x16", "22x22", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256", "scalable"})
         EXPECT_EQ(QDir(share + "/icons/hicolor/" + size + "/apps").entryList(QDir::Files).size(), 1)
             << size;
 
@@ -94,10 +95,13 @@ TEST(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
     RunningProgram player(player_link, {song});
     ASSERT_TRUE(player.wait_for_log("is an installation")) << player.log().toStdString();
     ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
-    EXPECT_TRUE(qub::test::wait_for([&] {
-        const auto sounds = recorder.sounds();
-        return !sounds.empty() && sounds.front().length_ms() >= 1000;
-    }, 20000)) << "no sound from the player";
+    EXPECT_TRUE(qub::test::wait_for(
+        [&] {
+            const auto sounds = recorder.sounds();
+            return !sounds.empty() && sounds.front().length_ms() >= 1000;
+        },
+        20000))
+        << "no sound from the player";
     player.process().terminate();
     ASSERT_TRUE(player.wait_for_exit(15000)) << player.log().toStdString();
     EXPECT_EQ(qub::test::text_lines(home.config_file("config.ini")).value(9), song);

@@ -19,12 +19,12 @@ namespace qub::test {
 // of the shaping are recorded instead of acted on. Tests derive their fixture from it.
 struct SkinLoaderRig : SkinWindowPort {
     PlayerState state;
-    MainWindow main_window{state};
+    SteppingTime time;
+    MainWindow main_window{state, time};
     LoadingWindow loading_window;
     QStringList messages; // "text|style|title"
     int ends = 0;
     int shown = 0;
-    SteppingTime time;
     SkinTables tables;
     MainFaceView face_view{main_window};
     FaceAnimator face{time, face_view, system_random()};
