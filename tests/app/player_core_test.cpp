@@ -225,5 +225,62 @@ TEST_F(PlayerCoreTest, TheCoresWordsRunTheirPartsOnSteppedTime) {
     EXPECT_EQ(dialogs.boxes, QStringList{u"Ver2.00 べつ|スキンのバージョン"_s});
 }
 
+// The start-up: the last run's file is loaded and not played, and its name is said once the
+// main window shows; a saved playlist takes the last file's place.
+TEST_F(PlayerCoreTest, TheStartUpLoadsTheLastFileOrTheSavedListAndSaysItsName) {
+    state.playback.current_file = media(u"last.wav"_s, 4000);
+    state.playback.current_file_name = u"last.wav"_s;
+    core.reopen_last_file();
+    EXPECT_EQ(engine->open_path(), state.playback.current_file);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_EQ(state.playback.play_state, PlayState::Stopped);
+    EXPECT_EQ(transport_view.time_display, u"0:00/0:04"_s);
+    EXPECT_TRUE(speech.line.isEmpty()) << "nothing is said while the main window is hidden";
+
+    core.reload_playlist(folder.filePath(u"default.m3u"_s)); // none saved: the last file stays
+    EXPECT_EQ(engine->open_path(), state.playback.current_file);
+
+    const QString first = media(u"first.wav"_s, 3000);
+    const QString second = media(u"second.wav"_s, 3000);
+    ASSERT_TRUE(write_file_atomic(folder.filePath(u"default.m3u"_s),
+                                  encode_cp932(QString(first + u"\r\n"_s + second + u"\r\n"_s))));
+    core.reload_playlist(folder.filePath(u"default.m3u"_s));
+    EXPECT_EQ(core.playlist().applied(), (QStringList{first, second}));
+    EXPECT_TRUE(core.playlist().buttons().clear_all);
+    EXPECT_TRUE(core.playlist().buttons().save);
+    EXPECT_EQ(state.playback.current_file, first);
+    EXPECT_EQ(engine->open_path(), first);
+    EXPECT_FALSE(engine->playing());
+    EXPECT_EQ(transport_view.time_display, u"0:00/0:03"_s);
+
+    core.main_window_shown();
+    EXPECT_EQ(speech.line, u"first.wav"_s);
+    EXPECT_FALSE(engine->playing());
+}
+
+// A skin changed while a track played: once the new skin's window shows, the track plays on
+// from where it was, with the play line and no new load.
+TEST_F(PlayerCoreTest, ATrackPlayingThroughASkinChangePlaysOnWithoutALoad) {
+    dialogs.files = {media(u"song.wav"_s, 10000)};
+    run_word(u"oppfile"_s);
+    run_word(u"MCI_PLAY"_s);
+    time.advance(2000);
+    const qint64 before = engine->position_ms();
+    const QString opened = engine->open_path();
+    speech.line.clear();
+
+    dialogs.file = folder.filePath(u"skin/other/other.qsf"_s);
+    run_word(u"1"_s);
+    ASSERT_TRUE(state.skin.changed_flag);
+    const qsizetype sent = engine->calls().size();
+    core.main_window_shown(); // the new skin's window is up
+    EXPECT_EQ(engine->calls().size(), sent) << "no device command";
+    EXPECT_EQ(state.playback.play_state, PlayState::Playing);
+    EXPECT_TRUE(engine->playing());
+    EXPECT_GE(engine->position_ms(), before);
+    EXPECT_EQ(engine->open_path(), opened);
+    EXPECT_EQ(speech.line, u"\"song.wav\""_s + state.skin.event_texts[kEventPlay]);
+}
+
 } // namespace
 } // namespace qub
