@@ -2,8 +2,12 @@
 #include "app/core/playlist_default.h"
 #include "app/settings/settings_file.h"
 #include "common/file_io.h"
+#include "skin/random_source.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_system_clock.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/scripted_engine.h"
+#include "tests/support/stepping_time.h"
 #include "tests/support/system_fixture.h"
 #include "tests/support/wav_file.h"
 
@@ -326,29 +330,45 @@ TEST(PlayerMixer, AMissingChosenDeviceIsReportedOnceAndPlaybackGoesOn) {
     EXPECT_EQ(messages.size(), 1);
 }
 
-// The player started on a program folder whose default.m3u was saved before.
+// The player started on a program folder whose default.m3u was saved before, on the scripted
+// engine and stepped time: its files play as the script says, and time moves only when the
+// test moves it.
 class PlayerStart : public ::testing::Test {
 protected:
-    // default.m3u names a.wav, b.wav and c.wav (20 s each); `missing` is not written.
+    // default.m3u names a.wav, b.wav and c.wav (20 s each); `missing` is not there.
     void start_with_saved_list(const char* missing = nullptr) {
+        auto engine = std::make_unique<qub::test::ScriptedEngine>(time);
         for (const char* name : {"a.wav", "b.wav", "c.wav"}) {
             songs << folder.file(name);
             if (qstrcmp(name, missing) != 0) {
-                ASSERT_TRUE(qub::test::write_silent_wav(songs.last(), 20000));
+                ASSERT_TRUE(qub::write_file_atomic(songs.last(), "RIFF"));
+                engine->script(songs.last(), 20000);
             }
         }
         ASSERT_TRUE(qub::save_default_playlist(folder.file("default.m3u"), songs, 2));
-        player = std::make_unique<qub::Application>(folder.path(), qub::CommandLine{},
-                                                    qub::real_player_services());
+        player = std::make_unique<qub::Application>(
+            folder.path(), qub::CommandLine{},
+            qub::PlayerCore::Services{time, clock, qub::system_random(), std::move(engine)});
         ASSERT_TRUE(player->start());
     }
-    // Posts a word and runs the event loop until done() holds (bounded).
+    // Moves time on in steps of 100 ms, events running between them, until done() holds (a
+    // minute of stepped time at most).
+    bool step_until(const std::function<bool()>& done) {
+        for (int step = 0; step < 600 && !done(); ++step) {
+            time.advance(100);
+            QCoreApplication::processEvents();
+        }
+        return done();
+    }
+    // Posts a word and steps time until done() holds.
     bool run(const QString& word, const std::function<bool()>& done) {
         player->mailbox().post(word);
-        return wait_for(done);
+        return step_until(done);
     }
 
     qub::test::ProgramFolder folder;
+    qub::test::SteppingTime time;
+    qub::test::FakeSystemClock clock;
     QStringList songs;
     std::unique_ptr<qub::Application> player;
 };
@@ -400,7 +420,7 @@ TEST_F(PlayerStart, PlayOfAReloadedEntryThatHasGoneMovesOnToTheNext) {
     EXPECT_EQ(state.playback.current_index, 1);
     EXPECT_EQ(state.playback.play_state, qub::PlayState::Playing);
     EXPECT_TRUE(
-        wait_for([this] { return player->main_window().number()->text().startsWith("0:01"); }));
+        step_until([this] { return player->main_window().number()->text().startsWith("0:01"); }));
 }
 
 } // namespace
