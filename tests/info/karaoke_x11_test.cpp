@@ -13,7 +13,6 @@
 
 namespace {
 
-using qub::test::let_run;
 using qub::test::wait_for;
 
 // Green pixels of the lyrics box's first row, as the X server shows the lyrics window.
@@ -69,19 +68,16 @@ TEST(KaraokeX11, AWordTimedLineIsColouredAsTheTrackPlays) {
 
     // Nothing is sung before the first tag; then the coloured part grows with the track.
     ASSERT_TRUE(wait_for([&] { return sung_pixels(lyrics_window) > 0; }, 10000));
-    let_run(300);
     const int early = sung_pixels(lyrics_window);
-    let_run(1500);
+    EXPECT_TRUE(wait_for([&] { return sung_pixels(lyrics_window) > early; }, 10000));
     const int later = sung_pixels(lyrics_window);
-    EXPECT_GT(later, early);
     // By the end of the line all of it is green.
     ASSERT_TRUE(wait_for(
         [&] { return player.karaoke().sung_count() >= player.karaoke().current_text().size(); },
         10000))
         << player.karaoke().sung_count() << " of " << player.karaoke().current_text().size()
         << " state " << int(player.state().playback.play_state);
-    let_run(200);
-    EXPECT_GT(sung_pixels(lyrics_window), later);
+    EXPECT_TRUE(wait_for([&] { return sung_pixels(lyrics_window) > later; }, 5000));
     player.shutdown();
 }
 

@@ -102,11 +102,6 @@ protected:
         ASSERT_TRUE(sntp.start());
         ASSERT_TRUE(server.take_request());
     }
-    // Lets a short while of real time pass for datagrams that should change nothing.
-    void settle() {
-        wait_for([] { return false; }, 200);
-    }
-
     static constexpr qint64 kLocalMs = 1797130888000; // 2026-12-13T03:01:28Z
     qub::test::SteppingTime time;
     FakeSystemClock clock{[this] { return kLocalMs + time.now_ms(); }};
@@ -130,11 +125,8 @@ TEST_F(SntpScripted, ForgedShortAndUnmatchedDatagramsAreIgnored) {
     other_request[31] = static_cast<char>(other_request[31] ^ 1); // originate of another request
     server.send(other_request);
     server.send(server.reply(wrong, wrong).left(47));
-    settle();
-    EXPECT_TRUE(events.names.isEmpty());
-    EXPECT_TRUE(sntp.is_open());
-
-    // Still waiting: the real answer is taken.
+    // The real answer comes after them on the same loopback: by the time it is taken, they
+    // have been read and dropped.
     server.send(server.reply(t2, t3));
     ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     EXPECT_EQ(events.names, QStringList{"answered"});
@@ -222,7 +214,9 @@ TEST_F(SntpScripted, NoAnswerFailsWithCode5AfterFiveSeconds) {
         events.codes.clear();
         sntp.set_port(port);
         ASSERT_TRUE(sntp.start());
-        settle();
+        if (port == server.port()) {
+            ASSERT_TRUE(server.take_request()); // heard, never answered
+        }
         time.advance(SntpClient::kTimeoutMs - 1);
         EXPECT_TRUE(events.names.isEmpty());
         EXPECT_TRUE(sntp.is_open());
