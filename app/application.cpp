@@ -1,6 +1,7 @@
 #include "app/application.h"
 
 #include "app/process/updater_handover.h"
+#include "app/settings/options_file.h"
 #include "app/settings/settings_reader.h"
 #include "app/windows/start_up_windows.h"
 #include "common/paths.h"
@@ -61,20 +62,20 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
       face_view_(main_window_), speech_view_(main_window_),
       skin_window_port_({message_box_, player_actions_, core_, movie_, tray_}),
       skin_window_(state_, main_window_, loading_window_, skin_window_port_),
-      clock_words_(options_dialog_), core_(state_, std::move(services),
-                                           {.views = {transport_view_, track_view_, seek_view_},
-                                            .face = face_view_,
-                                            .speech = speech_view_,
-                                            .speech_port = player_ports_,
-                                            .skin = skin_window_,
-                                            .load = player_ports_,
-                                            .playlist = player_ports_,
-                                            .tags = player_ports_,
-                                            .lyrics = player_ports_,
-                                            .movie = player_ports_,
-                                            .intake = playlist_ports_,
-                                            .clock_words = clock_words_,
-                                            .dialogs = dialogs_}),
+      core_(state_, std::move(services),
+            {.views = {transport_view_, track_view_, seek_view_},
+             .face = face_view_,
+             .speech = speech_view_,
+             .speech_port = player_ports_,
+             .skin = skin_window_,
+             .load = player_ports_,
+             .playlist = player_ports_,
+             .tags = player_ports_,
+             .lyrics = player_ports_,
+             .movie = player_ports_,
+             .intake = playlist_ports_,
+             .clock_words = clock_words_,
+             .dialogs = dialogs_}),
       playlist_window_(core_.playlist(), state_.playback, playlist_ports_),
       zip_dialog_(&main_window_, &message_box_),
       options_port_(state_, main_window_, playlist_window_, movie_),
@@ -125,6 +126,7 @@ bool Application::start() {
     settings_ = read_settings(places.user_file(QStringLiteral("config.ini")),
                               settings_port_.environment(places.program_folder()),
                               {state_, option_changes_, core_.repeat()}, settings_port_);
+    read_options_file(places.user_file(QString::fromUtf16(kOptionsFileName)), state_.options);
     startup_mark("settings read");
     options_dialog_.volume().start_up();
     startup_mark("mixer opened");

@@ -41,6 +41,7 @@ struct OptionState {
     WindowShaping shaping_chosen;   // the dialog's choice, in force from the next start
     bool twelve_hour_clock = false; // "12時間表記" rather than "24時間表記"
     bool japanese_weekdays = false; // "日本語" rather than "英語" day names
+    QString time_server;            // "時刻サーバ", chosen or typed; empty: the list's first
     int mixer_device_index = 0;
     std::array<bool, 9> media_associations{};
     std::array<bool, 3> system_associations{}; // skin file, skin package, ZIP archive

@@ -82,9 +82,13 @@ OptionsDialog::OptionsDialog(OptionState& options, OptionChanges& changes, const
     if (priority_menu_)
         new PriorityMenu(priority_menu_, priority, &set_priority_class);
 
+    // A server of the list, or one typed as HOST or HOST:PORT (a network may allow only its own).
     time_server_box_ = named(new QComboBox(this), QStringLiteral("time_server"));
+    time_server_box_->setEditable(true);
+    time_server_box_->setInsertPolicy(QComboBox::NoInsert);
     time_server_box_->addItems(time_servers);
-    time_server_box_->setEnabled(!time_servers.isEmpty());
+    connect(time_server_box_, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) { options_.time_server = text.trimmed(); });
     auto* server_row = new QHBoxLayout;
     server_row->addWidget(new QLabel(QStringLiteral("時刻サーバ："), this));
     server_row->addWidget(time_server_box_, 1);
@@ -275,8 +279,13 @@ void OptionsDialog::show_options() {
     show(movie_shaping_box_, options_.shaping_chosen.movie_off);
     show(weekday_choices_[options_.japanese_weekdays ? 1 : 0], true);
     show(clock_choices_[options_.twelve_hour_clock ? 1 : 0], true);
-    const QSignalBlocker blocker(karaoke_speed_);
+    const QSignalBlocker speed_blocker(karaoke_speed_);
     karaoke_speed_->setValue(options_.karaoke_speed);
+    const QSignalBlocker server_blocker(time_server_box_);
+    if (!options_.time_server.isEmpty())
+        time_server_box_->setCurrentText(options_.time_server);
+    else if (time_server_box_->count() > 0)
+        time_server_box_->setCurrentIndex(0);
 }
 
 void OptionsDialog::show_repeat_mode() {
@@ -327,10 +336,6 @@ void OptionsDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
     if (isVisible())
         ok();
-}
-
-QString OptionsDialog::time_server() const {
-    return time_server_box_->currentText();
 }
 
 void OptionsDialog::show_volume(int minimum, int maximum, int value) {

@@ -53,8 +53,6 @@ public:
     // "OK".
     void ok();
 
-    QString time_server() const;
-
     VolumeControls& volume() { return volume_; }
 
 Q_SIGNALS:

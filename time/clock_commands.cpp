@@ -6,6 +6,7 @@
 #include "skin/speech_writer.h"
 #include "time/clock_speech.h"
 #include "time/clock_sync.h"
+#include "time/time_servers.h"
 
 namespace qub {
 
@@ -27,8 +28,8 @@ void register_clock_commands(Dispatcher& dispatcher, const OptionState& options,
             date_announcement(host.now().date(), options.japanese_weekdays, skin.date_texts),
             skin.date_face);
     });
-    dispatcher.set_action(CommandWord::SyncClock, [&sync, &host](const QString&) {
-        sync.announce_and_start(host.time_server());
+    dispatcher.set_action(CommandWord::SyncClock, [&sync, &options](const QString&) {
+        sync.announce_and_start(time_server_in_use(options.time_server));
         return true;
     });
 }

@@ -59,4 +59,47 @@ QString adjust_success_text(const QDateTime& local, const std::array<QString, 5>
            two_digits(time.minute()) + u':' + two_digits(time.second()) + u'"' + texts[4];
 }
 
+namespace {
+// The size of an offset in seconds, as the lines say it.
+QString seconds_text(qint64 offset_us) {
+    const qint64 size = offset_us < 0 ? -offset_us : offset_us;
+    if (size >= qint64(60) * 1000000)
+        return QString::number((size + 500000) / 1000000);
+    return QString::number(double((size + 500) / 1000) / 1000.0, 'f', 3);
+}
+} // namespace
+
+QString clock_moved_text(qint64 offset_us) {
+    if (offset_us > -500 && offset_us < 500)
+        return QStringLiteral("ずれはなかったよ。");
+    return seconds_text(offset_us) +
+           (offset_us > 0 ? QStringLiteral("秒進めたよ。") : QStringLiteral("秒戻したよ。"));
+}
+
+QString clock_question_text(const QString& server, qint64 offset_us) {
+    return u"時刻サーバー「" + server + u"」の時刻は、この時計より" + seconds_text(offset_us) +
+           (offset_us > 0 ? QStringLiteral("秒進んでいます。")
+                          : QStringLiteral("秒遅れています。")) +
+           u"\r\n時計を合わせますか？";
+}
+
+QString clock_left_alone_text() {
+    return QStringLiteral("わかった、時計はそのままにしておくね。");
+}
+
+QString clock_not_believed_text() {
+    return QStringLiteral(
+        "サーバーの時刻、1年以上もずれてるよ…\r\n信じられないから、時計はそのままにしておくね。");
+}
+
+QString clock_not_permitted_text() {
+    return QStringLiteral("時計を合わせる許可がもらえなかったみたい…");
+}
+
+QString clock_permission_help_text() {
+    return QStringLiteral(
+        "この時計を合わせる権限がないため、時刻を変更できませんでした。何も変更していません。\r\n"
+        "説明書の「時刻合わせ」にある手順で権限を設定すると、合わせられるようになります。");
+}
+
 } // namespace qub

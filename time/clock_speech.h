@@ -25,4 +25,18 @@ QString adjust_failure_text(const std::array<QString, 5>& texts);
 // adjust text 5.
 QString adjust_success_text(const QDateTime& local, const std::array<QString, 5>& texts);
 
+// How far the clock moved, said after the success text: "0.012秒進めたよ。" for a clock that was
+// behind, "…秒戻したよ。" for one that was ahead (seconds to the millisecond below a minute,
+// whole seconds above), "ずれはなかったよ。" when it was right to the millisecond.
+QString clock_moved_text(qint64 offset_us);
+// The question before a clock off by more than an hour is moved: the server and the offset.
+QString clock_question_text(const QString& server, qint64 offset_us);
+// The user kept the clock as it was.
+QString clock_left_alone_text();
+// The server's time is more than a year off: not believed, nothing set.
+QString clock_not_believed_text();
+// The clock could not be set for want of the right, and how to grant it.
+QString clock_not_permitted_text();
+QString clock_permission_help_text();
+
 } // namespace qub

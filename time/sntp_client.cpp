@@ -10,12 +10,6 @@
 
 namespace qub {
 
-namespace {
-// The dates the clock can be set to: 1970-01-01 to 9999-12-31.
-constexpr double kFirstSettableDate = 25569.0;
-constexpr double kLastSettableDate = 2958466.0;
-} // namespace
-
 SntpClient::SntpClient(TimeSource& time, SystemClock& clock, QObject* parent)
     : QObject(parent), clock_(&clock), timeout_(time.make_timer()),
       socket_(std::make_unique<QUdpSocket>()), server_address_(std::make_unique<QHostAddress>()) {
@@ -44,45 +38,6 @@ void SntpClient::set_port(int port) {
 void SntpClient::use_clock(SystemClock& clock) {
     if (!is_open())
         clock_ = &clock;
-}
-
-void SntpClient::set_sets_clock(bool on) {
-    if (!is_open())
-        synchronizing_ = on;
-}
-
-std::optional<double> SntpClient::read_clock() {
-    last_error_ = kClockReadFailed;
-    const std::optional<qint64> ms = clock_->utc_ms();
-    if (!ms)
-        return std::nullopt;
-    last_error_ = kOk;
-    return date_from_unix_ms(*ms);
-}
-
-double SntpClient::local_utc() {
-    return read_clock().value_or(0.0);
-}
-
-void SntpClient::set_local_utc(double date) {
-    set_clock(date, [](bool) {});
-}
-
-void SntpClient::set_clock(double date, std::function<void(bool ok)> done) {
-    last_error_ = kClockSetFailed;
-    if (!std::isfinite(date) || date < kFirstSettableDate || date >= kLastSettableDate) {
-        done(false);
-        return;
-    }
-    const qint64 seconds = (unix_ms_from_date(date) + 500) / 1000;
-    QPointer<SntpClient> self(this);
-    clock_->set_utc(seconds, [self, done = std::move(done)](bool ok) {
-        if (!self)
-            return;
-        if (ok)
-            self->last_error_ = kOk;
-        done(ok);
-    });
 }
 
 bool SntpClient::start() {
@@ -133,13 +88,13 @@ int SntpClient::send_to(const QHostAddress& address) {
     socket_->bind(address.protocol() == QAbstractSocket::IPv6Protocol ? QHostAddress::AnyIPv6
                                                                       : QHostAddress::AnyIPv4,
                   0);
-    const std::optional<qint64> t1 = clock_->utc_ms();
+    const std::optional<qint64> t1 = clock_->utc_us();
     if (!t1) {
         socket_->close();
         return kClockReadFailed;
     }
-    request_time_ = date_from_unix_ms(*t1);
-    request_stamp_ = ntp_from_unix_ms(*t1);
+    request_time_ = *t1;
+    request_stamp_ = ntp_from_unix_us(*t1);
     const bool port_ok = server_port_ > 0 && server_port_ <= 65535;
     if (!port_ok || socket_->writeDatagram(sntp_request(request_stamp_), address,
                                            static_cast<quint16>(server_port_)) != kSntpPacketSize) {
@@ -161,7 +116,7 @@ void SntpClient::read_datagrams() {
         const std::optional<SntpReply> reply = read_sntp_reply(datagram.data());
         if (!reply || !answers_request(*reply, request_stamp_))
             continue;
-        const std::optional<double> t4 = read_clock();
+        const std::optional<qint64> t4 = clock_->utc_us();
         if (!t4) {
             end_request(kClockReadFailed);
             return;
@@ -170,34 +125,21 @@ void SntpClient::read_datagrams() {
     }
 }
 
-void SntpClient::reply_arrived(const SntpReply& reply, double t4) {
+void SntpClient::reply_arrived(const SntpReply& reply, qint64 t4) {
     stop_waiting();
+    state_ = State::Idle;
     if (reply.leap_indicator() == 3) {
-        state_ = State::Idle;
         last_error_ = kNotSynchronised;
         Q_EMIT failed();
         return;
     }
-    const double t3 = ntp_to_date(reply.transmit);
-    const double t2 = ntp_to_date(reply.receive);
+    const qint64 t3 = ntp_to_unix_us(reply.transmit);
+    const qint64 t2 = ntp_to_unix_us(reply.receive);
     stratum_ = reply.stratum;
     reference_id_ = reference_id_text(reply.stratum, reply.reference_id);
     const ClockOffset measured = clock_offset(request_time_, t2, t3, t4);
-    if (!synchronizing_) {
-        state_ = State::Idle;
-        last_error_ = kOk;
-        Q_EMIT answered(t3, measured.offset, measured.delay);
-        return;
-    }
-    // The clock is set to the server's transmit time, not to the arrival time plus the offset.
-    state_ = State::SettingClock;
-    set_clock(t3, [this, measured](bool ok) {
-        state_ = State::Idle;
-        if (ok)
-            Q_EMIT clock_set(measured.offset, measured.delay);
-        else
-            Q_EMIT failed();
-    });
+    last_error_ = kOk;
+    Q_EMIT answered(t3, measured.offset, measured.delay);
 }
 
 void SntpClient::close() {

@@ -14,10 +14,10 @@ class QUdpSocket;
 
 namespace qub {
 
-// Asks a time server for the time with one SNTP request and either reports the server time,
-// offset and delay (answered) or sets the computer clock to the server's transmit time
-// (clock_set). Works on the event loop: the socket's datagrams, the host lookup and the
-// 5000 ms time-out (a timer of the time source) all arrive as events. One request at a time.
+// Asks a time server for the time with one SNTP request and reports the server's time, how
+// far our clock is behind it and the round trip, all in microseconds. Works on the event loop:
+// the socket's datagrams, the host lookup and the 5000 ms time-out (a timer of the time
+// source) all arrive as events. One request at a time. Setting the clock is the caller's.
 //
 // A reply counts only when it comes from the address and port that were asked and answers the
 // request (see answers_request); anything else is dropped as if it never came.
@@ -27,7 +27,7 @@ public:
     static constexpr int kTimeoutMs = 5000;
     static constexpr int kDefaultPort = 123;
 
-    // LastError codes.
+    // last_error() codes.
     enum Code {
         kOk = 0,
         kRequestOpen = 1, // start while a request was open
@@ -36,40 +36,29 @@ public:
         kSocketError = 4,
         kNoReply = 5,         // time-out, close or tear-down
         kNotSynchronised = 6, // the reply carried leap indicator 3
-        kClockSetFailed = 7,
     };
 
-    // The clock is read for the request and arrival times and set by Synchronizing replies.
+    // The clock is read for the request and arrival times.
     SntpClient(TimeSource& time, SystemClock& clock, QObject* parent = nullptr);
     // Ends an open request as failed (failed, code 5).
     ~SntpClient() override;
 
-    // Server name, port and Synchronizing keep their old value when written while a request is
-    // open.
+    // The server's name and port keep their old value when written while a request is open.
     QString server() const { return server_name_; }
     void set_server(const QString& name);
     int port() const { return server_port_; }
     void set_port(int port);
-    bool sets_clock() const { return synchronizing_; }
-    void set_sets_clock(bool on);
 
     int last_error() const { return last_error_; }
     // From the last reply: the reference identifier as text and the stratum.
     QString reference_id() const { return reference_id_; }
     int stratum() const { return stratum_; }
 
-    // The computer's UTC clock as a date with milliseconds; 0 and code 2 when it cannot be read.
-    double local_utc();
-    // Sets the computer's UTC clock to the date's nearest whole second. The outcome (code 0 or
-    // 7) is in LastError once the clock has answered, which may be after returning.
-    void set_local_utc(double date);
-
     SystemClock& clock() const { return *clock_; }
     // Another clock from the next request on (ignored while a request is open).
     void use_clock(SystemClock& clock);
 
-    // Whether a request is open: its server name being looked up, its reply awaited, or the
-    // clock being set from its reply.
+    // Whether a request is open: its server name being looked up or its reply awaited.
     bool is_open() const { return state_ != State::Idle; }
 
     // Sends one request; false (with code 1, 2 or 3, no event) when it could not.
@@ -78,20 +67,18 @@ public:
     void close();
 
 Q_SIGNALS:
-    // Dates: server time is the reply's transmit time; offset and delay are fractions of a day.
-    void answered(double server_time, double offset, double delay);
-    void clock_set(double offset, double delay);
+    // Microseconds: the server's transmit time since 1970 UTC, our clock's offset from the
+    // server's (positive: ours is behind) and the round trip.
+    void answered(qint64 server_time_us, qint64 offset_us, qint64 delay_us);
     void failed();
 
 private:
-    enum class State { Idle, LookingUp, Waiting, SettingClock };
+    enum class State { Idle, LookingUp, Waiting };
 
-    std::optional<double> read_clock();
     int send_to(const QHostAddress& address);
     void host_found(int lookup_id, const QList<QHostAddress>& addresses);
     void read_datagrams();
-    void reply_arrived(const SntpReply& reply, double t4);
-    void set_clock(double date, std::function<void(bool ok)> done);
+    void reply_arrived(const SntpReply& reply, qint64 t4);
     void end_request(int code);
     void stop_waiting();
 
@@ -102,13 +89,12 @@ private:
     int lookup_id_ = -1;
     QString server_name_;
     int server_port_ = kDefaultPort;
-    bool synchronizing_ = false;
     int last_error_ = kOk;
     QString reference_id_;
     int stratum_ = 0;
     std::unique_ptr<QHostAddress> server_address_; // where the request went
     NtpTimestamp request_stamp_;                   // T1 as sent
-    double request_time_ = 0;                      // T1
+    qint64 request_time_ = 0;                      // T1
 };
 
 } // namespace qub

@@ -1,39 +1,30 @@
 #include "time/sntp_packet.h"
 
 #include <QtEndian>
-#include <cmath>
 
 namespace qub {
 
 namespace {
-constexpr double kSecondsPerDay = 86400.0;
-constexpr double kFractionsPerDay = 371085174374400.0; // 86400 * 2^32
-constexpr double kNtpEpochDate = 2.0;      // 1900-01-01 as a date
-constexpr double kUnixEpochDate = 25569.0; // 1970-01-01 as a date
-constexpr double kMsPerDay = 86400000.0;
+constexpr qint64 kNtpToUnixSeconds = 2208988800; // 1900-01-01 to 1970-01-01
+constexpr qint64 kUsPerSecond = 1000000;
 
 NtpTimestamp read_timestamp(const uchar* at) {
     return {qFromBigEndian<quint32>(at), qFromBigEndian<quint32>(at + 4)};
 }
 } // namespace
 
-double ntp_to_date(NtpTimestamp stamp) {
-    return kNtpEpochDate + stamp.seconds / kSecondsPerDay + stamp.fraction / kFractionsPerDay;
+qint64 ntp_to_unix_us(NtpTimestamp stamp) {
+    const qint64 seconds = static_cast<qint64>(stamp.seconds) - kNtpToUnixSeconds;
+    // The fraction in whole microseconds, to the nearest.
+    const qint64 micro = static_cast<qint64>(
+        (static_cast<quint64>(stamp.fraction) * kUsPerSecond + (quint64(1) << 31)) >> 32);
+    return seconds * kUsPerSecond + micro;
 }
 
-NtpTimestamp ntp_from_unix_ms(qint64 ms) {
-    constexpr qint64 kNtpToUnixSeconds = 2208988800; // 1900-01-01 to 1970-01-01
-    const qint64 seconds = ms / 1000 + kNtpToUnixSeconds;
-    const quint64 fraction = (static_cast<quint64>(ms % 1000) << 32) / 1000;
+NtpTimestamp ntp_from_unix_us(qint64 us) {
+    const qint64 seconds = us / kUsPerSecond + kNtpToUnixSeconds;
+    const quint64 fraction = (static_cast<quint64>(us % kUsPerSecond) << 32) / kUsPerSecond;
     return {static_cast<quint32>(seconds), static_cast<quint32>(fraction)};
-}
-
-double date_from_unix_ms(qint64 ms) {
-    return kUnixEpochDate + static_cast<double>(ms) / kMsPerDay;
-}
-
-qint64 unix_ms_from_date(double date) {
-    return std::llround((date - kUnixEpochDate) * kMsPerDay);
 }
 
 QByteArray sntp_request(NtpTimestamp transmit) {
@@ -80,7 +71,7 @@ QString reference_id_text(quint8 stratum, const std::array<quint8, 4>& bytes) {
     return text;
 }
 
-ClockOffset clock_offset(double t1, double t2, double t3, double t4) {
+ClockOffset clock_offset(qint64 t1, qint64 t2, qint64 t3, qint64 t4) {
     return {((t2 - t1) + (t3 - t4)) / 2, (t4 - t1) - (t3 - t2)};
 }
 

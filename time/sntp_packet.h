@@ -8,9 +8,8 @@
 
 namespace qub {
 
-// The SNTP packet and its arithmetic. Dates here are OLE Automation dates in UTC: days since
-// 1899-12-30 00:00 as a double, the fraction being the time of day. Offsets and delays are
-// differences of such dates, that is fractions of a day.
+// The SNTP packet and its arithmetic. Times here are microseconds since 1970-01-01 00:00 UTC;
+// offsets and delays are microseconds.
 
 inline constexpr int kSntpPacketSize = 48;
 
@@ -22,14 +21,10 @@ struct NtpTimestamp {
     bool operator==(const NtpTimestamp&) const = default;
 };
 
-// 2 + s / 86400 + f / (86400 * 2^32): the NTP era that ends in 2036.
-double ntp_to_date(NtpTimestamp stamp);
-// The timestamp of a moment in that era given in milliseconds since 1970-01-01 UTC.
-NtpTimestamp ntp_from_unix_ms(qint64 ms);
-
-// Between milliseconds since 1970-01-01 UTC and dates.
-double date_from_unix_ms(qint64 ms);
-qint64 unix_ms_from_date(double date); // nearest millisecond
+// A timestamp of the NTP era that ends in 2036 as microseconds since 1970 (the fraction to the
+// nearest microsecond), and a moment of that era as a timestamp.
+qint64 ntp_to_unix_us(NtpTimestamp stamp);
+NtpTimestamp ntp_from_unix_us(qint64 us);
 
 // A client request: byte 0 is 0x23 (no leap warning, version 4, mode 3), the transmit timestamp
 // at bytes 40 to 47 carries the request time so that the reply can be matched to it, the rest
@@ -60,10 +55,12 @@ bool answers_request(const SntpReply& reply, NtpTimestamp sent);
 // a NUL), strata 2 to 15 the bytes as a dotted IPv4 address, any other stratum nothing.
 QString reference_id_text(quint8 stratum, const std::array<quint8, 4>& bytes);
 
+// From our request time T1, the server's receive and transmit times T2 and T3 and our arrival
+// time T4: how far our clock is behind the server's, and the round trip.
 struct ClockOffset {
-    double offset; // ((T2 - T1) + (T3 - T4)) / 2
-    double delay;  // (T4 - T1) - (T3 - T2)
+    qint64 offset; // ((T2 - T1) + (T3 - T4)) / 2
+    qint64 delay;  // (T4 - T1) - (T3 - T2)
 };
-ClockOffset clock_offset(double t1, double t2, double t3, double t4);
+ClockOffset clock_offset(qint64 t1, qint64 t2, qint64 t3, qint64 t4);
 
 } // namespace qub

@@ -1,8 +1,7 @@
 #include "time/system_clock.h"
 
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
+#include "time/time_service_clock.h"
+
 #include <QLoggingCategory>
 #include <cerrno>
 #include <ctime>
@@ -12,57 +11,33 @@ namespace qub {
 namespace {
 Q_LOGGING_CATEGORY(lcClock, "qub.time.clock")
 
-// Long enough for the user to answer the desktop's password prompt.
-constexpr int kTimeServiceTimeoutMs = 120000;
-
 class RealSystemClock final : public SystemClock {
 public:
-    std::optional<qint64> utc_ms() const override {
-        timespec now{};
-        if (clock_gettime(CLOCK_REALTIME, &now) != 0)
-            return std::nullopt;
-        return static_cast<qint64>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
-    }
+    std::optional<qint64> utc_us() const override { return read_utc_us(); }
 
-    void set_utc(qint64 seconds, std::function<void(bool)> done) override {
-        const timespec target{static_cast<time_t>(seconds), 0};
-        if (clock_settime(CLOCK_REALTIME, &target) == 0) {
-            done(true);
+    void move_by(qint64 offset_us, std::function<void(ClockSetting)> done) override {
+        const std::optional<qint64> now = read_utc_us();
+        if (!now) {
+            done(ClockSetting::Failed);
+            return;
+        }
+        const qint64 target = *now + offset_us;
+        const timespec when{static_cast<time_t>(target / 1000000),
+                            static_cast<long>(target % 1000000) * 1000};
+        if (clock_settime(CLOCK_REALTIME, &when) == 0) {
+            done(ClockSetting::Set);
             return;
         }
         if (errno != EPERM) {
             qCWarning(lcClock) << "clock_settime failed, errno" << errno;
-            done(false);
+            done(ClockSetting::Failed);
             return;
         }
-        ask_time_service(seconds, std::move(done));
+        service_.move_by(offset_us, std::move(done));
     }
 
 private:
-    static void ask_time_service(qint64 seconds, std::function<void(bool)> done) {
-        QDBusConnection bus = QDBusConnection::systemBus();
-        if (!bus.isConnected()) {
-            qCWarning(lcClock) << "no system bus to ask for the clock";
-            done(false);
-            return;
-        }
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("/org/freedesktop/timedate1"),
-            QStringLiteral("org.freedesktop.timedate1"), QStringLiteral("SetTime"));
-        // usec_utc, relative, interactive (polkit may ask the user)
-        call << static_cast<qint64>(seconds * 1000000) << false << true;
-        auto* watcher =
-            new QDBusPendingCallWatcher(bus.asyncCall(call, kTimeServiceTimeoutMs), nullptr);
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                         [done = std::move(done)](QDBusPendingCallWatcher* finished) {
-                             const bool ok = !finished->isError();
-                             if (!ok)
-                                 qCWarning(lcClock) << "time service refused:"
-                                                    << finished->error().message();
-                             finished->deleteLater();
-                             done(ok);
-                         });
-    }
+    TimeServiceClock service_{QDBusConnection::systemBus()};
 };
 } // namespace
 

@@ -9,6 +9,11 @@ QStringList time_server_names() {
     return names;
 }
 
+QString time_server_in_use(const QString& chosen) {
+    const QString server = chosen.trimmed();
+    return server.isEmpty() ? QString::fromUtf16(kTimeServers.front()) : server;
+}
+
 std::optional<ServerAddress> parse_server_address(QStringView text, int default_port) {
     QStringView host = text;
     QStringView port;

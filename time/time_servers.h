@@ -23,6 +23,9 @@ inline constexpr std::array<const char16_t*, 8> kTimeServers = {
 // The same names as the box's list.
 QStringList time_server_names();
 
+// The server the clock is set from: the one chosen or typed, or the list's first when none is.
+QString time_server_in_use(const QString& chosen);
+
 struct ServerAddress {
     QString host;
     int port;

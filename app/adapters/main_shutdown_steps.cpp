@@ -2,6 +2,7 @@
 
 #include "app/core/player_core.h"
 #include "app/core/playlist_default.h"
+#include "app/settings/options_file.h"
 #include "app/settings/settings_reader.h"
 #include "app/windows/loading_window.h"
 #include "app/windows/main_window.h"
@@ -40,10 +41,13 @@ void MainShutdownSteps::delete_scratch_files() {
 }
 
 void MainShutdownSteps::write_settings() {
-    if (!save_settings(parts_.state.program.places.user_file(QStringLiteral("config.ini")),
-                       parts_.settings, parts_.state, parts_.core.repeat(),
-                       parts_.settings_windows))
+    const FilePlaces& places = parts_.state.program.places;
+    if (!save_settings(places.user_file(QStringLiteral("config.ini")), parts_.settings,
+                       parts_.state, parts_.core.repeat(), parts_.settings_windows))
         qCWarning(lcShutdown) << "config.ini could not be written";
+    if (!write_options_file(places.user_file(QString::fromUtf16(kOptionsFileName)),
+                            parts_.state.options))
+        qCWarning(lcShutdown) << "options.ini could not be written";
 }
 
 void MainShutdownSteps::write_playlist() {

@@ -25,7 +25,7 @@ PlayerCore::PlayerCore(PlayerState& state, Services services, const Windows& win
           {*this, windows.load, windows.playlist, windows.tags, windows.lyrics, windows.movie},
           playlist_, repeat_),
       intake_(state.playback, playlist_, windows.intake), sntp_(services.time, services.clock),
-      clock_sync_(sntp_, speech_, state.skin.adjust_texts) {
+      clock_sync_(sntp_, speech_, state.skin.adjust_texts, windows.dialogs) {
     register_playback_commands(dispatcher_, playback_, state.playback);
     register_intake_commands(dispatcher_, intake_, state.program, windows.dialogs);
     register_clock_commands(dispatcher_, state.options, state.skin, face_, speech_, clock_sync_,

@@ -13,7 +13,7 @@ public:
     virtual void let_events_run() = 0;       // pending events run once, then a wait of 1 ms
     virtual void close_media() = 0;          // the media closes, the lyrics window hides
     virtual void delete_scratch_files() = 0; // mvwin.dat, temp.dat
-    virtual void write_settings() = 0;       // config.ini
+    virtual void write_settings() = 0;       // config.ini and options.ini
     virtual void write_playlist() = 0;       // default.m3u
     virtual void restore_mixer() = 0;        // the audio devices get back their start volumes
     virtual void close_mixer() = 0;

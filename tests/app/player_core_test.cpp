@@ -112,7 +112,6 @@ public:
 class FixedClockWords final : public ClockWordsPort {
 public:
     QDateTime now() const override { return QDateTime(QDate(2026, 12, 14), QTime(13, 45)); }
-    QString time_server() const override { return u"127.0.0.1"_s; }
 };
 
 // The core on stepped time and a scripted engine, with recorders for every window, in a

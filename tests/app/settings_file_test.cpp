@@ -1,3 +1,4 @@
+#include "app/settings/options_file.h"
 #include "app/settings/settings_reader.h"
 #include "common/file_io.h"
 #include "common/text_codec.h"
@@ -383,6 +384,23 @@ TEST(Settings, AFailedWriteLeavesThePreviousFileWhole) {
     }
     EXPECT_EQ(qub::read_file_bytes(path).value(), previous);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"config.ini"});
+}
+
+TEST(OptionsFile, KeepsItsOptionsAndTheLinesOfOtherVersions) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("options.ini"));
+    qub::OptionState options;
+    qub::read_options_file(path, options); // none yet: nothing changes
+    EXPECT_TRUE(options.time_server.isEmpty());
+
+    ASSERT_TRUE(qub::write_file_atomic(path, "future_option=1\r\ntime_server= ntp.example \r\n"));
+    qub::read_options_file(path, options);
+    EXPECT_EQ(options.time_server, QStringLiteral("ntp.example"));
+
+    options.time_server = QStringLiteral("127.0.0.1:4123");
+    ASSERT_TRUE(qub::write_options_file(path, options));
+    EXPECT_EQ(qub::read_file_bytes(path).value(),
+              QByteArray("time_server=127.0.0.1:4123\r\nfuture_option=1\r\n"));
 }
 
 } // namespace

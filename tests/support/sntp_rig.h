@@ -15,27 +15,21 @@ namespace qub::test {
 struct SntpEvents {
     explicit SntpEvents(SntpClient& sntp) {
         QObject::connect(&sntp, &SntpClient::answered, &sntp,
-                         [this, &sntp](double t, double o, double d) {
+                         [this, &sntp](qint64 t, qint64 o, qint64 d) {
                              names.push_back("answered");
-                             server_time = t;
-                             offset = o;
-                             delay = d;
+                             server_time_us = t;
+                             offset_us = o;
+                             delay_us = d;
                              codes.push_back(sntp.last_error());
                          });
-        QObject::connect(&sntp, &SntpClient::clock_set, &sntp, [this, &sntp](double o, double d) {
-            names.push_back("clock_set");
-            offset = o;
-            delay = d;
-            codes.push_back(sntp.last_error());
-        });
         QObject::connect(&sntp, &SntpClient::failed, &sntp, [this, &sntp] {
             names.push_back("failed");
             codes.push_back(sntp.last_error());
         });
     }
     QStringList names;
-    std::vector<int> codes; // LastError as each event was raised
-    double server_time = 0, offset = 0, delay = 0;
+    std::vector<int> codes; // last_error() as each event was raised
+    qint64 server_time_us = 0, offset_us = 0, delay_us = 0;
 };
 
 // A hand-made time server on 127.0.0.1 whose replies the test writes.

@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -121,6 +122,7 @@ TEST_F(OptionsDialogTest, ShowsTheOptionsAndWritesEachChoiceAtOnce) {
     state.options.karaoke_speed = 120;
     state.options.twelve_hour_clock = true;
     state.options.japanese_weekdays = true;
+    state.options.time_server = "127.0.0.1:4123";
     form.open_dialog();
     for (const OptionBoxRow& row : kOptionBoxes)
         EXPECT_EQ(box(row.name)->isChecked(), !row.designed) << row.name;
@@ -130,6 +132,7 @@ TEST_F(OptionsDialogTest, ShowsTheOptionsAndWritesEachChoiceAtOnce) {
     EXPECT_EQ(child<QScrollBar>("karaoke_speed")->value(), 120);
     EXPECT_TRUE(child<QRadioButton>("clock_12_hour")->isChecked());
     EXPECT_TRUE(child<QRadioButton>("weekdays_japanese")->isChecked());
+    EXPECT_EQ(child<QComboBox>("time_server")->currentText(), "127.0.0.1:4123");
     EXPECT_TRUE(smoothing_changes.empty()) << "showing the options writes nothing";
 
     for (const OptionBoxRow& row : kOptionBoxes) {
@@ -148,6 +151,8 @@ TEST_F(OptionsDialogTest, ShowsTheOptionsAndWritesEachChoiceAtOnce) {
     child<QRadioButton>("weekdays_english")->click();
     EXPECT_FALSE(state.options.twelve_hour_clock);
     EXPECT_FALSE(state.options.japanese_weekdays);
+    child<QComboBox>("time_server")->setCurrentText(" ntp.example:5 "); // typed by the user
+    EXPECT_EQ(state.options.time_server, "ntp.example:5");
     form.ok();
 }
 

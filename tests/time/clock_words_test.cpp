@@ -7,6 +7,7 @@
 #include "tests/support/plain_speech_port.h"
 #include "tests/support/scripted_random.h"
 #include "tests/support/stepping_time.h"
+#include "tests/support/system_fixture.h"
 #include "time/clock_commands.h"
 #include "time/clock_sync.h"
 #include "time/sntp_client.h"
@@ -29,9 +30,7 @@ public:
 class GivenClock final : public qub::ClockWordsPort {
 public:
     QDateTime now() const override { return at; }
-    QString time_server() const override { return server; }
     QDateTime at;
-    QString server;
 };
 
 struct ClockWords : ::testing::Test {
@@ -45,7 +44,8 @@ struct ClockWords : ::testing::Test {
     qub::FaceAnimator face{time, face_view, random};
     qub::test::FakeSystemClock clock;
     qub::SntpClient sntp{time, clock};
-    qub::ClockSync sync{sntp, speech, state.skin.adjust_texts};
+    qub::test::MessageRecorder boxes;
+    qub::ClockSync sync{sntp, speech, state.skin.adjust_texts, boxes};
     GivenClock host;
     qub::CommandMailbox mailbox{time};
     qub::Dispatcher dispatcher{mailbox};
@@ -90,11 +90,14 @@ TEST_F(ClockWords, TimeAndDateComeFromTheWallClockInTheOptionsStyle) {
     }
 }
 
-TEST_F(ClockWords, TheSyncWordNamesTheServerInTheBox) {
-    host.server = QStringLiteral("127.0.0.1:9");
+TEST_F(ClockWords, TheSyncWordNamesTheServerOfTheOptions) {
+    state.options.time_server = QStringLiteral("127.0.0.1:9");
     EXPECT_EQ(say(QStringLiteral("128")), QStringLiteral("「127.0.0.1:9」に聞くね"));
-    EXPECT_TRUE(sntp.sets_clock());
     EXPECT_EQ(sntp.port(), 9);
+    sntp.close();
+    state.options.time_server.clear(); // none chosen: the list's first
+    EXPECT_EQ(say(QStringLiteral("128")), QStringLiteral("「pool.ntp.org」に聞くね"));
+    sntp.close();
 }
 
 } // namespace

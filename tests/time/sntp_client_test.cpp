@@ -4,7 +4,6 @@
 #include "tests/support/stepping_time.h"
 
 #include <QDateTime>
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,10 +15,8 @@ using qub::test::ScriptedServer;
 using qub::test::SntpEvents;
 using qub::test::wait_for;
 
-constexpr double kMsPerDay = 86400000.0;
-
-double now_date() {
-    return qub::date_from_unix_ms(QDateTime::currentMSecsSinceEpoch());
+qint64 now_us() {
+    return QDateTime::currentMSecsSinceEpoch() * 1000;
 }
 
 // Against Debian's chronyd on 127.0.0.1, one server for the whole suite.
@@ -53,24 +50,14 @@ TEST_F(SntpAgainstChrony, ReportsServerTimeOffsetAndDelayWithoutSettingTheClock)
         EXPECT_EQ(sntp.last_error(), 0);
         EXPECT_FALSE(sntp.is_open());
         // chronyd serves this computer's clock, which the fake reads too.
-        EXPECT_LT(std::abs(events.server_time - now_date()) * kMsPerDay, 2000);
-        EXPECT_LT(std::abs(events.offset) * kMsPerDay, 1000);
-        EXPECT_GE(events.delay * kMsPerDay, -1);
-        EXPECT_LT(events.delay * kMsPerDay, 1000);
+        EXPECT_LT(std::abs(events.server_time_us - now_us()), 2000000);
+        EXPECT_LT(std::abs(events.offset_us), 10000);
+        EXPECT_GE(events.delay_us, -1000);
+        EXPECT_LT(events.delay_us, 1000000);
         EXPECT_EQ(sntp.stratum(), 10);
         EXPECT_EQ(sntp.reference_id(), "127.127.1.1");
     }
-    EXPECT_TRUE(clock.sets.empty());
-}
-
-TEST_F(SntpAgainstChrony, SynchronizingSetsTheClockToTheServersTime) {
-    sntp.set_sets_clock(true);
-    ASSERT_TRUE(sntp.start());
-    ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
-    ASSERT_EQ(events.names, QStringList{"clock_set"}) << "code " << sntp.last_error();
-    EXPECT_EQ(events.codes, std::vector<int>{0});
-    ASSERT_EQ(clock.sets.size(), 1u);
-    EXPECT_LE(std::abs(clock.sets[0] * 1000 - QDateTime::currentMSecsSinceEpoch()), 2000);
+    EXPECT_TRUE(clock.moves.empty()) << "the client never sets the clock";
 }
 
 TEST_F(SntpAgainstChrony, ASecondStartIsRefusedWhileTheFirstGoesOn) {
@@ -80,14 +67,11 @@ TEST_F(SntpAgainstChrony, ASecondStartIsRefusedWhileTheFirstGoesOn) {
     // Nothing about the open request can be changed.
     sntp.set_server("192.0.2.1");
     sntp.set_port(9);
-    sntp.set_sets_clock(true);
     EXPECT_EQ(sntp.server(), "127.0.0.1");
     EXPECT_EQ(sntp.port(), server->port());
-    EXPECT_FALSE(sntp.sets_clock());
     ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     EXPECT_EQ(events.names, QStringList{"answered"});
     EXPECT_EQ(sntp.last_error(), 0);
-    EXPECT_TRUE(clock.sets.empty());
 }
 
 // With stepped time and a scripted server: T1 and T4 are the same known instant.
@@ -112,10 +96,10 @@ protected:
 
 TEST_F(SntpScripted, ForgedShortAndUnmatchedDatagramsAreIgnored) {
     start();
-    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_ms(kLocalMs));
-    const NtpTimestamp t2 = qub::ntp_from_unix_ms(kLocalMs + 3000);
-    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 3250);
-    const NtpTimestamp wrong = qub::ntp_from_unix_ms(kLocalMs - 86400000);
+    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_us(kLocalMs * 1000));
+    const NtpTimestamp t2 = qub::ntp_from_unix_us((kLocalMs + 3000) * 1000);
+    const NtpTimestamp t3 = qub::ntp_from_unix_us((kLocalMs + 3250) * 1000);
+    const NtpTimestamp wrong = qub::ntp_from_unix_us((kLocalMs - 86400000) * 1000);
 
     QUdpSocket forger; // another port on the same host
     forger.bind(QHostAddress::LocalHost, 0);
@@ -130,64 +114,54 @@ TEST_F(SntpScripted, ForgedShortAndUnmatchedDatagramsAreIgnored) {
     server.send(server.reply(t2, t3));
     ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
     EXPECT_EQ(events.names, QStringList{"answered"});
-    EXPECT_EQ(qub::unix_ms_from_date(events.server_time), kLocalMs + 3250);
-    EXPECT_NEAR(events.offset * kMsPerDay, 3125, 0.01);
-    EXPECT_NEAR(events.delay * kMsPerDay, -250, 0.01);
+    EXPECT_EQ(events.server_time_us, (kLocalMs + 3250) * 1000);
+    EXPECT_EQ(events.offset_us, 3125000);
+    EXPECT_EQ(events.delay_us, -250000);
     EXPECT_EQ(sntp.reference_id(), "10.0.0.1");
 }
 
 TEST_F(SntpScripted, EachReplyEndsTheRequestAsItSays) {
-    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 60400); // 60.4 s ahead
+    const NtpTimestamp t3 = qub::ntp_from_unix_us((kLocalMs + 60400) * 1000); // 60.4 s ahead
     const struct {
         const char* name;
         quint8 flags;
         quint8 stratum;
-        bool synchronizing;
-        bool refuse;
         QString events;
         int code;
         QString refid;
-        std::vector<qint64> sets;
     } cases[] = {
-        {"leap 3 with good times", 0xE4, 2, true, false, "failed", 6, "", {}},
-        {"stratum 1", 0x24, 1, false, false, "answered", 0, QString::fromUtf16(u"GPS\0", 4), {}},
-        {"clock set", 0x24, 3, true, false, "clock_set", 0, "71.80.83.0", {kLocalMs / 1000 + 60}},
-        {"clock refused", 0x1C, 2, true, true, "failed", 7, "71.80.83.0", {kLocalMs / 1000 + 60}},
+        {"leap 3 with good times", 0xE4, 2, "failed", 6, ""},
+        {"stratum 1", 0x24, 1, "answered", 0, QString::fromUtf16(u"GPS\0", 4)},
+        {"stratum 3", 0x1C, 3, "answered", 0, "71.80.83.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         events.names.clear();
         events.codes.clear();
-        clock.sets.clear();
-        clock.refuse = c.refuse;
-        sntp.set_sets_clock(c.synchronizing);
         start();
         server.send(server.reply(t3, t3, c.flags, c.stratum, {0x47, 0x50, 0x53, 0x00}));
         ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
         EXPECT_EQ(events.names.join(','), c.events);
         EXPECT_EQ(events.codes, std::vector<int>{c.code});
         EXPECT_EQ(sntp.reference_id(), c.refid);
-        EXPECT_EQ(clock.sets, c.sets);
         EXPECT_FALSE(sntp.is_open());
     }
+    EXPECT_TRUE(clock.moves.empty());
 }
 
-TEST_F(SntpScripted, ARequestStaysOpenUntilTheClockHasAnswered) {
-    clock.answer_later = true;
-    sntp.set_sets_clock(true);
+// The offset comes from the four timestamps to the microsecond, with the half round trip taken
+// off: a server 1.234567 s ahead, 0.4 ms each way, 0.1 ms inside the server.
+TEST_F(SntpScripted, TheOffsetIsMeasuredToTheMicrosecond) {
     start();
-    const NtpTimestamp t3 = qub::ntp_from_unix_ms(kLocalMs + 1000);
-    server.send(server.reply(t3, t3));
-    ASSERT_TRUE(wait_for([&] { return !clock.sets.empty(); }));
-    EXPECT_TRUE(sntp.is_open());
-    EXPECT_FALSE(sntp.start());
-    EXPECT_EQ(sntp.last_error(), 1);
-    time.advance(SntpClient::kTimeoutMs); // the time-out was stopped by the reply
-    EXPECT_TRUE(events.names.isEmpty());
-    clock.pending();
-    EXPECT_EQ(events.names, QStringList{"clock_set"});
-    EXPECT_EQ(sntp.last_error(), 0);
-    EXPECT_FALSE(sntp.is_open());
+    const qint64 t1 = kLocalMs * 1000;
+    time.advance(1); // T4 is 1 ms after T1: 0.4 ms there, 0.1 ms in the server, 0.5 ms back
+    const NtpTimestamp t2 = qub::ntp_from_unix_us(t1 + 1234567 + 400);
+    const NtpTimestamp t3 = qub::ntp_from_unix_us(t1 + 1234567 + 500);
+    server.send(server.reply(t2, t3));
+    ASSERT_TRUE(wait_for([&] { return !events.names.isEmpty(); }));
+    ASSERT_EQ(events.names, QStringList{"answered"});
+    EXPECT_NEAR(double(events.offset_us), 1234567 - 50, 1); // the way back 0.1 ms longer
+    EXPECT_NEAR(double(events.delay_us), 900, 1);
 }
 
 TEST_F(SntpScripted, ANameIsLookedUpFirstAndTheRequestTimeIsTakenWhenSending) {
@@ -195,7 +169,7 @@ TEST_F(SntpScripted, ANameIsLookedUpFirstAndTheRequestTimeIsTakenWhenSending) {
     ASSERT_TRUE(sntp.start());
     time.advance(300); // the lookup's answer comes from the event loop, after this
     ASSERT_TRUE(server.take_request());
-    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_ms(kLocalMs + 300));
+    EXPECT_EQ(server.request_transmit(), qub::ntp_from_unix_us((kLocalMs + 300) * 1000));
     time.advance(SntpClient::kTimeoutMs - 300); // the time-out counts from the start
     EXPECT_EQ(events.names, QStringList{"failed"});
     EXPECT_EQ(events.codes, std::vector<int>{5});
@@ -265,31 +239,6 @@ TEST_F(SntpScripted, StartsThatSendNothingReturnFalseWithoutAnEvent) {
     }
     time.advance(SntpClient::kTimeoutMs);
     EXPECT_TRUE(events.names.isEmpty());
-}
-
-TEST_F(SntpScripted, LocalUTCReadsAndSetsTheClock) {
-    time.advance(1234);
-    EXPECT_EQ(qub::unix_ms_from_date(sntp.local_utc()), kLocalMs + 1234);
-    EXPECT_EQ(sntp.last_error(), 0);
-
-    sntp.set_local_utc(qub::date_from_unix_ms(kLocalMs + 7600)); // to the nearest second
-    sntp.set_local_utc(qub::date_from_unix_ms(kLocalMs + 7400));
-    EXPECT_EQ(clock.sets, (std::vector<qint64>{kLocalMs / 1000 + 8, kLocalMs / 1000 + 7}));
-    EXPECT_EQ(sntp.last_error(), 0);
-    EXPECT_EQ(qub::unix_ms_from_date(sntp.local_utc()), kLocalMs / 1000 * 1000 + 7000);
-
-    for (double bad : {std::nan(""), 0.0, 1e9}) { // no calendar time: code 7, clock untouched
-        sntp.set_local_utc(bad);
-        EXPECT_EQ(sntp.last_error(), 7) << bad;
-    }
-    clock.refuse = true;
-    sntp.set_local_utc(qub::date_from_unix_ms(kLocalMs));
-    EXPECT_EQ(sntp.last_error(), 7);
-    EXPECT_EQ(clock.sets.size(), 3u);
-
-    clock.readable = false;
-    EXPECT_EQ(sntp.local_utc(), 0.0);
-    EXPECT_EQ(sntp.last_error(), 2);
 }
 
 } // namespace

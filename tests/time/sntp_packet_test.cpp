@@ -47,17 +47,17 @@ TEST(SntpPacket, TimestampsAreUnsignedAcrossThe1968TopBit) {
          "2026-12-13T03:01:28.250Z"},
         {0xFFFFFFFF, 0, "2036-02-07T06:28:15.000Z"}, // the last second of the era
     };
-    for (const auto& c : cases) {
-        const double date = qub::ntp_to_date({c.seconds, c.fraction});
-        EXPECT_EQ(qub::unix_ms_from_date(date), utc(c.when).toMSecsSinceEpoch()) << c.when;
-    }
-    // Our own request times go the other way, exactly.
-    const qint64 now = utc("2026-12-13T03:01:28.250Z").toMSecsSinceEpoch();
-    EXPECT_EQ(qub::ntp_from_unix_ms(now),
+    for (const auto& c : cases)
+        EXPECT_EQ(qub::ntp_to_unix_us({c.seconds, c.fraction}),
+                  utc(c.when).toMSecsSinceEpoch() * 1000)
+            << c.when;
+    // Our own request times go the other way, and back to the microsecond.
+    const qint64 now = utc("2026-12-13T03:01:28.250Z").toMSecsSinceEpoch() * 1000;
+    EXPECT_EQ(qub::ntp_from_unix_us(now),
               (NtpTimestamp{static_cast<quint32>(1797130888 + kNtpToUnixSeconds), 0x40000000}));
-    EXPECT_EQ(qub::ntp_from_unix_ms(0), (NtpTimestamp{static_cast<quint32>(kNtpToUnixSeconds), 0}));
-    EXPECT_DOUBLE_EQ(qub::ntp_to_date({0, 0}), 2.0);
-    EXPECT_DOUBLE_EQ(qub::date_from_unix_ms(0), 25569.0);
+    EXPECT_EQ(qub::ntp_from_unix_us(0), (NtpTimestamp{static_cast<quint32>(kNtpToUnixSeconds), 0}));
+    for (const qint64 us : {now + 1, now + 999999, now + 123457})
+        EXPECT_EQ(qub::ntp_to_unix_us(qub::ntp_from_unix_us(us)), us);
 }
 
 TEST(SntpPacket, RequestIsClientModeVersion4CarryingItsTransmitTime) {
@@ -129,12 +129,10 @@ TEST(SntpPacket, OnlyAServerAnswerToOurTransmitTimeCounts) {
 }
 
 TEST(SntpPacket, OffsetAndDelayFromFourTimestamps) {
-    const auto at = [](const char* iso) {
-        return qub::date_from_unix_ms(utc(iso).toMSecsSinceEpoch());
-    };
+    const auto at = [](const char* iso) { return utc(iso).toMSecsSinceEpoch() * 1000; };
     const struct {
         const char *t1, *t2, *t3, *t4;
-        double offset_ms, delay_ms;
+        qint64 offset_ms, delay_ms;
     } cases[] = {
         // Our clock 5 s behind, 100 ms each way, the server took 50 ms.
         {"2026-12-13T10:00:00.000Z", "2026-12-13T10:00:05.100Z", "2026-12-13T10:00:05.150Z",
@@ -148,13 +146,15 @@ TEST(SntpPacket, OffsetAndDelayFromFourTimestamps) {
     };
     for (const auto& c : cases) {
         const qub::ClockOffset r = qub::clock_offset(at(c.t1), at(c.t2), at(c.t3), at(c.t4));
-        EXPECT_NEAR(r.offset * 86400000.0, c.offset_ms, 0.01) << c.t1;
-        EXPECT_NEAR(r.delay * 86400000.0, c.delay_ms, 0.01) << c.t1;
+        EXPECT_EQ(r.offset, c.offset_ms * 1000) << c.t1;
+        EXPECT_EQ(r.delay, c.delay_ms * 1000) << c.t1;
     }
 }
 
 TEST(TimeServers, EightNamesAndHostPortParsing) {
     EXPECT_EQ(qub::kTimeServers.size(), 8u);
+    EXPECT_EQ(qub::time_server_in_use(""), "pool.ntp.org") << "none chosen: the list's first";
+    EXPECT_EQ(qub::time_server_in_use(" 127.0.0.1:4123 "), "127.0.0.1:4123");
     for (const char16_t* name : qub::kTimeServers) {
         const auto address = qub::parse_server_address(QString::fromUtf16(name), 123);
         ASSERT_TRUE(address);

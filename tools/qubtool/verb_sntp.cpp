@@ -10,15 +10,8 @@
 
 namespace {
 
-// Reads the real clock; refuses every setting.
-class ReadOnlyClock final : public qub::SystemClock {
-public:
-    std::optional<qint64> utc_ms() const override { return qub::real_system_clock().utc_ms(); }
-    void set_utc(qint64, std::function<void(bool)> done) override { done(false); }
-};
-
-QString milliseconds(double days) {
-    return QString::number(days * 86400000.0, 'f', 3);
+QString milliseconds(qint64 us) {
+    return QString::number(double(us) / 1000.0, 'f', 3);
 }
 
 } // namespace
@@ -33,16 +26,15 @@ int run_sntp(const QStringList& args) {
         err << "usage: qubtool sntp HOST[:PORT]\n";
         return 2;
     }
-    ReadOnlyClock clock;
-    qub::SntpClient sntp(qub::real_time_source(), clock);
+    // The client only measures: the clock is read, never set.
+    qub::SntpClient sntp(qub::real_time_source(), qub::real_system_clock());
     sntp.set_server(address->host);
     sntp.set_port(address->port);
-    sntp.set_sets_clock(false);
     int exit_code = 1;
     QObject::connect(&sntp, &qub::SntpClient::answered, &sntp,
-                     [&](double server_time, double offset, double delay) {
-                         const QDateTime utc = QDateTime::fromMSecsSinceEpoch(
-                             qub::unix_ms_from_date(server_time), Qt::UTC);
+                     [&](qint64 server_time_us, qint64 offset, qint64 delay) {
+                         const QDateTime utc =
+                             QDateTime::fromMSecsSinceEpoch(server_time_us / 1000, Qt::UTC);
                          out << "stratum=" << sntp.stratum() << '\n'
                              << "refid=" << sntp.reference_id() << '\n'
                              << "offset_ms=" << milliseconds(offset) << '\n'
