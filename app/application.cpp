@@ -78,9 +78,9 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
              .dialogs = dialogs_}),
       playlist_window_(core_.playlist(), state_.playback, playlist_ports_),
       zip_dialog_(&main_window_, &message_box_),
-      options_port_(state_, main_window_, playlist_window_, movie_),
-      options_dialog_(state_.options, option_changes_, state_.program.places, mixer_,
-                      core_.repeat(), options_port_, message_box_, menus_.priority,
+      options_port_(state_, main_window_, playlist_window_, movie_), sound_output_(core_.device()),
+      options_dialog_(state_.options, option_changes_, state_.program.places, mixer_, sound_output_,
+                      core_.time(), core_.repeat(), options_port_, message_box_, menus_.priority,
                       time_server_names()),
       associations_dialog_(state_.options, state_.program.places, &options_dialog_),
       settings_port_({cells_, main_window_, loading_window_, playlist_window_, options_dialog_,
@@ -144,6 +144,7 @@ bool Application::start() {
     let_loading_window_paint();
     core_.loader().load_skin();
     startup_mark("skin loaded");
+    options_dialog_.volume().tell_start_up_problem(); // the main window is up now
 
     if (state_.program.started_with_files)
         core_.mailbox().post(QStringLiteral("32"));

@@ -10,6 +10,7 @@
 #include "app/adapters/main_settings_port.h"
 #include "app/adapters/main_shutdown_steps.h"
 #include "app/adapters/main_skin_window.h"
+#include "app/adapters/main_sound_output_port.h"
 #include "app/adapters/main_transport_buttons_port.h"
 #include "app/adapters/main_window_views.h"
 #include "app/adapters/window_wiring.h"
@@ -122,6 +123,7 @@ private:
     ZipDialog zip_dialog_;
     MainOptionsDialogPort options_port_;
     Mixer mixer_;
+    MainSoundOutputPort sound_output_;
     OptionsDialog options_dialog_;
     AssociationsDialog associations_dialog_;
     MainSettingsPort settings_port_;

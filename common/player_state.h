@@ -42,7 +42,8 @@ struct OptionState {
     bool twelve_hour_clock = false; // "12時間表記" rather than "24時間表記"
     bool japanese_weekdays = false; // "日本語" rather than "英語" day names
     QString time_server;            // "時刻サーバ", chosen or typed; empty: the list's first
-    int mixer_device_index = 0;
+    int mixer_device_index = 0;     // of the chosen audio device, as config.ini keeps it
+    QString audio_device;           // the chosen audio device's name, which the number follows
     std::array<bool, 9> media_associations{};
     std::array<bool, 3> system_associations{}; // skin file, skin package, ZIP archive
     bool association_loading = false;          // while the settings set the association boxes

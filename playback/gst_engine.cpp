@@ -108,12 +108,15 @@ bool needs_libav(const QString& path) {
     return !kOwnDecoders.contains(QFileInfo(path).suffix(), Qt::CaseInsensitive);
 }
 
-// A sink of this factory that opens its output (left ready), or nullptr.
-GstElement* open_sink(const char* factory) {
+// A sink of this factory that opens its output (left ready), or nullptr. `device` names the
+// sound server's sink for PulseAudio ("" its default).
+GstElement* open_sink(const char* factory, const QByteArray& device = {}) {
     GstElement* sink = gst_element_factory_make(factory, nullptr);
     if (!sink)
         return nullptr;
     gst_object_ref_sink(sink);
+    if (!device.isEmpty())
+        g_object_set(sink, "device", device.constData(), nullptr);
     if (gst_element_set_state(sink, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
         return sink;
     gst_element_set_state(sink, GST_STATE_NULL);
@@ -150,11 +153,14 @@ void tell_output(QtMsgType type, const QString& text) {
         qCWarning(lcPlayback).noquote() << text;
 }
 
-// PulseAudio; without a server that answers, the desktop's other outputs (ALSA and the like,
-// through autoaudiosink); without any, a sink that keeps real time without sound, so that the
-// item still plays through and ends. The sink comes back ready, its output open.
-GstElement* make_audio_sink() {
-    if (GstElement* pulse = open_sink("pulsesink")) {
+} // namespace
+
+// PulseAudio on the chosen output; without a server that answers, the desktop's other outputs
+// (ALSA and the like, through autoaudiosink); without any, a sink that keeps real time without
+// sound, so that the item still plays through and ends. The sink comes back ready, its output
+// open.
+GstElement* GstEngine::make_audio_sink() const {
+    if (GstElement* pulse = open_sink("pulsesink", output_)) {
         tell_output(QtInfoMsg, QStringLiteral("sound goes to PulseAudio"));
         return pulse;
     }
@@ -179,6 +185,8 @@ GstElement* make_audio_sink() {
     g_object_set(fake, "sync", TRUE, nullptr);
     return GST_ELEMENT(gst_object_ref_sink(fake));
 }
+
+namespace {
 
 struct MappedFrame {
     GstSample* sample;
@@ -274,7 +282,9 @@ struct GstEngine::Item {
     bool running = false;               // set playing, not halted or sought since
     QElapsedTimer still;                // since the position last moved while running
     QElapsedTimer loaded;               // since the open returned
+    bool output_lost = false;           // the sound output went away; halted, position kept
     QString error;                      // the first error the pipeline reported
+    QString path;
     qint64 length = 0;
     qint64 last_position = 0; // answered while a seek settles
     bool at_end() const { return ended != GST_SEQNUM_INVALID && ended == run; }
@@ -476,6 +486,7 @@ bool GstEngine::open(const QString& path) {
 
     item_ = std::make_unique<Item>(this, ++generation_);
     Item& item = *item_;
+    item.path = path;
     item.aiff = AiffWavStream::open(path);
     item.soundfont = QFile::encodeName(find_soundfont());
     GstElement* playbin = gst_element_factory_make("playbin", nullptr);
@@ -624,6 +635,11 @@ void GstEngine::handle_message(Item& item, GstMessage* message) {
         break;
     case GST_MESSAGE_ERROR: {
         const QString text = message_text(message, &gst_message_parse_error);
+        if (state_ == State::Open && from_audio_sink(item, message)) {
+            qCWarning(lcPlayback).noquote() << "the sound output went away:" << text;
+            lose_output(item);
+            break;
+        }
         if (item.error.isEmpty())
             item.error = text;
         if (state_ == State::Open) {
@@ -704,6 +720,13 @@ qint64 GstEngine::length_ms() const {
 qint64 GstEngine::position_ms() {
     if (state_ != State::Open)
         return 0;
+    if (item_->output_lost) {
+        // Looked for at most once a second: the play timer asks far more often.
+        if (output_looked_for_.isValid() && output_looked_for_.elapsed() < 1000)
+            return item_->last_position;
+        if (!restore_output())
+            return state_ == State::Open ? item_->last_position : 0;
+    }
     Item& item = *item_;
     drain_bus(item.generation); // an end of stream that has just come counts at once
     if (item.at_end() || item.broken)
@@ -742,7 +765,7 @@ QSize GstEngine::picture_size() const {
 }
 
 bool GstEngine::play() {
-    if (state_ != State::Open)
+    if (state_ != State::Open || (item_->output_lost && !restore_output()))
         return false;
     Item& item = *item_;
     drain_bus(item.generation);
@@ -792,6 +815,8 @@ void GstEngine::renew_sound_stream(Item& item) {
 bool GstEngine::halt() {
     if (state_ != State::Open)
         return false;
+    if (item_->output_lost)
+        return true; // halted already, where the output went
     if (!item_->at_end())
         position_ms(); // keep the position the item halts at, should a later query fail
     item_->running = false;
@@ -802,6 +827,10 @@ bool GstEngine::seek(qint64 ms) {
     if (state_ != State::Open || ms < 0 || ms > item_->length)
         return false;
     Item& item = *item_;
+    if (item.output_lost) {
+        item.last_position = ms; // where the item goes on once the output is back
+        return true;
+    }
     drain_bus(item.generation);
     if (item.broken)
         return false;
@@ -854,6 +883,68 @@ bool GstEngine::set_destination(const QRect& rect) {
     gst_caps_unref(caps);
     if (item.surface)
         item.surface->set_destination(rect);
+    return true;
+}
+
+void GstEngine::set_output(const QString& name) {
+    output_ = name.toUtf8();
+    if (!item_ || !item_->audio_sink || !GST_OBJECT_PARENT(item_->audio_sink))
+        return;
+    GstElementFactory* factory = gst_element_get_factory(item_->audio_sink);
+    // A playing PulseAudio stream moves to the named device at once. The server's default has no
+    // name to move to; a stream whose device went has been moved there by the server already.
+    if (!output_.isEmpty() && factory && g_strcmp0(GST_OBJECT_NAME(factory), "pulsesink") == 0)
+        g_object_set(item_->audio_sink, "device", output_.constData(), nullptr);
+}
+
+bool GstEngine::output_lost() const {
+    return state_ == State::Open && item_ && item_->output_lost;
+}
+
+// An error of the audio sink's own resource (the server's connection, its stream) rather than
+// of the file.
+bool GstEngine::from_audio_sink(const Item& item, GstMessage* message) const {
+    GError* error = nullptr;
+    gst_message_parse_error(message, &error, nullptr);
+    const bool resource = error && error->domain == GST_RESOURCE_ERROR;
+    g_clear_error(&error);
+    GstObject* source = GST_MESSAGE_SRC(message);
+    return resource && item.audio_sink &&
+           (source == GST_OBJECT(item.audio_sink) ||
+            gst_object_has_as_ancestor(source, GST_OBJECT(item.audio_sink)));
+}
+
+// The item stands where the output went, its threads stopped, until the output is back.
+void GstEngine::lose_output(Item& item) {
+    item.output_lost = true;
+    item.running = false;
+    output_looked_for_.start();
+    gst_element_set_state(item.pipeline, GST_STATE_READY);
+}
+
+// Opens the item afresh, at the position it had, once the sound server answers again. The open
+// is the same as any other, so its beats, its picture and its length are as before.
+bool GstEngine::restore_output() {
+    output_looked_for_.start();
+    if (GstElement* probe = open_sink("pulsesink")) {
+        gst_element_set_state(probe, GST_STATE_NULL);
+        gst_object_unref(probe);
+    } else {
+        return false;
+    }
+    const QString path = item_->path;
+    const qint64 at = item_->last_position;
+    const QPointer<VideoSurface> surface = item_->surface;
+    const QRect destination = item_->destination;
+    qCInfo(lcPlayback) << "the sound server answers again; the item goes on at" << at << "ms";
+    if (!open(path))
+        return false;
+    if (at > 0)
+        seek(at);
+    if (surface) {
+        show_on(surface);
+        set_destination(destination);
+    }
     return true;
 }
 

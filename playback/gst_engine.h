@@ -2,10 +2,12 @@
 
 #include "playback/media_engine.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <memory>
 #include <thread>
 
+using GstElement = struct _GstElement;
 using GstMessage = struct _GstMessage;
 
 namespace qub {
@@ -38,6 +40,8 @@ public:
     void warm_up_for(const QStringList& paths) override;
     void listen_to_beats(BeatListener* listener) override;
     void set_volume(double volume) override;
+    void set_output(const QString& name) override;
+    bool output_lost() const override;
 
 private:
     struct Item;
@@ -49,6 +53,10 @@ private:
     void drain_bus(quint64 generation);
     void handle_message(Item& item, GstMessage* message);
     void deliver_frame(quint64 generation);
+    GstElement* make_audio_sink() const;
+    bool from_audio_sink(const Item& item, GstMessage* message) const;
+    void lose_output(Item& item);
+    bool restore_output();
 
     std::thread warm_up_;
     std::thread libav_warm_up_;
@@ -59,6 +67,8 @@ private:
     QString failure_;
     BeatListener* beat_listener_ = nullptr;
     double volume_ = 1.0;
+    QByteArray output_;               // the sound server's sink the sound plays on; "" its default
+    QElapsedTimer output_looked_for_; // since the server was last looked for after a loss
 };
 
 } // namespace qub

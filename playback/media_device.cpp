@@ -130,6 +130,10 @@ DeviceReply MediaDevice::command(const QStringList& words) {
             return number_reply(engine.length_ms());
         if (rest_is(rest, {"position"}))
             return number_reply(engine.position_ms());
+        // "false" while the open item's sound output has gone away.
+        if (rest_is(rest, {"ready"}))
+            return {DeviceError::None,
+                    engine.output_lost() ? QStringLiteral("false") : QStringLiteral("true")};
         return result(false, DeviceError::BadArgument);
     }
     if (same_word(verb, "where")) {

@@ -68,6 +68,14 @@ public:
     virtual void listen_to_beats(BeatListener* listener) = 0;
     // The stream's own loudness, 0 (silent) to 1 (as recorded); the device mixer stays as it is.
     virtual void set_volume(double volume) = 0;
+    // The sound server's output the sound plays on, by its name ("" for the server's default):
+    // the running stream moves there, and every item opened later plays there.
+    virtual void set_output(const QString& /*name*/) {}
+
+    // The sound output of the open item went away (the sound server ended or was restarted).
+    // The item keeps its position and stands halted; it is opened afresh there by itself once
+    // the server answers again (looked for while the position is asked and on play).
+    virtual bool output_lost() const { return false; }
 };
 
 } // namespace qub

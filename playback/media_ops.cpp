@@ -94,6 +94,11 @@ qint64 MediaOps::media_position() {
     return numeric(QStringLiteral("status media position"));
 }
 
+bool MediaOps::media_output_lost() {
+    send(QStringLiteral("status media ready"));
+    return reply_ == u"false";
+}
+
 int MediaOps::media_play() {
     return send(QStringLiteral("play media"));
 }

@@ -47,6 +47,8 @@ public:
     int media_time_ms();
     qint64 media_length();   // numeric reply
     qint64 media_position(); // numeric reply
+    // The open item's sound output has gone away ("status media ready" is "false").
+    bool media_output_lost();
     // How many commands other than status queries were sent: any of them may have moved the
     // position.
     quint64 commands_sent() const { return commands_sent_; }

@@ -268,8 +268,25 @@ int Transport::next_tick_ms(qint64 position, qint64 length) {
     return int(std::clamp<qint64>(std::min(to_second, to_end), kMinTickMs, kMaxTickMs));
 }
 
+// The sound server has gone: not the end of the track. The track halts where it was, and the
+// character says so once; the device opens it again by itself once the server is back, and
+// Play goes on from there.
+void Transport::sound_output_lost() {
+    if (state_.playback.play_state == PlayState::Playing)
+        state_.playback.play_state = PlayState::Paused;
+    if (output_loss_said_)
+        return;
+    output_loss_said_ = true;
+    apply_face(TransportEvent::Error, FaceMode::SwitchIfRunning);
+    speak(QStringLiteral("あれ…音が出なくなっちゃった。\r\nまた鳴るようになったら、再生してね。"));
+}
+
 void Transport::play_timer_tick() {
     const qint64 position = ops_.media_position();
+    if (ops_.media_output_lost())
+        sound_output_lost();
+    else
+        output_loss_said_ = false;
     if (!state_.playback.seek_drag_flag)
         seek_bar_.move_knob(position);
     const QString now = time_text(position);

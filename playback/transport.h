@@ -120,6 +120,7 @@ public:
     // current file, its length and the play state are cleared.
     void forget_file();
     void speak(const QString& text);
+    void sound_output_lost();
     void apply_face(TransportEvent e, FaceMode mode);
     // A double quotation mark, the title, a double quotation mark, the play line.
     QString quoted_title_and_play_text();
@@ -135,6 +136,7 @@ private:
     TrackEnd& track_end_;
     std::unique_ptr<Timer> play_timer_;
     bool play_timer_on_ = false;
+    bool output_loss_said_ = false; // the character said that the sound went away
 };
 
 } // namespace qub

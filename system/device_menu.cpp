@@ -23,7 +23,7 @@ DeviceMenu device_menu(const QStringList& names) {
 }
 
 int volume_percent(int value) {
-    return static_cast<int>(std::floor(value / double(kMixerVolumeMax) * 100));
+    return static_cast<int>(std::lround(value / double(kMixerVolumeMax) * 100));
 }
 
 } // namespace qub

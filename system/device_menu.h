@@ -20,7 +20,8 @@ struct DeviceMenu {
 // before it (the same card offered twice).
 DeviceMenu device_menu(const QStringList& names);
 
-// The whole part of a volume on the mixer scale as a percentage of 65535.
+// A volume on the mixer scale as a percentage of 65535, to the nearest whole percent (as the
+// desktop shows it).
 int volume_percent(int value);
 
 } // namespace qub

@@ -1,13 +1,12 @@
 #include "system/mixer.h"
 
 #include <QLoggingCategory>
-#include <pulse/pulseaudio.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <pulse/pulseaudio.h>
 
 namespace qub {
 
@@ -199,6 +198,40 @@ std::optional<std::vector<Mixer::Sink>> Mixer::sinks() {
     return found;
 }
 
+std::optional<int> Mixer::mixer_device_named(const QString& name) {
+    const auto all = sinks();
+    if (!all)
+        return std::nullopt;
+    const int offered = std::min<int>(static_cast<int>(all->size()), kMixerDeviceLimit);
+    for (int device = 0; device < offered; ++device) {
+        if ((*all)[static_cast<std::size_t>(device)].name == name)
+            return device;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> Mixer::default_device_name() {
+    const QString asked = qEnvironmentVariable("PULSE_SINK");
+    if (!asked.isEmpty() && mixer_device_named(asked))
+        return asked;
+    QString name;
+    struct Call {
+        Server* server;
+        QString* name;
+    } call{server_.get(), &name};
+    const auto on_info = [](pa_context*, const pa_server_info* info, void* data) {
+        auto* c = static_cast<Call*>(data);
+        if (info && info->default_sink_name)
+            *c->name = QString::fromUtf8(info->default_sink_name);
+        c->server->finish();
+    };
+    if (!server_->run([&](pa_context* context) {
+            return pa_context_get_server_info(context, on_info, &call);
+        }))
+        return std::nullopt;
+    return name;
+}
+
 std::optional<MixerOpened> Mixer::mixer_open(int device) {
     const auto all = sinks();
     if (!all)
@@ -237,8 +270,8 @@ std::optional<VolumeReading> Mixer::mixer_get_volume(quintptr handle, quint32 li
     if (!sink)
         return std::nullopt;
     const VolumeControl control;
-    VolumeReading reading{to_scale(pa_cvolume_max(&sink->volume)), control.maximum,
-                          control.minimum, {}};
+    VolumeReading reading{
+        to_scale(pa_cvolume_max(&sink->volume)), control.maximum, control.minimum, {}};
     reading.channels.assign(sink->volume.values, sink->volume.values + sink->volume.channels);
     return reading;
 }
@@ -296,8 +329,7 @@ MixerDevices Mixer::mixer_list_devices(quintptr handle, int component_type,
     const auto open = open_.find(handle);
     for (int d = 0; d <= std::min(highest_destination, kMixerDeviceLimit - 1); ++d) {
         const bool present = all && d < static_cast<int>(all->size());
-        devices.names.append(present ? (*all)[static_cast<std::size_t>(d)].description
-                                     : QString());
+        devices.names.append(present ? (*all)[static_cast<std::size_t>(d)].description : QString());
     }
     if (!all || open == open_.end() || component_type != kSpeakersComponent)
         return devices;

@@ -72,6 +72,11 @@ public:
 
     // Opens device number `device`; fails when there is no such device or no server.
     std::optional<MixerOpened> mixer_open(int device);
+    // The number of the device the server knows by this name (a MixerOpened's device_id), and
+    // the name of the device a stream that names none plays on (PULSE_SINK when it names a
+    // device, else the server's default); nothing when there is none or no server.
+    std::optional<int> mixer_device_named(const QString& name);
+    std::optional<QString> default_device_name();
     // The volume control of a line of the open device.
     std::optional<VolumeControl> mixer_find_volume(quintptr handle, quint32 line_id);
     std::optional<VolumeReading> mixer_get_volume(quintptr handle, quint32 line_id);
@@ -91,7 +96,6 @@ public:
     struct Server;
 
 private:
-
     std::optional<std::vector<Sink>> sinks();
     std::optional<Sink> open_sink(quintptr handle, quint32 line_id);
 

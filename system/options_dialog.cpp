@@ -61,12 +61,14 @@ QGroupBox* choice_frame(QWidget* parent, const QString& title,
 } // namespace
 
 OptionsDialog::OptionsDialog(OptionState& options, OptionChanges& changes, const FilePlaces& places,
-                             Mixer& mixer, RepeatControls& repeat, OptionsDialogPort& port,
+                             Mixer& mixer, SoundOutputPort& sound_output, TimeSource& time,
+                             RepeatControls& repeat, OptionsDialogPort& port,
                              MessageBoxes& program_box, QMenu* priority_menu,
                              const QStringList& time_servers)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), options_(options),
       changes_(changes), places_(places), repeat_(repeat), port_(port),
-      priority_menu_(priority_menu), volume_(mixer, options, *this, program_box, standard_box_) {
+      priority_menu_(priority_menu),
+      volume_(mixer, options, *this, program_box, standard_box_, sound_output, time) {
     setObjectName(QStringLiteral("OptionsDialog"));
     setWindowTitle(QStringLiteral("オプション"));
     setAttribute(Qt::WA_QuitOnClose, false);

@@ -40,12 +40,12 @@ public:
 class OptionsDialog final : public QWidget, private VolumeView {
     Q_OBJECT
 public:
-    // program_box is the program's own message box; priority_menu pops up under "優先度：通常";
-    // time_servers fill the time server box.
+    // The sound plays where sound_output says; program_box is the program's own message box;
+    // priority_menu pops up under "優先度：通常"; time_servers fill the time server box.
     OptionsDialog(OptionState& options, OptionChanges& changes, const FilePlaces& places,
-                  Mixer& mixer, RepeatControls& repeat, OptionsDialogPort& port,
-                  MessageBoxes& program_box, QMenu* priority_menu = nullptr,
-                  const QStringList& time_servers = {});
+                  Mixer& mixer, SoundOutputPort& sound_output, TimeSource& time,
+                  RepeatControls& repeat, OptionsDialogPort& port, MessageBoxes& program_box,
+                  QMenu* priority_menu = nullptr, const QStringList& time_servers = {});
     ~OptionsDialog() override;
 
     // "オプション(&O)".

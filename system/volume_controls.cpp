@@ -11,45 +11,127 @@ const QString kDeviceUnusable =
                    "作には問題ありません。");
 const QString kVolumeRefused = QStringLiteral("ボリュームを設定できませんでした。");
 const QString kChosenDevicePrefix = QStringLiteral("現在選択されているオーディオデバイス：　");
+
+QString missing_device_text(const QString& name) {
+    return u"選択されたオーディオデバイス「" + name +
+           u"」が見つかりません。\r\n見つかるまで、既定のデバイスで再生します。";
+}
 } // namespace
 
 VolumeControls::VolumeControls(Mixer& mixer, OptionState& options, VolumeView& view,
-                               MessageBoxes& program_box, MessageBoxes& standard_box)
+                               MessageBoxes& program_box, MessageBoxes& standard_box,
+                               SoundOutputPort& output, TimeSource& time)
     : mixer_(mixer), options_(options), view_(view), program_box_(program_box),
-      standard_box_(standard_box) {}
+      standard_box_(standard_box), output_(output), watch_(time.make_timer()) {
+    watch_->set_callback([this] { watch_chosen(); });
+}
 
+// The chosen device by its name when the options know one. Without a name, a number other than
+// the first is a choice kept by a version that knew numbers only and becomes the choice; else
+// nothing was chosen and the device that plays is the server's default, as while the chosen one
+// is missing.
 bool VolumeControls::open_chosen() {
     close();
-    const auto opened = mixer_.mixer_open(options_.mixer_device_index);
+    device_missing_ = false;
+    if (!options_.audio_device.isEmpty()) {
+        if (const auto index = mixer_.mixer_device_named(options_.audio_device))
+            options_.mixer_device_index = *index;
+        else
+            device_missing_ = true;
+    }
+    const bool follow_default =
+        device_missing_ || (options_.audio_device.isEmpty() && options_.mixer_device_index == 0);
+    int device = options_.mixer_device_index;
+    if (follow_default) {
+        const auto name = mixer_.default_device_name();
+        device = (name ? mixer_.mixer_device_named(*name) : std::nullopt).value_or(0);
+    }
+    const auto opened = mixer_.mixer_open(device);
     if (!opened)
         return false;
     handle_ = opened->handle;
-    list_devices(*opened);
+    if (!follow_default && options_.audio_device.isEmpty())
+        options_.audio_device = opened->device_id;
+    list_devices(*opened, device);
     return true;
 }
 
-void VolumeControls::list_devices(const MixerOpened& opened) {
+void VolumeControls::list_devices(const MixerOpened& opened, int shown) {
     open_device_ = opened.device_id;
     const MixerDevices devices =
         mixer_.mixer_list_devices(opened.handle, kSpeakersComponent, opened.highest_destination);
     lines_ = devices.lines;
     menu_ = device_menu(devices.names);
     view_.show_device_menu(menu_);
-    const auto chosen = static_cast<std::size_t>(options_.mixer_device_index);
-    if (chosen < menu_.captions.size()) {
-        view_.show_device_caption(menu_.captions[chosen]);
-        view_.show_device_name(kChosenDevicePrefix + menu_.names[chosen]);
+    const auto at = static_cast<std::size_t>(shown);
+    if (at < menu_.captions.size()) {
+        view_.show_device_caption(menu_.captions[at]);
+        view_.show_device_name(kChosenDevicePrefix + menu_.names[at]);
+    }
+}
+
+// The sound goes to the chosen device, or to the default one while it is missing (said once) or
+// when none was chosen. A chosen device is watched for going and coming back.
+void VolumeControls::route_sound() {
+    output_.play_on(device_missing_ ? QString() : options_.audio_device);
+    if (options_.audio_device.isEmpty())
+        watch_->stop();
+    else if (!watch_->is_active())
+        watch_->start(kLookAgainMs);
+    if (!device_missing_) {
+        missing_said_ = false;
+        return;
+    }
+    if (missing_said_)
+        return;
+    missing_said_ = true;
+    // At start-up the message waits for the main window.
+    if (slider_lock_)
+        missing_untold_ = true;
+    else
+        program_box_.message_box(missing_device_text(options_.audio_device), kStyleExclamation,
+                                 kErrorTitle);
+}
+
+// Follows the chosen device going away or coming back. Without a server there is nothing to
+// tell (the sound output says so itself).
+void VolumeControls::watch_chosen() {
+    if (!mixer_.default_device_name())
+        return;
+    const bool present = mixer_.mixer_device_named(options_.audio_device).has_value();
+    if (present != device_missing_)
+        return;
+    const bool was_open = handle_ != 0;
+    if (open_chosen()) {
+        route_sound();
+        if (!was_open)
+            close();
     }
 }
 
 void VolumeControls::start_up() {
     slider_lock_ = true;
-    if (!open_chosen()) {
-        mixer_message(kChosenDeviceUnusable, program_box_);
-        options_.mixer_device_index = 0;
+    if (open_chosen()) {
+        route_sound();
+    } else {
+        start_up_problem_ = kChosenDeviceUnusable;
+        // A number kept by an older version that names no device of the server: the first
+        // device, which follows the server's default. Without a server nothing is changed.
+        if (mixer_.default_device_name())
+            options_.mixer_device_index = 0;
     }
     volume_line_ = 0;
     slider_lock_ = false;
+}
+
+void VolumeControls::tell_start_up_problem() {
+    if (missing_untold_)
+        program_box_.message_box(missing_device_text(options_.audio_device), kStyleExclamation,
+                                 kErrorTitle);
+    missing_untold_ = false;
+    if (!start_up_problem_.isEmpty())
+        mixer_message(start_up_problem_, program_box_);
+    start_up_problem_.clear();
 }
 
 void VolumeControls::mixer_message(const QString& text, MessageBoxes& box) {
@@ -65,14 +147,7 @@ void VolumeControls::disable() {
     view_.show_percentage(QStringLiteral("0"));
 }
 
-void VolumeControls::prepare() {
-    // A device that fails once is asked a second time before the controls go dark.
-    if (!open_chosen() && !open_chosen()) {
-        mixer_message(kChosenDeviceUnusable, program_box_);
-        options_.mixer_device_index = 0;
-        disable();
-        return;
-    }
+void VolumeControls::show_open_volume() {
     const auto reading =
         lines_.empty() ? std::nullopt : mixer_.mixer_get_volume(handle_, lines_[0].id);
     if (!reading) {
@@ -83,6 +158,17 @@ void VolumeControls::prepare() {
     view_.show_volume(reading->minimum, reading->maximum, reading->value);
     view_.set_volume_enabled(true);
     view_.show_percentage(QString::number(volume_percent(reading->value)));
+}
+
+void VolumeControls::prepare() {
+    // A device that fails once is asked a second time before the controls go dark.
+    if (!open_chosen() && !open_chosen()) {
+        mixer_message(kChosenDeviceUnusable, program_box_);
+        disable();
+        return;
+    }
+    route_sound();
+    show_open_volume();
 }
 
 void VolumeControls::remember_start_volume(quint32 line_id) {
@@ -106,13 +192,26 @@ void VolumeControls::slider_moved(int value) {
         standard_box_.message_box(kVolumeRefused, kStyleExclamation, kErrorTitle);
         return;
     }
-    if (const auto reading = mixer_.mixer_get_volume(handle_, id))
+    if (const auto reading = mixer_.mixer_get_volume(handle_, id)) {
+        set_volumes_[open_device_] = *reading;
         view_.show_percentage(QString::number(volume_percent(reading->value)));
+    }
 }
 
 void VolumeControls::choose_device(int index) {
+    const auto opened = mixer_.mixer_open(index);
+    if (!opened)
+        return;
+    mixer_.mixer_close(opened->handle);
     options_.mixer_device_index = index;
-    view_.show_device_caption(menu_.captions.at(static_cast<std::size_t>(index)));
+    options_.audio_device = opened->device_id;
+    if (!open_chosen()) {
+        mixer_message(kChosenDeviceUnusable, program_box_);
+        disable();
+        return;
+    }
+    route_sound();
+    show_open_volume();
 }
 
 void VolumeControls::reopen() {
@@ -138,7 +237,15 @@ void VolumeControls::restore_volumes() {
             if (it != waiting.end()) {
                 const MixerDevices devices =
                     mixer_.mixer_list_devices(opened->handle, kSpeakersComponent, 0);
-                if (!devices.lines.empty() &&
+                const auto now = devices.lines.empty()
+                                     ? std::nullopt
+                                     : mixer_.mixer_get_volume(opened->handle, devices.lines[0].id);
+                const auto set = set_volumes_.find(opened->device_id);
+                // A volume changed from outside since the player last set it stays as the user
+                // left it.
+                const bool ours =
+                    now && set != set_volumes_.end() && now->channels == set->second.channels;
+                if (!ours ||
                     mixer_.mixer_restore_volume(opened->handle, devices.lines[0].id, it->second))
                     waiting.erase(it);
                 else

@@ -11,6 +11,7 @@ namespace qub {
 namespace {
 
 constexpr QStringView kTimeServer = u"time_server";
+constexpr QStringView kAudioDevice = u"audio_device";
 
 using Lines = QList<std::pair<QString, QString>>;
 
@@ -33,11 +34,14 @@ void read_options_file(const QString& path, OptionState& options) {
     for (const auto& [name, value] : read_lines(path)) {
         if (name == kTimeServer)
             options.time_server = value.trimmed();
+        else if (name == kAudioDevice)
+            options.audio_device = value.trimmed();
     }
 }
 
 bool write_options_file(const QString& path, const OptionState& options) {
-    const Lines known = {{kTimeServer.toString(), options.time_server}};
+    const Lines known = {{kTimeServer.toString(), options.time_server},
+                         {kAudioDevice.toString(), options.audio_device}};
     Lines lines = known;
     for (const auto& line : read_lines(path)) {
         const bool ours = std::any_of(known.begin(), known.end(),

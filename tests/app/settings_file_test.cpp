@@ -398,9 +398,14 @@ TEST(OptionsFile, KeepsItsOptionsAndTheLinesOfOtherVersions) {
     EXPECT_EQ(options.time_server, QStringLiteral("ntp.example"));
 
     options.time_server = QStringLiteral("127.0.0.1:4123");
+    options.audio_device = QStringLiteral("alsa_output.usb-headset");
     ASSERT_TRUE(qub::write_options_file(path, options));
     EXPECT_EQ(qub::read_file_bytes(path).value(),
-              QByteArray("time_server=127.0.0.1:4123\r\nfuture_option=1\r\n"));
+              QByteArray("time_server=127.0.0.1:4123\r\naudio_device=alsa_output.usb-headset\r\n"
+                         "future_option=1\r\n"));
+    qub::OptionState read_back;
+    qub::read_options_file(path, read_back);
+    EXPECT_EQ(read_back.audio_device, options.audio_device);
 }
 
 } // namespace

@@ -277,6 +277,32 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
     }
 }
 
+// The sound server gone mid-track is not the end of the track: the error face and her line,
+// once, the position kept and the track halted; with the server back, Play goes on from there.
+TEST_F(TransportTable, ASoundOutputThatGoesAwayHaltsTheTrackAndPlayGoesOnFromThere) {
+    load_and_play(tone);
+    player.engine.lose_output();
+    player.time.advance(Transport::kMaxTickMs);
+    EXPECT_EQ(state().playback.play_state, PlayState::Paused);
+    EXPECT_EQ(position(), 400);
+    EXPECT_EQ(record.faces.last(), u"9 switch"_s);
+    const QString said = view.speech_label;
+    EXPECT_TRUE(said.startsWith(u"あれ…音が出なくなっちゃった。"_s)) << said.toStdString();
+    EXPECT_EQ(record.count("end_of_track"), 0);
+    const qsizetype faces = record.faces.size();
+    player.time.advance(5 * Transport::kMaxTickMs); // a server that does not come back
+    EXPECT_EQ(record.faces.size(), faces) << "said once";
+    EXPECT_EQ(position(), 400);
+
+    player.engine.restore_output();
+    player.time.advance(Transport::kMaxTickMs);
+    transport.play_release(Qt::LeftButton);
+    EXPECT_EQ(state().playback.play_state, PlayState::Playing);
+    EXPECT_TRUE(playing());
+    player.time.advance(300);
+    EXPECT_EQ(position(), 700);
+}
+
 TEST_F(TransportTable, ResumeMarkerAfterASkinLoadResumesWithoutADeviceCommand) {
     load_and_play(tone);
     const QStringList sent = player.engine.calls();

@@ -88,9 +88,17 @@ QSize ScriptedEngine::picture_size() const {
     return open ? open->picture : QSize();
 }
 
+void ScriptedEngine::lose_output() {
+    if (!open_)
+        return;
+    position_ = position_ms();
+    playing_ = false;
+    output_gone_ = true;
+}
+
 bool ScriptedEngine::play() {
     const qint64 at = position_ms();
-    if (!open_ || at >= length_ms())
+    if (!open_ || at >= length_ms() || output_gone_)
         return note(QStringLiteral("play"), false);
     if (!playing_) {
         position_ = at;

@@ -30,6 +30,10 @@ public:
     void script(const QString& path, qint64 length_ms, QSize picture = {});
     // The open item plays to its end at once.
     void end_now();
+    // The sound output goes away (the item halts where it is), and comes back.
+    void lose_output();
+    void restore_output() { output_gone_ = false; }
+    bool output_lost() const override { return open_ && output_gone_; }
     bool playing() const { return playing_; }
     QString open_path() const { return open_ ? path_ : QString(); }
     const QStringList& calls() const { return calls_; }
@@ -69,6 +73,7 @@ private:
     QString failure_;
     bool open_ = false;
     bool playing_ = false;
+    bool output_gone_ = false;
     qint64 position_ = 0;   // where it stands, or where it was when play started
     qint64 started_at_ = 0; // the time play started
 };

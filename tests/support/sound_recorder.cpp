@@ -27,22 +27,17 @@ QString pactl(const QStringList& args) {
 
 } // namespace
 
-SoundRecorder::SoundRecorder() {
+MonitorRecording::MonitorRecording(const QString& sink, const QString& server) {
     static int made = 0;
-    sink_ = QStringLiteral("qub_rec_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-    file_ = QDir::temp().filePath(sink_ + u".raw");
-    module_ = pactl({"load-module", "module-null-sink", u"sink_name=" + sink_,
-                     QStringLiteral("sink_properties=device.description=") + sink_});
-    if (module_.isEmpty()) {
-        problem_ = QStringLiteral("no null sink of our own");
-        return;
-    }
-    previous_sink_ = qgetenv("PULSE_SINK");
-    qputenv("PULSE_SINK", sink_.toUtf8());
+    file_ = QDir::temp().filePath(
+        QStringLiteral("qub_rec_%1_%2.raw").arg(QCoreApplication::applicationPid()).arg(++made));
     parec_.setStandardOutputFile(file_);
-    parec_.start(QStringLiteral("parec"),
-                 {u"--device=" + sink_ + u".monitor", "--raw", "--format=s16le", "--channels=1",
-                  QStringLiteral("--rate=%1").arg(kRate), "--latency-msec=10"});
+    QStringList args{u"--device=" + sink + u".monitor", "--raw", "--format=s16le",
+                     "--channels=1", QStringLiteral("--rate=%1").arg(kRate),
+                     "--latency-msec=10"};
+    if (!server.isEmpty())
+        args << u"--server=" + server;
+    parec_.start(QStringLiteral("parec"), args);
     if (!parec_.waitForStarted(10000)) {
         problem_ = QStringLiteral("parec does not start");
         return;
@@ -53,36 +48,29 @@ SoundRecorder::SoundRecorder() {
     while (recorded_ms() < 50 && clock.elapsed() < 10000)
         QThread::msleep(10);
     if (recorded_ms() < 50)
-        problem_ = QStringLiteral("parec records nothing");
+        problem_ = QStringLiteral("parec records nothing from ") + sink;
 }
 
-SoundRecorder::~SoundRecorder() {
+MonitorRecording::~MonitorRecording() {
     if (parec_.state() != QProcess::NotRunning) {
         parec_.terminate();
         parec_.waitForFinished(5000);
     }
-    if (!module_.isEmpty()) {
-        pactl({"unload-module", module_});
-        if (previous_sink_.isNull())
-            qunsetenv("PULSE_SINK");
-        else
-            qputenv("PULSE_SINK", previous_sink_);
-    }
     QFile::remove(file_);
 }
 
-qint64 SoundRecorder::recorded_ms() const {
+qint64 MonitorRecording::recorded_ms() const {
     return QFileInfo(file_).size() / 2 * 1000 / kRate;
 }
 
-std::vector<SoundRecorder::Stretch> SoundRecorder::sounds() const {
+std::vector<SoundStretch> MonitorRecording::sounds() const {
     QFile f(file_);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     const QByteArray data = f.readAll();
     const qsizetype samples = data.size() / 2;
     constexpr qsizetype kStep = kRate * kStepMs / 1000;
-    std::vector<Stretch> stretches;
+    std::vector<SoundStretch> stretches;
     bool in_sound = false;
     for (qsizetype step = 0; (step + 1) * kStep <= samples; ++step) {
         bool loud = false;
@@ -96,6 +84,37 @@ std::vector<SoundRecorder::Stretch> SoundRecorder::sounds() const {
         in_sound = loud;
     }
     return stretches;
+}
+
+bool MonitorRecording::sound_after(qint64 t) const {
+    const auto heard = sounds();
+    return !heard.empty() && heard.back().end_ms > t;
+}
+
+SoundRecorder::SoundRecorder() {
+    static int made = 0;
+    sink_ = QStringLiteral("qub_rec_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+    module_ = pactl({"load-module", "module-null-sink", u"sink_name=" + sink_,
+                     QStringLiteral("sink_properties=device.description=") + sink_});
+    if (module_.isEmpty()) {
+        problem_ = QStringLiteral("no null sink of our own");
+        return;
+    }
+    previous_sink_ = qgetenv("PULSE_SINK");
+    qputenv("PULSE_SINK", sink_.toUtf8());
+    recording_ = std::make_unique<MonitorRecording>(sink_);
+    problem_ = recording_->problem();
+}
+
+SoundRecorder::~SoundRecorder() {
+    recording_.reset();
+    if (!module_.isEmpty()) {
+        pactl({"unload-module", module_});
+        if (previous_sink_.isNull())
+            qunsetenv("PULSE_SINK");
+        else
+            qputenv("PULSE_SINK", previous_sink_);
+    }
 }
 
 } // namespace qub::test

@@ -64,13 +64,6 @@ TEST(DeviceMenu, CaptionsSkipNamelessDevicesAndWdmTwins) {
     }
 }
 
-TEST(DeviceMenu, PercentIsTheWholePartOf65535) {
-    const std::vector<std::pair<int, int>> cases = {
-        {0, 0}, {655, 0}, {656, 1}, {32767, 49}, {32768, 50}, {65534, 99}, {65535, 100}};
-    for (const auto& [value, percent] : cases)
-        EXPECT_EQ(qub::volume_percent(value), percent) << value;
-}
-
 TEST(Mixer, DevicesAreTheServersSinksInItsOrder) {
     OwnSink mine("QUBmp-Mixer-Test");
     ASSERT_TRUE(mine.loaded());

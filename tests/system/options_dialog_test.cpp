@@ -4,6 +4,7 @@
 #include "system/options_tooltips.h"
 #include "tests/support/desktop_home.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/stepping_time.h"
 #include "tests/support/system_fixture.h"
 
 #include <QAction>
@@ -37,7 +38,8 @@ class OptionsDialogTest : public ::testing::Test {
 protected:
     explicit OptionsDialogTest(const QString& server = {})
         : mixer(std::chrono::milliseconds(500), server), repeat(state.playback),
-          form(state.options, changes, state.program.places, mixer, repeat, port, program) {
+          form(state.options, changes, state.program.places, mixer, sound, time, repeat, port,
+               program) {
         QObject::connect(&changes, &qub::OptionChanges::always_on_top_changed,
                          [this](bool on) { on_top_changes.push_back(on); });
         QObject::connect(&changes, &qub::OptionChanges::smoothing_changed,
@@ -56,6 +58,11 @@ protected:
     std::vector<bool> on_top_changes;
     std::vector<bool> smoothing_changes;
     qub::Mixer mixer;
+    struct : qub::SoundOutputPort {
+        void play_on(const QString& name) override { devices << name; }
+        QStringList devices;
+    } sound;
+    qub::test::SteppingTime time;
     qub::RepeatControls repeat;
     RecordingPort port;
     MessageRecorder program;
@@ -291,16 +298,17 @@ TEST_F(OptionsDialogTest, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) 
     EXPECT_EQ(first.volumes(), (std::vector<int>{32769, 32769}));
     EXPECT_EQ(child<QLabel>("volume_percent")->text(), "50");
 
+    // The choice takes the sound and the slider at once, before OK.
     form.findChild<QAction*>(QStringLiteral("device(%1)").arg(second_at))->trigger();
     EXPECT_EQ(child<QPushButton>("device")->text(),
               QStringLiteral("デバイス%1：Second Card").arg(second_at));
-    child<QPushButton>("ok")->click();
-    form.open_dialog();
+    EXPECT_EQ(sound.devices.last(), second.name());
     EXPECT_EQ(slider->value(), 49152);
     EXPECT_EQ(child<QLabel>("volume_percent")->text(), "75");
     slider->setValue(0);
     EXPECT_EQ(second.volumes(), (std::vector<int>{0, 0}));
     EXPECT_EQ(first.volumes(), (std::vector<int>{32769, 32769}));
+    child<QPushButton>("ok")->click();
 
     form.volume().restore_volumes();
     EXPECT_EQ(first.volumes(), (std::vector<int>{16384, 16384}));

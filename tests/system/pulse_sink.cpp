@@ -16,13 +16,19 @@ QString pactl(const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-OwnSink::OwnSink(const QString& description) {
+OwnSink::OwnSink(const QString& description) : description_(description) {
     static std::atomic<int> serial{0};
     name_ = QStringLiteral("qub_test_%1_%2").arg(QCoreApplication::applicationPid()).arg(serial++);
+    load();
+}
+
+void OwnSink::load() {
+    if (module_ >= 0)
+        return;
     const QString loaded =
         pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                QStringLiteral("sink_name=") + name_,
-               QStringLiteral("sink_properties=\"device.description='%1'\"").arg(description)});
+               QStringLiteral("sink_properties=\"device.description='%1'\"").arg(description_)});
     bool ok = false;
     const int module = loaded.trimmed().toInt(&ok);
     module_ = ok ? module : -1;

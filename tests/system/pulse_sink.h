@@ -23,10 +23,12 @@ public:
     // The raw volume of each channel as pactl reports it (65536 is full volume).
     std::vector<int> volumes() const;
     void set_volumes(const QStringList& per_channel) const;
-    // Unloads the sink now (it vanishes under whoever uses it).
+    // Unloads the sink now (it vanishes under whoever uses it), and loads it again by its name.
     void unload();
+    void load();
 
 private:
+    QString description_;
     QString name_;
     int module_ = -1;
 };

@@ -1,7 +1,9 @@
 #include "pulse_sink.h"
 #include "system/volume_controls.h"
+#include "tests/support/stepping_time.h"
 #include "tests/support/system_fixture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -28,17 +30,25 @@ struct ShownVolume : qub::VolumeView {
     qub::DeviceMenu menu;
 };
 
+// Where the sound was sent, in order ("" for the server's default device).
+struct RecordingOutput : qub::SoundOutputPort {
+    void play_on(const QString& device_name) override { devices << device_name; }
+    QStringList devices;
+};
+
 class VolumeControlsTest : public ::testing::Test {
 protected:
     explicit VolumeControlsTest(const QString& server = {})
         : mixer(std::chrono::milliseconds(500), server),
-          controls(mixer, state.options, view, program, standard) {}
+          controls(mixer, state.options, view, program, standard, output, time) {}
 
     qub::Mixer mixer;
     qub::PlayerState state;
     ShownVolume view;
     MessageRecorder program;  // the program's own message box
     MessageRecorder standard; // the desktop's standard box
+    RecordingOutput output;
+    qub::test::SteppingTime time;
     qub::VolumeControls controls;
 };
 
@@ -66,6 +76,8 @@ TEST_F(VolumeControlsTest, OpeningShowsTheChosenDevicesVolumeAndTheMenu) {
     EXPECT_EQ(view.menu.captions[static_cast<std::size_t>(state.options.mixer_device_index)],
               caption);
     EXPECT_TRUE(controls.is_open());
+    EXPECT_EQ(output.devices.value(0), mine.name()) << "the sound plays on the chosen device";
+    EXPECT_EQ(state.options.audio_device, mine.name()) << "kept by its name from now on";
     EXPECT_TRUE(program.shown.empty());
     EXPECT_TRUE(standard.shown.empty());
 }
@@ -96,7 +108,34 @@ TEST_F(VolumeControlsTest, TheSliderSetsTheDeviceAndExitGivesBackWhatItHad) {
     EXPECT_TRUE(standard.shown.empty());
 }
 
-TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuIsUsedAfterOk) {
+// The user turned the device up in the desktop after the player last set it: quitting leaves it
+// as the user left it.
+TEST_F(VolumeControlsTest, AVolumeChangedFromOutsideSinceThePlayerSetItSurvivesQuit) {
+    OwnSink mine("Desk");
+    ASSERT_TRUE(mine.loaded());
+    mine.set_volumes({"9830"}); // 15 %
+    state.options.mixer_device_index = qub::test::device_of(mixer, mine.name());
+    controls.start_up();
+    controls.prepare();
+    controls.slider_moved(13107); // 20 %
+    mine.set_volumes({"39322"});  // 60 %, from the desktop
+    controls.restore_volumes();
+    EXPECT_EQ(mine.volumes(), (std::vector<int>{39322, 39322}));
+}
+
+// What the desktop shows as 60 % the slider shows as 60, not 59; 72 % as 72.
+TEST(VolumePercent, RoundsToTheNearestPercentAsTheDesktopDoes) {
+    const struct {
+        int server; // pactl's raw volume, 65536 full
+        int percent;
+    } cases[] = {{39322, 60}, {47186, 72}, {65536, 100}, {0, 0}, {328, 1}, {327, 0}};
+    for (const auto& c : cases) {
+        const int scale = int(std::lround(c.server * 65535.0 / 65536.0));
+        EXPECT_EQ(qub::volume_percent(scale), c.percent) << c.server;
+    }
+}
+
+TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuTakesTheSoundAndTheSliderAtOnce) {
     OwnSink first("First");
     OwnSink second("Second");
     ASSERT_TRUE(first.loaded() && second.loaded());
@@ -107,10 +146,10 @@ TEST_F(VolumeControlsTest, ADeviceChosenInTheMenuIsUsedAfterOk) {
     controls.choose_device(other);
     EXPECT_EQ(view.caption, QStringLiteral("デバイス%1：Second").arg(other));
     EXPECT_EQ(state.options.mixer_device_index, other);
+    EXPECT_EQ(state.options.audio_device, second.name());
+    EXPECT_EQ(output.devices.last(), second.name());
 
-    controls.reopen();
-    controls.prepare();
-    controls.slider_moved(0);
+    controls.slider_moved(0); // no OK, no second opening of the dialog
     EXPECT_EQ(second.volumes(), (std::vector<int>{0, 0}));
     EXPECT_EQ(first.volumes(), (std::vector<int>{65536, 65536}));
     controls.restore_volumes();
@@ -154,11 +193,14 @@ TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
         fresh.options.mixer_device_index = 3;
         ShownVolume shown;
         MessageRecorder own, desktop;
-        qub::VolumeControls run(mixer, fresh.options, shown, own, desktop);
+        RecordingOutput sound;
+        qub::VolumeControls run(mixer, fresh.options, shown, own, desktop, sound, time);
         const std::string step = c.first_step;
-        if (step == "start_up")
+        if (step == "start_up") {
             run.start_up();
-        else if (step == "prepare")
+            EXPECT_TRUE(own.shown.empty()) << "nothing is said before the main window shows";
+            run.tell_start_up_problem();
+        } else if (step == "prepare")
             run.prepare();
         else
             run.reopen();
@@ -176,7 +218,35 @@ TEST_F(NoServer, TheFirstFailureSaysSoOnceAndTheControlsGoDark) {
         EXPECT_FALSE(shown.enabled);
         EXPECT_EQ(shown.value, 0);
         EXPECT_EQ(shown.percentage, "0");
+        EXPECT_EQ(fresh.options.mixer_device_index, 3) << "an absence changes no choice";
     }
+}
+
+// The chosen device is kept by its name: a sink gone is said once, the sound plays on the
+// server's default device meanwhile, and goes back to the chosen one when it returns. Neither
+// the name nor the number of the choice change.
+TEST_F(VolumeControlsTest, AMissingDeviceIsSaidOnceAndTheSoundComesBackToItWhenItReturns) {
+    OwnSink chosen("Chosen");
+    ASSERT_TRUE(chosen.loaded());
+    state.options.audio_device = chosen.name();
+    state.options.mixer_device_index = 7; // another device's number since, from an older run
+    chosen.unload();
+    controls.start_up();
+    EXPECT_EQ(output.devices, QStringList{""});
+    EXPECT_TRUE(program.shown.empty());
+    controls.tell_start_up_problem();
+    ASSERT_EQ(program.shown.size(), 1u);
+    EXPECT_TRUE(program.shown[0].text.contains(chosen.name()));
+    controls.prepare(); // still missing: not said again
+    EXPECT_EQ(program.shown.size(), 1u);
+    EXPECT_EQ(state.options.audio_device, chosen.name());
+    EXPECT_EQ(state.options.mixer_device_index, 7);
+
+    chosen.load();
+    time.advance(qub::VolumeControls::kLookAgainMs);
+    EXPECT_EQ(output.devices.last(), chosen.name());
+    EXPECT_EQ(state.options.mixer_device_index, qub::test::device_of(mixer, chosen.name()));
+    EXPECT_EQ(program.shown.size(), 1u);
 }
 
 } // namespace
