@@ -135,6 +135,7 @@ TEST(InformationWindowX11, ShowsTheTagsOfThePlayingFile) {
         [&] { return player.state().playback.play_state == qub::PlayState::Playing; }, 15000));
     EXPECT_TRUE(player.state().speech.text.startsWith("\"新しい題\""))
         << player.state().speech.text.toStdString();
+    EXPECT_EQ(player.tray_icon().icon().toolTip(), "Q,U,B, DovazIzadur\n新しい題\nBand");
 
     QAction* item = player.menus().information;
     ASSERT_TRUE(item->isEnabled());
