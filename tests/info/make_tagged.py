@@ -90,14 +90,14 @@ def riff_chunk(kind, data, little=True):
 
 
 def add_chunks(path, chunks, little=True):
-    """Appends chunks to a RIFF or FORM file, dropping the LIST chunks the muxer wrote."""
+    """Appends chunks to a RIFF or FORM file, dropping the INFO lists the muxer wrote."""
     data = open(path, "rb").read()
     order = "<I" if little else ">I"
     kept, at = data[:12], 12
     while at + 8 <= len(data):
         size = struct.unpack(order, data[at + 4:at + 8])[0]
         end = at + 8 + size + size % 2
-        if data[at:at + 4] != b"LIST":
+        if data[at:at + 4] != b"LIST" or data[at + 8:at + 12] != b"INFO":
             kept += data[at:end]
         at = end
     kept += b"".join(chunks)
