@@ -295,8 +295,8 @@ void read_asf(Reading& reading, TagLib::IOStream* stream) {
 
 void read_mp4(Reading& reading, TagLib::IOStream* stream, QFile& file) {
     TagLib::MP4::File mp4(stream, false);
-    if (mp4.hasMP4Tag()) {
-        TagLib::MP4::Tag* tag = mp4.tag();
+    // A damaged file may hold the item list yet give no tag.
+    if (TagLib::MP4::Tag* tag = mp4.hasMP4Tag() ? mp4.tag() : nullptr) {
         reading.add(QStringLiteral("mp4"), tag);
         PictureList pictures;
         for (const TagLib::MP4::CoverArt& art : tag->item("covr").toCoverArtList())
