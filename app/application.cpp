@@ -57,7 +57,8 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                      .info = info_,
                      .karaoke = karaoke_,
                      .lyrics_window = lyrics_window_,
-                     .movie = movie_}),
+                     .movie = movie_,
+                     .tray = tray_}),
       transport_view_(main_window_), track_view_(main_window_, menus_), seek_view_(main_window_),
       face_view_(main_window_), speech_view_(main_window_),
       skin_window_port_({message_box_, player_actions_, core_, movie_, tray_}),
@@ -138,7 +139,7 @@ bool Application::start() {
     core_.reload_playlist(places.user_file(QStringLiteral("default.m3u")));
     startup_mark("playlist reloaded");
     tray_.keep();
-    info_.id3_read(state_.playback.current_file);
+    player_ports_.read_tags(state_.playback.current_file);
     startup_mark("tray icon shown");
 
     let_loading_window_paint();

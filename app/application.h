@@ -90,6 +90,7 @@ public:
     LyricsWindow& lyrics_window() { return lyrics_window_; }
     Karaoke& karaoke() { return karaoke_; }
     MovieWindows& movie_windows() { return movie_; }
+    TrayIcon& tray_icon() { return tray_; }
 
 private:
     PlayerState state_;

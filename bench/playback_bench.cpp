@@ -47,7 +47,7 @@ public:
     void enter_single_file_mode() override {}
     void highlight_current_row() override {}
     QString applied_entry(int) const override { return {}; }
-    void id3_read(const QString&) override {}
+    void read_tags(const QString&) override {}
     QString midi_check(const QString&) override { return {}; }
     QString midi_read(const QString&) override { return {}; }
     void setup(QSize, bool) override {

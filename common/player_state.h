@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace qub {
 
@@ -65,7 +66,10 @@ struct PlaybackState {
 
 // What is known about the loaded track beyond its sound: tags and the lyrics window (info/).
 struct TrackInfoState {
-    QStringList tag_fields;
+    // The title the loaded file's tags give: an ID3 version 1 block marked "TAG" or "tag" gives
+    // its title field even when that is empty, a later tag's title wins over it. None when the
+    // tags name no title (the title rule then takes the MIDI title or the file's name).
+    std::optional<QString> tag_title;
     bool lyrics_window_shown = false;
 };
 

@@ -6,37 +6,17 @@
 #include "common/text_util.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace qub {
 
 namespace {
 
-constexpr qint64 kTagSize = 128;
-constexpr qint64 kTagReadSize = 125; // the last three bytes are not used
-
-// Field places inside the tag block.
-struct Field {
-    int offset;
-    int width;
-};
-constexpr Field kMarker{0, 3};
-constexpr std::array<Field, MediaInfo::kBoxCount> kBoxFields{
-    {{3, 30}, {33, 30}, {63, 30}, {97, 28}}};
-
-QString field_text(const QByteArray& block, Field field) {
-    return decode_cp932(QByteArrayView(block).sliced(field.offset, field.width));
-}
+constexpr qint64 kId3v1Size = 128;
+static_assert(MediaInfo::kBoxCount == kTagFieldCount && MediaInfo::Track == int(TagField::Track),
+              "the boxes show the tag fields in their order");
 
 } // namespace
-
-QString tag_trim(const QString& text) {
-    const QString cut = nul_cut(text);
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] != u' ' && text[i] != QChar(0))
-            return text.left(i + 1);
-    }
-    return cut;
-}
 
 QString CFn(const QString& path) {
     QString name = file_name_part(path);
@@ -64,29 +44,38 @@ void MediaInfo::set_box(int index, InfoBox box) {
     view_.show_box(index, box);
 }
 
-void MediaInfo::id3_read(const QString& path) {
-    info_.tag_fields = QStringList{QString(), info_.tag_fields.value(1)};
+void MediaInfo::read_tags(const QString& path) {
+    info_.tag_title.reset();
+    tags_ = {};
     caption_ = caption_for(path);
     view_.show_caption(caption_);
-    if (path.isEmpty())
+    if (path.isEmpty() || QFileInfo(path).size() <= kId3v1Size)
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= kTagSize)
-        return;
-    if (!file.seek(file.size() - kTagSize))
-        return;
-    const QByteArray block = file.read(kTagReadSize);
-    if (block.size() < kTagReadSize)
-        return;
-    const QString marker = field_text(block, kMarker);
-    info_.tag_fields =
-        QStringList{tag_trim(marker), tag_trim(field_text(block, kBoxFields[Title]))};
+    tags_ = read_track_tags(path);
+    const TrackTags& tags = tags_;
+    if (tags.id3v1 && tags.id3v1->names_title())
+        info_.tag_title = tags.id3v1->title;
+    const TagValue& title = tags[TagField::Title];
+    const bool title_from_id3v1 = tags.id3v1 && title.source == tags.id3v1->source;
+    if (!title.text.isEmpty() && !title_from_id3v1)
+        info_.tag_title = title.text;
+    if (tags.beyond_id3v1) {
+        for (int i = 0; i < kBoxCount; ++i) {
+            const TagValue& value = tags.fields[static_cast<std::size_t>(i)];
+            set_box(i, {value.text, true, value.source});
+        }
+    } else if (tags.id3v1) {
+        show_id3v1_block(*tags.id3v1);
+    }
+}
+
+void MediaInfo::show_id3v1_block(const Id3v1Block& block) {
     for (int i = 0; i < kBoxCount; ++i) {
-        const QString text = field_text(block, kBoxFields[static_cast<std::size_t>(i)]);
-        if (marker != u"TAG" || text.isEmpty() || text[0] == QChar(0))
-            set_box(i, {});
+        const std::optional<QString>& value = block.fields[static_cast<std::size_t>(i)];
+        if (block.marker == u"TAG" && value)
+            set_box(i, {*value, true, block.source});
         else
-            set_box(i, {tag_trim(text), true});
+            set_box(i, {});
     }
 }
 
@@ -112,7 +101,7 @@ QString MediaInfo::midi_read(const QString& path) {
     }
     if (title.isEmpty())
         return CFn(path);
-    set_box(Title, {title, true});
+    set_box(Title, {title, true, QStringLiteral("midi")});
     return title;
 }
 

@@ -42,7 +42,7 @@ public:
 class TagPort {
 public:
     virtual ~TagPort() = default;
-    virtual void id3_read(const QString& path) = 0;      // fills the tag fields
+    virtual void read_tags(const QString& path) = 0;     // fills the tag title
     virtual QString midi_check(const QString& path) = 0; // "MThd" for a MIDI file
     virtual QString midi_read(const QString& path) = 0;  // its title
 };

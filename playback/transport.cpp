@@ -51,9 +51,8 @@ EventLine Transport::event(TransportEvent e) const {
 }
 
 QString Transport::title() {
-    const QStringList& tag = state_.info.tag_fields;
-    if (tag.size() > 1 && (tag[0] == u"TAG" || tag[0] == u"tag"))
-        return tag[1];
+    if (state_.info.tag_title)
+        return *state_.info.tag_title;
     if (ports_.tags.midi_check(state_.playback.current_file) == u"MThd")
         return ports_.tags.midi_read(state_.playback.current_file);
     return file_name_part(state_.playback.current_file);
@@ -76,7 +75,8 @@ bool Transport::close_and_load(bool allow_retry) {
         on_load_failed();
         return false;
     }
-    ports_.tags.id3_read(state_.playback.current_file); // every loaded file's tag decides its title
+    // Every loaded file's tags decide its title.
+    ports_.tags.read_tags(state_.playback.current_file);
     return true;
 }
 
@@ -177,7 +177,7 @@ void Transport::play_release(Qt::MouseButton button) {
             return;
         }
         write_load_display();
-        ports_.tags.id3_read(state_.playback.current_file);
+        ports_.tags.read_tags(state_.playback.current_file);
     }
 
     apply_face(TransportEvent::Play, FaceMode::Restart);

@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang-format ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
-  libarchive-dev libpulse-dev libsodium-dev
+  libarchive-dev libpulse-dev libsodium-dev libtag1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   librsvg2-bin
   # fuzzing: clang with its libFuzzer and sanitizer runtimes
@@ -25,6 +25,7 @@ packages=(
   qt6-translations-l10n
   # tests: virtual display and input, media fixtures
   xvfb xdotool x11-utils x11-apps imagemagick openbox wmctrl python3 sox
+  python3-mutagen # tagged media files of every kind
   trayer # a notification-area host, for the minimise tests
   gdb # the stacks of a test program that hangs, written to its log
   # tests: a Wayland session (headless compositor, XWayland) and Qt's Wayland platform

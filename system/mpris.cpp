@@ -101,8 +101,14 @@ QVariantMap MediaControls::metadata() const {
     const QString artist = port_.artist();
     if (!artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+    if (const QString album = port_.album(); !album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), album);
+    if (const int track = port_.track_number(); track > 0)
+        map.insert(QStringLiteral("xesam:trackNumber"), track);
     if (const qint64 length = port_.length_ms(); length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(length * kUsPerMs));
+    if (const QString art = port_.art_url(); !art.isEmpty())
+        map.insert(QStringLiteral("mpris:artUrl"), art);
     return map;
 }
 

@@ -21,12 +21,16 @@ public:
     virtual void post(const QString& word) = 0;
     // Where the transport stands (Resume counts as stopped).
     virtual PlayState play_state() const = 0;
-    // The loaded track: its file ("" when none), title by the title rule, artist from its tag
-    // ("" when none), length in ms (0 when unknown).
+    // The loaded track: its file ("" when none), title by the title rule, artist and album
+    // from its tags ("" when none), track number (0 when none), length in ms (0 when unknown),
+    // and the URL of a file with its embedded picture ("" when none).
     virtual QString current_file() const = 0;
     virtual QString title() = 0;
     virtual QString artist() const = 0;
+    virtual QString album() const = 0;
+    virtual int track_number() const = 0;
     virtual qint64 length_ms() const = 0;
+    virtual QString art_url() = 0;
     // The media device's position in ms.
     virtual qint64 position_ms() = 0;
     // A jump to ms, as a press on the seek bar there (only while playing or paused).

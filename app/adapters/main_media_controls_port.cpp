@@ -7,7 +7,14 @@
 #include "playback/seek_bar.h"
 #include "playback/transport.h"
 
+#include <QStandardPaths>
+
 namespace qub {
+
+MainMediaControlsPort::MainMediaControlsPort(Parts parts)
+    : parts_(std::move(parts)),
+      art_(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + u"/QUBmp/art") {
+}
 
 void MainMediaControlsPort::post(const QString& word) {
     parts_.mailbox.post(word);
@@ -26,7 +33,19 @@ QString MainMediaControlsPort::title() {
 }
 
 QString MainMediaControlsPort::artist() const {
-    return parts_.info.box(MediaInfo::Artist).text;
+    return parts_.info.tags()[TagField::Artist].text;
+}
+
+QString MainMediaControlsPort::album() const {
+    return parts_.info.tags()[TagField::Album].text;
+}
+
+int MainMediaControlsPort::track_number() const {
+    return parts_.info.tags()[TagField::Track].text.toInt();
+}
+
+QString MainMediaControlsPort::art_url() {
+    return art_.url_for(parts_.info.tags().picture);
 }
 
 qint64 MainMediaControlsPort::length_ms() const {

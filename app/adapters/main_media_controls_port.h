@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/player_actions.h"
+#include "info/cover_art_file.h"
 #include "system/mpris.h"
 
 namespace qub {
@@ -13,7 +14,8 @@ class Transport;
 struct PlayerState;
 
 // The player as the desktop's media controls reach it: the mailbox for the transport words,
-// the player state and the tag readers for what is shown, the seek bar for jumps.
+// the player state and the tag readers for what is shown, the seek bar for jumps. The track's
+// picture is handed over as a file in the user's cache folder ("QUBmp/art").
 class MainMediaControlsPort : public MediaControlsPort {
 public:
     struct Parts {
@@ -25,14 +27,17 @@ public:
         SeekBar& seek_bar;
         PlayerActions& player; // raise and quit
     };
-    explicit MainMediaControlsPort(Parts parts) : parts_(std::move(parts)) {}
+    explicit MainMediaControlsPort(Parts parts);
 
     void post(const QString& word) override;
     PlayState play_state() const override;
     QString current_file() const override;
     QString title() override;
     QString artist() const override;
+    QString album() const override;
+    int track_number() const override;
     qint64 length_ms() const override;
+    QString art_url() override;
     qint64 position_ms() override;
     void seek_to(qint64 ms) override;
     void raise() override;
@@ -40,6 +45,7 @@ public:
 
 private:
     Parts parts_;
+    CoverArtFile art_;
 };
 
 } // namespace qub

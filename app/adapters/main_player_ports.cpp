@@ -2,7 +2,9 @@
 
 #include "app/windows/message_box.h"
 #include "app/windows/movie_windows.h"
+#include "app/windows/tray_icon.h"
 #include "common/player_state.h"
+#include "common/text_util.h"
 #include "info/karaoke.h"
 #include "info/lyrics_window.h"
 #include "info/media_info.h"
@@ -32,8 +34,10 @@ QString MainPlayerPorts::applied_entry(int index) const {
     return parts_.playlist.store().applied().value(index);
 }
 
-void MainPlayerPorts::id3_read(const QString& path) {
-    parts_.info.id3_read(path);
+void MainPlayerPorts::read_tags(const QString& path) {
+    parts_.info.read_tags(path);
+    const QString title = parts_.state.info.tag_title.value_or(file_name_part(path));
+    parts_.tray.show_track(title, parts_.info.tags()[TagField::Artist].text);
 }
 
 QString MainPlayerPorts::midi_check(const QString& path) {
@@ -41,7 +45,10 @@ QString MainPlayerPorts::midi_check(const QString& path) {
 }
 
 QString MainPlayerPorts::midi_read(const QString& path) {
-    return parts_.info.midi_read(path);
+    const QString title = parts_.info.midi_read(path);
+    if (!title.isEmpty())
+        parts_.tray.show_track(title, {});
+    return title;
 }
 
 void MainPlayerPorts::load_lyrics() {

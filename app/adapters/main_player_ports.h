@@ -11,10 +11,12 @@ class Karaoke;
 class MediaInfo;
 class MovieWindows;
 class MessageBox;
+class TrayIcon;
 struct PlayerState;
 
 // The player's windows and readers as the ports of playback: the auto-play option and the
-// message box, the playlist window, the tag readers, the lyrics and the movie window; and for
+// message box, the playlist window, the tag readers (whose title the tray icon's tooltip
+// follows), the lyrics and the movie window; and for
 // the speech writer, its option and the scratch copy of a failed load. It only keeps
 // references, so it may be built before the parts it names.
 class MainPlayerPorts final : public LoadPort,
@@ -32,6 +34,7 @@ public:
         Karaoke& karaoke;
         LyricsWindow& lyrics_window;
         MovieWindows& movie;
+        TrayIcon& tray;
     };
     explicit MainPlayerPorts(const Parts& parts) : parts_(parts) {}
 
@@ -40,7 +43,7 @@ public:
     void enter_single_file_mode() override;
     void highlight_current_row() override;
     QString applied_entry(int index) const override;
-    void id3_read(const QString& path) override;
+    void read_tags(const QString& path) override;
     QString midi_check(const QString& path) override;
     QString midi_read(const QString& path) override;
     void load_lyrics() override;

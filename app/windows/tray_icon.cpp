@@ -4,8 +4,12 @@
 
 namespace qub {
 
+namespace {
+constexpr char16_t kPlayerName[] = u"Q,U,B, DovazIzadur";
+} // namespace
+
 TrayIcon::TrayIcon(const QWidget& main_window) : main_window_(main_window) {
-    icon_.setToolTip(QStringLiteral("Q,U,B, DovazIzadur"));
+    icon_.setToolTip(QString::fromUtf16(kPlayerName));
     keeper_.setInterval(500);
     connect(&keeper_, &QTimer::timeout, this, [this] {
         if (kept_ && !icon_.isVisible())
@@ -24,6 +28,15 @@ void TrayIcon::refresh() {
         return;
     icon_.setIcon(main_window_.windowIcon());
     icon_.show();
+}
+
+void TrayIcon::show_track(const QString& title, const QString& artist) {
+    QString tip = QString::fromUtf16(kPlayerName);
+    if (!title.isEmpty())
+        tip += u'\n' + title;
+    if (!title.isEmpty() && !artist.isEmpty())
+        tip += u'\n' + artist;
+    icon_.setToolTip(tip);
 }
 
 void TrayIcon::remove() {

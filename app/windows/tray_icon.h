@@ -9,9 +9,9 @@ class QWidget;
 namespace qub {
 
 // The notification-area icon: the main window's icon (the skin's "#icon=") from the start-up on,
-// with the player's name as its tooltip. It comes back within half a second when the
-// notification area is rebuilt (a panel restarted), until the player removes it at its end.
-// Where the desktop has no notification area it never shows.
+// with the player's name and the loaded track's title and artist as its tooltip. It comes back
+// within half a second when the notification area is rebuilt (a panel restarted), until the player
+// removes it at its end. Where the desktop has no notification area it never shows.
 class TrayIcon final : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +23,8 @@ public:
     // Shows the main window's current icon.
     void refresh();
     void remove();
+    // The tooltip's lines after the player's name; an empty title leaves only the name.
+    void show_track(const QString& title, const QString& artist);
 
 private:
     const QWidget& main_window_;

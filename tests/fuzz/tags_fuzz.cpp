@@ -1,5 +1,5 @@
-// The information window's readers: the ID3 version 1 block at a file's end and a MIDI file's
-// title.
+// The information window's readers: every tag of a media file (the container is recognised by
+// its first bytes, so one file name serves every kind) and a MIDI file's title.
 #include "common/player_state.h"
 #include "info/media_info.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -20,11 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qub::PlayerState state;
     NoView view;
     qub::MediaInfo info(state.info, view);
-    info.id3_read(path);
+    info.read_tags(path);
     info.midi_read(path);
     for (int box = 0; box < qub::MediaInfo::kBoxCount; ++box) {
         const qub::InfoBox& shown = info.box(static_cast<qub::MediaInfo::Box>(box));
-        qub::fuzz::require(shown.white == !shown.text.isEmpty(), "a white box without a value");
+        qub::fuzz::require(shown.white || shown.text.isEmpty(), "a grey box with a value");
+        qub::fuzz::require(shown.text.isEmpty() || !shown.source.isEmpty(), "a value from no tag");
     }
     return 0;
 }

@@ -197,7 +197,7 @@ TEST(Kasik, TitleStripFromTheFileOrTheTag) {
     rig.files.write("song.mp3",
                     test::body_bytes(200) +
                         test::id3_block({.title = "  Tagged", .artist = "Singer", .pad = ' '}));
-    rig.info.id3_read(rig.files.path("song.mp3"));
+    rig.info.read_tags(rig.files.path("song.mp3"));
     rig.play("[00:01:00]a\r\n");
     EXPECT_TRUE(rig.view.tall);
     EXPECT_EQ(rig.view.title, "Tagged");

@@ -1,7 +1,10 @@
 #include "app/application.h"
+#include "common/file_io.h"
 #include "tests/info/fixtures.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/media_clips.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/tag_bytes.h"
 #include "tests/support/wav_file.h"
 
 #include <QAction>
@@ -109,15 +112,19 @@ TEST(KaraokeX11, AKarFileShowsItsWords) {
     player.shutdown();
 }
 
-// A tagged file: the character says the tag's title, and the information window opened from
-// the menu shows the tag; closing it only hides it and enables the menu item again.
-TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
+// A file with both ID3 versions: the character says the version 2 title, and the information
+// window opened from the menu shows it, with the artist only the version 1 tag has; closing the
+// window only hides it and enables the menu item again.
+TEST(InformationWindowX11, ShowsTheTagsOfThePlayingFile) {
     qub::test::ProgramFolder folder;
-    const QString song = folder.file("tagged.wav");
-    ASSERT_TRUE(qub::test::write_silent_wav(song, 3000));
+    const QString clip = qub::test::MediaClips::get().clip("cbr.mp3").path;
+    ASSERT_FALSE(clip.isEmpty()) << "no MP3 clip";
+    const QString song = folder.file("tagged.mp3");
     QFile file(song);
-    ASSERT_TRUE(file.open(QIODevice::Append));
-    file.write(qub::test::id3_block({.title = "Test title", .artist = "Band"}));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(qub::test::id3v2_tag(3, {{"TIT2", qub::test::id3v2_utf16("新しい題")}}) +
+               qub::read_file_bytes(clip).value_or(QByteArray()) +
+               qub::test::id3_block({.title = "Old title", .artist = "Band"}));
     file.close();
 
     qub::Application player(folder.path(), qub::CommandLine{}, qub::real_player_services());
@@ -126,7 +133,9 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     player.mailbox().post("6");
     ASSERT_TRUE(wait_for(
         [&] { return player.state().playback.play_state == qub::PlayState::Playing; }, 15000));
-    EXPECT_EQ(player.state().speech.text.left(12), "\"Test title\"");
+    EXPECT_TRUE(player.state().speech.text.startsWith("\"新しい題\""))
+        << player.state().speech.text.toStdString();
+    EXPECT_EQ(player.tray_icon().icon().toolTip(), "Q,U,B, DovazIzadur\n新しい題\nBand");
 
     QAction* item = player.menus().information;
     ASSERT_TRUE(item->isEnabled());
@@ -134,11 +143,13 @@ TEST(InformationWindowX11, ShowsTheTagOfThePlayingFile) {
     qub::TrackInfoWindow& track_info_window = player.track_info_window();
     ASSERT_TRUE(wait_for([&] { return track_info_window.isVisible(); }, 5000));
     EXPECT_FALSE(item->isEnabled());
-    EXPECT_EQ(track_info_window.windowTitle(), "MP3/MIDI 情報：tagged.wav");
-    EXPECT_EQ(track_info_window.box(0)->text(), "Test title");
+    EXPECT_EQ(track_info_window.windowTitle(), "MP3/MIDI 情報：tagged.mp3");
+    EXPECT_EQ(track_info_window.box(0)->text(), "新しい題");
     EXPECT_EQ(track_info_window.box(1)->text(), "Band");
-    EXPECT_EQ(track_info_window.box(2)->palette().color(QPalette::Base), QColor(192, 192, 192));
     EXPECT_EQ(track_info_window.box(0)->palette().color(QPalette::Base), QColor(255, 255, 255));
+    // No tag has an album: the box is empty, and white, since the file has tags.
+    EXPECT_EQ(track_info_window.box(2)->text(), "");
+    EXPECT_EQ(track_info_window.box(2)->palette().color(QPalette::Base), QColor(255, 255, 255));
     track_info_window.close();
     EXPECT_FALSE(track_info_window.isVisible());
     EXPECT_TRUE(item->isEnabled());

@@ -74,7 +74,7 @@ TEST_F(TransportTable, LoadSucceedsStoppedSayingTheFileName) {
     EXPECT_EQ(record.count("enter_single_file_mode"), 1);
     EXPECT_EQ(record.count("no_picture"), 1);
     EXPECT_EQ(record.count("reset_seek_bar"), 1);
-    EXPECT_EQ(record.count("id3_read"), 1);
+    EXPECT_EQ(record.count("read_tags"), 1);
     EXPECT_TRUE(record.movie_setups.isEmpty());
     EXPECT_FALSE(transport.play_timer_enabled());
     EXPECT_TRUE(record.faces.isEmpty());
@@ -356,10 +356,10 @@ TEST_F(TransportTable, TitleIsTheTagTitleThenTheMidiTitleThenTheFileName) {
     EXPECT_EQ(transport.title(), u"曲.mid"_s);
     record.midi_title = u"MIDI の題"_s;
     EXPECT_EQ(transport.title(), u"MIDI の題"_s);
-    for (const char* marker : {"TAG", "tag"}) {
-        state().info.tag_fields = {QLatin1String(marker), u"タグの題"_s};
-        EXPECT_EQ(transport.title(), u"タグの題"_s);
-    }
+    state().info.tag_title = u"タグの題"_s;
+    EXPECT_EQ(transport.title(), u"タグの題"_s);
+    state().info.tag_title = u""_s; // a tag with an empty title still says it
+    EXPECT_EQ(transport.title(), u""_s);
 }
 
 } // namespace

@@ -42,7 +42,7 @@ public:
     void enter_single_file_mode() override { note("enter_single_file_mode"); }
     void highlight_current_row() override { highlighted.append(state_.playback.current_index); }
     QString applied_entry(int index) const override { return applied.value(index); }
-    void id3_read(const QString&) override { note("id3_read"); }
+    void read_tags(const QString&) override { note("read_tags"); }
     QString midi_check(const QString&) override {
         return midi_title.isEmpty() ? QString() : QStringLiteral("MThd");
     }

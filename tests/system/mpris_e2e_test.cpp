@@ -1,10 +1,10 @@
 // The desktop's media controls against the real player on a private session bus, driven by
 // playerctl while the player's sound is recorded from a null sink of the test's own.
 #include "common/file_io.h"
-#include "common/text_codec.h"
 #include "tests/support/desktop_program.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/sound_recorder.h"
+#include "tests/support/tag_bytes.h"
 #include "tests/support/wav_file.h"
 
 #include <QFile>
@@ -12,19 +12,23 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace qub::test {
 namespace {
 
-// An ID3 version 1 block with a title and an artist, in the player's code page.
-QByteArray id3v1(const QString& title, const QString& artist) {
-    QByteArray block("TAG");
-    for (const QString& field : {title, artist, QString(), QString()})
-        block += encode_cp932(field).leftJustified(30, '\0', true);
-    block += QByteArray(4, '0') + QByteArray(30, '\0') + QByteArray(1, '\xff');
-    return block.leftJustified(128, '\0', true);
+// Adds an ID3 version 2 chunk to a WAVE file.
+bool add_id3_chunk(const QString& path, const QByteArray& tag) {
+    QByteArray wave = read_file_bytes(path).value_or(QByteArray());
+    if (!wave.startsWith("RIFF"))
+        return false;
+    QByteArray size(4, '\0');
+    qToLittleEndian<quint32>(quint32(tag.size()), size.data());
+    wave += "id3 " + size + tag + QByteArray(tag.size() % 2, '\0');
+    qToLittleEndian<quint32>(quint32(wave.size() - 8), wave.data() + 4);
+    return write_file_atomic(path, wave);
 }
 
 class MediaControlsE2E : public ::testing::Test {
@@ -80,11 +84,13 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
     const QString second = folder.file(QStringLiteral("二曲目.wav"));
     ASSERT_TRUE(write_tone_wav(first, 8000, 0));
     ASSERT_TRUE(write_tone_wav(second, 8000, 0));
-    {
-        QFile tagged(second);
-        ASSERT_TRUE(tagged.open(QIODevice::Append));
-        tagged.write(id3v1(QStringLiteral("春の歌"), QStringLiteral("歌い手")));
-    }
+    const QByteArray cover = png_pixel(255, 128, 0);
+    ASSERT_TRUE(add_id3_chunk(
+        second, id3v2_tag(3, {{"TIT2", id3v2_utf16(QStringLiteral("春の歌"))},
+                              {"TPE1", id3v2_utf16(QStringLiteral("歌い手"))},
+                              {"TALB", id3v2_utf16(QStringLiteral("四季"))},
+                              {"TRCK", id3v2_latin1("4/12")},
+                              {"APIC", id3v2_picture(3, cover)}})));
     // Two files on the command line: the first plays at once.
     RunningProgram player(folder.player(), {first, second});
     ASSERT_TRUE(status_becomes(QStringLiteral("Playing"))) << player.log().toStdString();
@@ -120,7 +126,7 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
         return at >= 6.0 && at < 7.5;
     }));
 
-    // Next: the second file, its title and artist from its tag.
+    // Next: the second file, its title, artist, album, track and picture from its tag.
     ASSERT_TRUE(ask({QStringLiteral("next")}));
     const QString url = QUrl::fromLocalFile(second).toString();
     ASSERT_TRUE(wait_for([&] {
@@ -130,6 +136,12 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
               QStringLiteral("春の歌"));
     EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("artist")}),
               QStringLiteral("歌い手"));
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("album")}),
+              QStringLiteral("四季"));
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:trackNumber")}),
+              QStringLiteral("4"));
+    const QString art = playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:artUrl")});
+    EXPECT_EQ(read_file_bytes(QUrl(art).toLocalFile()), cover) << art.toStdString();
     EXPECT_TRUE(status_becomes(QStringLiteral("Playing")));
 
     // Previous goes back to the first; stop ends the sound.

@@ -1,5 +1,6 @@
 // qubtool tags FILE: what the tag readers find in a media file, as the information window
-// would show it after the file became the current file.
+// would show it after the file became the current file: each box with the tag it came from,
+// after the ID3 version 1 marker when the file has such a block.
 #include "common/player_state.h"
 #include "info/media_info.h"
 #include "tools/qubtool/verbs.h"
@@ -8,6 +9,9 @@
 #include <QTextStream>
 
 namespace {
+
+constexpr std::array<const char*, qub::MediaInfo::kBoxCount> kBoxNames{
+    "title", "artist", "album", "comment", "year", "genre", "track"};
 
 class NoWindow final : public qub::InfoView {
 public:
@@ -31,17 +35,20 @@ int run_tags(const QStringList& args) {
     qub::PlayerState state;
     NoWindow window;
     qub::MediaInfo info(state.info, window);
-    info.id3_read(path);
+    info.read_tags(path);
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
-    out << "marker=" << state.info.tag_fields.value(0) << '\n';
-    using Box = qub::MediaInfo::Box;
-    out << "title=" << info.box(Box::Title).text << '\n';
-    out << "artist=" << info.box(Box::Artist).text << '\n';
-    out << "album=" << info.box(Box::Album).text << '\n';
-    out << "comment=" << info.box(Box::Comment).text << '\n';
-    const QString marker = state.info.tag_fields.value(0);
-    if (marker != u"TAG" && marker != u"tag" && qub::midi_check(path) == u"MThd")
+    const std::optional<qub::Id3v1Block>& id3v1 = info.tags().id3v1;
+    if (id3v1 && id3v1->names_title())
+        out << "marker=" << id3v1->marker << '\n';
+    for (int box = 0; box < qub::MediaInfo::kBoxCount; ++box) {
+        const qub::InfoBox& shown = info.box(static_cast<qub::MediaInfo::Box>(box));
+        out << kBoxNames[static_cast<std::size_t>(box)] << '=' << shown.text;
+        if (!shown.source.isEmpty())
+            out << " (" << shown.source << ')';
+        out << '\n';
+    }
+    if (!state.info.tag_title && qub::midi_check(path) == u"MThd")
         out << "midi_title=" << info.midi_read(path) << '\n';
     return 0;
 }
