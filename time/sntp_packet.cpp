@@ -22,9 +22,15 @@ qint64 ntp_to_unix_us(NtpTimestamp stamp) {
 }
 
 NtpTimestamp ntp_from_unix_us(qint64 us) {
-    const qint64 seconds = us / kUsPerSecond + kNtpToUnixSeconds;
-    const quint64 fraction = (static_cast<quint64>(us % kUsPerSecond) << 32) / kUsPerSecond;
-    return {static_cast<quint32>(seconds), static_cast<quint32>(fraction)};
+    // Whole seconds rounded down, so that a moment before 1970 keeps a fraction in [0, 1).
+    qint64 seconds = us / kUsPerSecond;
+    qint64 rest = us % kUsPerSecond;
+    if (rest < 0) {
+        rest += kUsPerSecond;
+        --seconds;
+    }
+    const quint64 fraction = (static_cast<quint64>(rest) << 32) / kUsPerSecond;
+    return {static_cast<quint32>(seconds + kNtpToUnixSeconds), static_cast<quint32>(fraction)};
 }
 
 QByteArray sntp_request(NtpTimestamp transmit) {

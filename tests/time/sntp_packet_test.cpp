@@ -56,8 +56,11 @@ TEST(SntpPacket, TimestampsAreUnsignedAcrossThe1968TopBit) {
     EXPECT_EQ(qub::ntp_from_unix_us(now),
               (NtpTimestamp{static_cast<quint32>(1797130888 + kNtpToUnixSeconds), 0x40000000}));
     EXPECT_EQ(qub::ntp_from_unix_us(0), (NtpTimestamp{static_cast<quint32>(kNtpToUnixSeconds), 0}));
-    for (const qint64 us : {now + 1, now + 999999, now + 123457})
-        EXPECT_EQ(qub::ntp_to_unix_us(qub::ntp_from_unix_us(us)), us);
+    // Before 1970 too: the seconds round down and the fraction stays positive.
+    const qint64 in_1968 = utc("1968-01-20T03:14:08.500Z").toMSecsSinceEpoch() * 1000;
+    EXPECT_EQ(qub::ntp_from_unix_us(in_1968), (NtpTimestamp{0x80000000, 0x80000000}));
+    for (const qint64 us : {now + 1, now + 999999, now + 123457, qint64(-1), in_1968 - 123457})
+        EXPECT_EQ(qub::ntp_to_unix_us(qub::ntp_from_unix_us(us)), us) << us;
 }
 
 TEST(SntpPacket, RequestIsClientModeVersion4CarryingItsTransmitTime) {
