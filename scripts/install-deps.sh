@@ -36,7 +36,7 @@ packages=(
   # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh
   nginx-light openssl
   # tests of the installed files and the Debian package
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )
