@@ -127,6 +127,7 @@ bool Application::start() {
                               settings_port_.environment(places.program_folder()),
                               {state_, option_changes_, core_.repeat()}, settings_port_);
     read_options_file(places.user_file(QString::fromUtf16(kOptionsFileName)), state_.options);
+    options_dialog_.priority().apply_saved();
     startup_mark("settings read");
     options_dialog_.volume().start_up();
     startup_mark("mixer opened");
