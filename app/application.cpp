@@ -99,6 +99,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                             .info = info_,
                             .media = core_.media(),
                             .seek_bar = core_.seek_bar(),
+                            .volume = options_dialog_.volume(),
                             .player = player_actions_}),
       media_controls_(media_controls_port_),
       movie_(cells_, state_, core_.device(), core_.media(), core_.skin_tables(), main_window_,

@@ -96,11 +96,17 @@ QVariantMap MediaControls::metadata() const {
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(track_id()));
     if (file.isEmpty())
         return map;
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString());
+    // A URI as the desktop's own libraries write it: every byte outside the plain ASCII set
+    // percent-encoded.
+    map.insert(QStringLiteral("xesam:url"),
+               QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded(QUrl::FullyEncoded)));
     map.insert(QStringLiteral("xesam:title"), port_.title());
     const QString artist = port_.artist();
     if (!artist.isEmpty())
         map.insert(QStringLiteral("xesam:artist"), QStringList{artist});
+    const QString album = port_.album();
+    if (!album.isEmpty())
+        map.insert(QStringLiteral("xesam:album"), album);
     if (const qint64 length = port_.length_ms(); length > 0)
         map.insert(QStringLiteral("mpris:length"), qlonglong(length * kUsPerMs));
     return map;
@@ -118,8 +124,20 @@ void MediaControls::sample() {
         sent_metadata_ = now;
         changed.insert(QStringLiteral("Metadata"), now);
     }
-    if (changed.isEmpty())
-        return;
+    if (!changed.isEmpty())
+        announce(changed);
+}
+
+double MediaControls::volume() const {
+    return port_.volume().value_or(1.0);
+}
+
+void MediaControls::set_volume(double share) {
+    if (port_.set_volume(share))
+        announce({{QStringLiteral("Volume"), volume()}});
+}
+
+void MediaControls::announce(const QVariantMap& changed) {
     QDBusMessage signal =
         QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                    QStringLiteral("PropertiesChanged"));
@@ -134,8 +152,9 @@ QString MprisRoot::identity() const {
     return QStringLiteral("QUBmp");
 }
 
+// The application entry the package installs, which gives shells the player's name and icon.
 QString MprisRoot::desktop_entry() const {
-    return QStringLiteral("qubmp");
+    return QStringLiteral("io.github.qubmp.qubmp");
 }
 
 void MprisRoot::Raise() {

@@ -1,5 +1,9 @@
 #include "system/volume_controls.h"
 
+#include "common/numbers.h"
+
+#include <algorithm>
+
 namespace qub {
 
 namespace {
@@ -108,6 +112,34 @@ void VolumeControls::slider_moved(int value) {
     }
     if (const auto reading = mixer_.mixer_get_volume(handle_, id))
         view_.show_percentage(QString::number(volume_percent(reading->value)));
+}
+
+std::optional<double> VolumeControls::volume_share() {
+    const auto line = static_cast<std::size_t>(volume_line_);
+    if (handle_ == 0 || line >= lines_.size())
+        return std::nullopt;
+    const auto reading = mixer_.mixer_get_volume(handle_, lines_[line].id);
+    if (!reading || reading->maximum <= reading->minimum)
+        return std::nullopt;
+    return double(reading->value - reading->minimum) / (reading->maximum - reading->minimum);
+}
+
+bool VolumeControls::set_volume_share(double share) {
+    const auto line = static_cast<std::size_t>(volume_line_);
+    if (handle_ == 0 || line >= lines_.size())
+        return false;
+    const quint32 id = lines_[line].id;
+    const auto reading = mixer_.mixer_get_volume(handle_, id);
+    if (!reading)
+        return false;
+    const int value = int(nearest_int(
+        reading->minimum + std::clamp(share, 0.0, 1.0) * (reading->maximum - reading->minimum)));
+    remember_start_volume(id);
+    if (!mixer_.mixer_set_volume(handle_, id, value))
+        return false;
+    view_.show_volume(reading->minimum, reading->maximum, value);
+    view_.show_percentage(QString::number(volume_percent(value)));
+    return true;
 }
 
 void VolumeControls::choose_device(int index) {

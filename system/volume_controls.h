@@ -6,6 +6,7 @@
 #include "system/mixer.h"
 
 #include <map>
+#include <optional>
 
 namespace qub {
 
@@ -49,6 +50,12 @@ public:
     void reopen();
     // Exit: every device whose volume this run changed gets back what it had before.
     void restore_volumes();
+    // The open device's volume as a share of its full volume (0 silent, 1 full), for the
+    // desktop's media controls; nothing while no device can be read.
+    std::optional<double> volume_share();
+    // Sets it as the slider would (outside 0..1 it is held to the nearer end; the slider and its
+    // percentage follow); false when no device is open or it refuses.
+    bool set_volume_share(double share);
     void close();
 
     bool is_open() const { return handle_ != 0; }

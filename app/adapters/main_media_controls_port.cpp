@@ -6,6 +6,7 @@
 #include "playback/media_ops.h"
 #include "playback/seek_bar.h"
 #include "playback/transport.h"
+#include "system/volume_controls.h"
 
 namespace qub {
 
@@ -29,6 +30,10 @@ QString MainMediaControlsPort::artist() const {
     return parts_.info.box(MediaInfo::Artist).text;
 }
 
+QString MainMediaControlsPort::album() const {
+    return parts_.info.box(MediaInfo::Album).text;
+}
+
 qint64 MainMediaControlsPort::length_ms() const {
     return parts_.state.playback.track_length;
 }
@@ -39,6 +44,14 @@ qint64 MainMediaControlsPort::position_ms() {
 
 void MainMediaControlsPort::seek_to(qint64 ms) {
     parts_.seek_bar.seek_to(ms);
+}
+
+std::optional<double> MainMediaControlsPort::volume() {
+    return parts_.volume.volume_share();
+}
+
+bool MainMediaControlsPort::set_volume(double share) {
+    return parts_.volume.set_volume_share(share);
 }
 
 void MainMediaControlsPort::raise() {

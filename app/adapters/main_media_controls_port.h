@@ -10,10 +10,12 @@ class MediaInfo;
 class MediaOps;
 class SeekBar;
 class Transport;
+class VolumeControls;
 struct PlayerState;
 
 // The player as the desktop's media controls reach it: the mailbox for the transport words,
-// the player state and the tag readers for what is shown, the seek bar for jumps.
+// the player state and the tag readers for what is shown, the seek bar for jumps, the options
+// dialog's volume controls for the volume.
 class MainMediaControlsPort : public MediaControlsPort {
 public:
     struct Parts {
@@ -23,6 +25,7 @@ public:
         MediaInfo& info;
         MediaOps& media;
         SeekBar& seek_bar;
+        VolumeControls& volume;
         PlayerActions& player; // raise and quit
     };
     explicit MainMediaControlsPort(Parts parts) : parts_(std::move(parts)) {}
@@ -32,9 +35,12 @@ public:
     QString current_file() const override;
     QString title() override;
     QString artist() const override;
+    QString album() const override;
     qint64 length_ms() const override;
     qint64 position_ms() override;
     void seek_to(qint64 ms) override;
+    std::optional<double> volume() override;
+    bool set_volume(double share) override;
     void raise() override;
     void quit() override;
 
