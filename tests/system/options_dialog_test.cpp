@@ -303,10 +303,12 @@ TEST_F(OptionsDialogTest, TooltipLinesBreakOnlyWhereTheTextBreaksThem) {
         QWidget* control = child<QWidget>(name);
         QToolTip::showText(control->mapToGlobal(QPoint(2, 2)), control->toolTip(), control);
         QLabel* label = nullptr;
-        ASSERT_TRUE(qub::test::wait_for([&label] {
+        ASSERT_TRUE(qub::test::wait_for([&label, control] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (window->objectName() == QStringLiteral("qtooltip_label") && window->isVisible())
-                    label = qobject_cast<QLabel*>(window);
+                auto* shown = qobject_cast<QLabel*>(window);
+                if (shown && shown->objectName() == QStringLiteral("qtooltip_label") &&
+                    shown->isVisible() && shown->text() == control->toolTip())
+                    label = shown;
             }
             return label != nullptr;
         }));
@@ -314,9 +316,8 @@ TEST_F(OptionsDialogTest, TooltipLinesBreakOnlyWhereTheTextBreaksThem) {
         for (const QString& line : QString::fromUtf16(tip.text).split(QStringLiteral("\r\n")))
             EXPECT_GE(label->contentsRect().width(), metrics.horizontalAdvance(line))
                 << line.toStdString();
-        QToolTip::hideText();
-        ASSERT_TRUE(qub::test::wait_for([label] { return !label->isVisible(); }));
     }
+    QToolTip::hideText();
 }
 
 TEST_F(OptionsDialogTest, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
