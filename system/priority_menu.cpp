@@ -46,10 +46,10 @@ void PriorityMenu::show_choice() {
     const int chosen = choice_.chosen();
     for (std::size_t i = 0; i < kPriorityClasses.size(); ++i) {
         QAction* entry = entries_.at(int(i));
-        const QString reason = choice_.not_offered_because(kPriorityClasses[i]);
+        const PriorityChoice::Offer offer = choice_.offer(kPriorityClasses[i]);
         entry->setChecked(kPriorityClasses[i] == chosen);
-        entry->setEnabled(reason.isEmpty() || kPriorityClasses[i] == chosen);
-        entry->setToolTip(reason);
+        entry->setEnabled(offer.offered || kPriorityClasses[i] == chosen);
+        entry->setToolTip(offer.note);
         if (kPriorityClasses[i] == chosen)
             button_->setText(u"優先度：" + entry->text());
     }

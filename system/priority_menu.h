@@ -13,8 +13,9 @@ class PriorityChoice;
 
 // "ポップアップ5" under the options dialog's button "優先度：通常", over the priority choice:
 // the chosen entry is checked and the button reads "優先度：" and its caption. An entry the
-// system would refuse is disabled, its tooltip saying why; a choice that is refused or only
-// taken for the next start is explained in a message box.
+// system would refuse is disabled, its tooltip saying why; "通常" when it can only come at the
+// next start says so in its tooltip; a choice that is refused or only taken for the next start
+// is explained in a message box.
 class PriorityMenu : public QObject {
     Q_OBJECT
 public:

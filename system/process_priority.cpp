@@ -19,6 +19,9 @@ constexpr int kNiceLimitBase = 20;
 constexpr int kHighestPriorityNice = -20;
 constexpr int kCapSysNice = 23;
 
+const QString kNormalFromNextStart =
+    QStringLiteral("この起動中は今の優先度のままです。次回の起動から「通常」になります。");
+
 QString class_caption(int priority_class) {
     switch (priority_class) {
     case kHighPriorityClass:
@@ -122,11 +125,13 @@ void PriorityChoice::apply_saved() {
     }
 }
 
-QString PriorityChoice::not_offered_because(int priority_class) const {
+PriorityChoice::Offer PriorityChoice::offer(int priority_class) const {
+    const QString refusal = priority_refusal(priority_class, process_.rights());
     // Normal can always be had from the next start.
     if (priority_class == kNormalPriorityClass)
-        return {};
-    return priority_refusal(priority_class, process_.rights());
+        return {true,
+                refusal.isEmpty() ? QString() : refusal + u"\r\n選ぶと、" + kNormalFromNextStart};
+    return {refusal.isEmpty(), refusal};
 }
 
 PriorityChoice::Outcome PriorityChoice::choose(int priority_class) {
@@ -141,8 +146,7 @@ PriorityChoice::Outcome PriorityChoice::choose(int priority_class) {
                 (refusal.isEmpty()
                      ? QStringLiteral("優先度を上げることをシステムに拒否されました。")
                      : refusal) +
-                    QStringLiteral("\r\nこの起動中は今の優先度のままです。次回の起動から「通常」に"
-                                   "なります。")};
+                    u"\r\n" + kNormalFromNextStart};
     }
     return {Result::Refused,
             refusal.isEmpty()

@@ -71,8 +71,13 @@ public:
     void apply_saved();
     // The user picked a class in the menu.
     Outcome choose(int priority_class);
-    // Whether the menu offers the class now, and if not why ("" when it does).
-    QString not_offered_because(int priority_class) const;
+    // What the menu says of a class before it is chosen: whether it is offered, and why not, or
+    // what choosing it will do when that is not simply the class at once ("" then).
+    struct Offer {
+        bool offered = true;
+        QString note;
+    };
+    Offer offer(int priority_class) const;
     int chosen() const { return options_.priority_class; }
 
 private:

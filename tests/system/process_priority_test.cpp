@@ -157,7 +157,8 @@ TEST(PriorityMenu, OffersWhatTheSystemAllowsAndSaysWhyOfTheRest) {
                       items[2]->trigger(); // "低い"
                       if (nice_from_proc() != 19 || button.text() != "優先度：低い" ||
                           !items[2]->isChecked() || options.priority_class != 64 ||
-                          !messages.shown.empty())
+                          !messages.shown.empty() || !items[1]->isEnabled() ||
+                          items[1]->toolTip().contains("次回の起動から「通常」") == normal_allowed)
                           return 23;
 
                       items[1]->trigger(); // "通常"
