@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -121,6 +122,8 @@ TEST_F(DebianPackage, PacksListsItsDependenciesAndRunsFromAnUnpackedTree) {
     const QString player_link = root + "/usr/bin/qubmp";
     ASSERT_TRUE(QFileInfo(player_link).isSymLink());
     const QString program_folder = QFileInfo(QFileInfo(player_link).canonicalFilePath()).path();
+    // The icon of the entries the player writes itself.
+    EXPECT_EQ(QImage(program_folder + "/QUBmp.png").size(), QSize(256, 256));
     const auto before = qub::test::folder_contents(program_folder);
     qub::test::SoundRecorder recorder;
     ASSERT_TRUE(recorder.problem().isEmpty()) << recorder.problem().toStdString();
