@@ -100,6 +100,7 @@ Application::Application(const FilePlaces& places, const CommandLine& command_li
                             .info = info_,
                             .media = core_.media(),
                             .seek_bar = core_.seek_bar(),
+                            .volume = options_dialog_.volume(),
                             .player = player_actions_}),
       media_controls_(media_controls_port_),
       movie_(cells_, state_, core_.device(), core_.media(), core_.skin_tables(), main_window_,
@@ -128,6 +129,7 @@ bool Application::start() {
                               settings_port_.environment(places.program_folder()),
                               {state_, option_changes_, core_.repeat()}, settings_port_);
     read_options_file(places.user_file(QString::fromUtf16(kOptionsFileName)), state_.options);
+    options_dialog_.priority().apply_saved();
     startup_mark("settings read");
     options_dialog_.volume().start_up();
     startup_mark("mixer opened");

@@ -43,6 +43,7 @@ struct OptionState {
     bool twelve_hour_clock = false; // "12時間表記" rather than "24時間表記"
     bool japanese_weekdays = false; // "日本語" rather than "英語" day names
     QString time_server;            // "時刻サーバ", chosen or typed; empty: the list's first
+    int priority_class = 32;        // "優先度": 128 high, 32 normal, 64 low (idle)
     int mixer_device_index = 0;     // of the chosen audio device, as config.ini keeps it
     QString audio_device;           // the chosen audio device's name, which the number follows
     std::array<bool, 9> media_associations{};

@@ -242,6 +242,8 @@ void Transport::stop_release(Qt::MouseButton button) {
     ops_.media_stop();
     ops_.media_rewind();
     state_.playback.play_state = PlayState::Stopped;
+    // The display shows where the next play starts, as the desktop's media controls do.
+    write_load_display();
     view_.show_seek_knob(false);
     apply_face(TransportEvent::Stop, FaceMode::Restart);
     speak(event(TransportEvent::Stop).text);

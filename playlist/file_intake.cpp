@@ -68,6 +68,8 @@ void FileIntake::route_from(QStringList paths, qsizetype next, QStringList left)
         const QString& path = paths[next];
         if (ends_with_upper(path, u".QZP")) {
             port_.install_skin_package(path);
+        } else if (ends_with_upper(path, u".QSF")) {
+            port_.change_skin(path);
         } else if (ends_with_upper(path, u".ZIP")) {
             // The rest waits for this archive's dialog to close.
             port_.open_zip(path, [this, paths, next, left] { route_from(paths, next + 1, left); });
@@ -76,7 +78,8 @@ void FileIntake::route_from(QStringList paths, qsizetype next, QStringList left)
             left.append(path);
         }
     }
-    // Packages and archives were taken by their installers; they never become entries.
+    // Skins, packages and archives were taken by the loader and their installers; they never
+    // become entries.
     if (!left.isEmpty())
         load_paths(left);
 }

@@ -15,6 +15,8 @@ public:
     virtual bool extension_filter_on() const = 0; // only files of known extensions are taken
     virtual void load_current_file() = 0;         // loads the current file
     virtual void install_skin_package(const QString& package) = 0;
+    // A skin file opened with the player becomes its skin.
+    virtual void change_skin(const QString& skin_file) = 0;
     // Shows the ZIP dialog for the archive; `closed` runs once it has closed.
     virtual void open_zip(const QString& archive, std::function<void()> closed) = 0;
     // The command line turns "ロード後自動再生" on (and it stays on).
@@ -23,8 +25,9 @@ public:
 
 // Media from outside the playlist window: the open-files and open-folder commands, drops on
 // the main window and the command line. Each path list either becomes a new playlist whose
-// first entry loads, or one file loads alone; skin packages and ZIP archives go to their
-// installers instead. Widget-free: dialogs and the loader come in through the port.
+// first entry loads, or one file loads alone; skin files, skin packages and ZIP archives go to
+// the skin loader and their installers instead. Widget-free: dialogs and the loader come in through
+// the port.
 class FileIntake {
 public:
     FileIntake(PlaybackState& playback, PlaylistStore& store, IntakePort& port);

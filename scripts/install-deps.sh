@@ -31,13 +31,15 @@ packages=(
   # tests: a Wayland session (headless compositor, XWayland) and Qt's Wayland platform
   weston xwayland qt6-wayland
   # tests: desktop integration (file types, desktop folder, media controls on a private bus)
-  xdg-utils shared-mime-info xdg-user-dirs dbus-daemon playerctl
+  xdg-utils shared-mime-info xdg-user-dirs dbus-daemon playerctl libglib2.0-bin
+  # tests: another player's media controls to compare the answers with
+  mpv mpv-mpris
   # tests: a local NTP server (started by the tests with -x, never touching the clock)
   chrony
   # tests and publishing of updates: a local update server, signing with scripts/publish-update.sh
   nginx-light openssl
   # tests of the installed files and the Debian package
-  desktop-file-utils appstream
+  desktop-file-utils appstream lintian
   # benchmarks: the X video sink that bench/playback.sh measures the picture path against
   gstreamer1.0-x
 )

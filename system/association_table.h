@@ -17,7 +17,7 @@ struct AssociatedExtension {
 
 inline constexpr int kAssociationBoxes = 12;
 inline constexpr int kMediaAssociationBoxes = 9;
-// The skin file box registers a type name and an icon only: skins open from the player.
+// A skin file opened with the player becomes its skin.
 inline constexpr int kSkinFileBox = 9;
 
 // The boxes' captions, in box order.

@@ -1,6 +1,7 @@
 #include "system/associations_dialog.h"
 
 #include "common/paths.h"
+#include "system/desktop_entry.h"
 #include "system/xdg_associations.h"
 
 #include <QCheckBox>
@@ -91,7 +92,8 @@ void AssociationsDialog::open_dialog() {
 }
 
 void AssociationsDialog::apply() {
-    XdgAssociations layer(user_xdg_folders(), places_.program_file(QStringLiteral("QUBmp")));
+    XdgAssociations layer(user_xdg_folders(), places_.program_file(QStringLiteral("QUBmp")),
+                          places_.program_file(QString::fromUtf16(kProgramIconFile)));
     for (int i = 0; i < kAssociationBoxes; ++i) {
         if (box(i) == flag(i))
             continue;

@@ -96,7 +96,10 @@ QVariantMap MediaControls::metadata() const {
     map.insert(QStringLiteral("mpris:trackid"), QVariant::fromValue(track_id()));
     if (file.isEmpty())
         return map;
-    map.insert(QStringLiteral("xesam:url"), QUrl::fromLocalFile(file).toString());
+    // A URI as the desktop's own libraries write it: every byte outside the plain ASCII set
+    // percent-encoded.
+    map.insert(QStringLiteral("xesam:url"),
+               QString::fromLatin1(QUrl::fromLocalFile(file).toEncoded(QUrl::FullyEncoded)));
     map.insert(QStringLiteral("xesam:title"), port_.title());
     const QString artist = port_.artist();
     if (!artist.isEmpty())
@@ -124,8 +127,20 @@ void MediaControls::sample() {
         sent_metadata_ = now;
         changed.insert(QStringLiteral("Metadata"), now);
     }
-    if (changed.isEmpty())
-        return;
+    if (!changed.isEmpty())
+        announce(changed);
+}
+
+double MediaControls::volume() const {
+    return port_.volume().value_or(1.0);
+}
+
+void MediaControls::set_volume(double share) {
+    if (port_.set_volume(share))
+        announce({{QStringLiteral("Volume"), volume()}});
+}
+
+void MediaControls::announce(const QVariantMap& changed) {
     QDBusMessage signal =
         QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                    QStringLiteral("PropertiesChanged"));
@@ -140,8 +155,9 @@ QString MprisRoot::identity() const {
     return QStringLiteral("QUBmp");
 }
 
+// The application entry the package installs, which gives shells the player's name and icon.
 QString MprisRoot::desktop_entry() const {
-    return QStringLiteral("qubmp");
+    return QStringLiteral("io.github.qubmp.qubmp");
 }
 
 void MprisRoot::Raise() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
+#include <optional>
 
 namespace qub {
 
@@ -35,6 +36,11 @@ public:
     virtual qint64 position_ms() = 0;
     // A jump to ms, as a press on the seek bar there (only while playing or paused).
     virtual void seek_to(qint64 ms) = 0;
+    // The volume of the options dialog's device as a share of its full volume (0 to 1);
+    // nothing while no device can be read. Setting it is a move of the volume slider; false
+    // when the device refuses.
+    virtual std::optional<double> volume() = 0;
+    virtual bool set_volume(double share) = 0;
     // The main window to the front, as a second start does.
     virtual void raise() = 0;
     // The orderly end of the program.
@@ -60,9 +66,14 @@ public:
     QVariantMap metadata() const;
     // The object path that names the loaded track; changes with every file.
     QDBusObjectPath track_id() const;
+    // The volume the bus is shown (1 while no device can be read), and a change asked on the
+    // bus, announced when the device took it.
+    double volume() const;
+    void set_volume(double share);
 
 private:
     void sample();
+    void announce(const QVariantMap& changed);
 
     MediaControlsPort& port_;
     QString service_;
@@ -112,7 +123,7 @@ class MprisPlayer : public QDBusAbstractAdaptor {
     Q_PROPERTY(double MinimumRate READ rate)
     Q_PROPERTY(double MaximumRate READ rate)
     Q_PROPERTY(QVariantMap Metadata READ metadata)
-    Q_PROPERTY(double Volume READ volume)
+    Q_PROPERTY(double Volume READ volume WRITE set_volume)
     Q_PROPERTY(qlonglong Position READ position)
     Q_PROPERTY(bool CanGoNext READ can_control)
     Q_PROPERTY(bool CanGoPrevious READ can_control)
@@ -126,8 +137,8 @@ public:
     QString playback_status() const { return controls_->playback_status(); }
     double rate() const { return 1.0; }
     QVariantMap metadata() const { return controls_->metadata(); }
-    // The volume belongs to the mixer of the options dialog; it is shown, not set, from here.
-    double volume() const { return 1.0; }
+    double volume() const { return controls_->volume(); }
+    void set_volume(double share) { controls_->set_volume(share); }
     qlonglong position() const;
     bool can_control() const { return true; }
 

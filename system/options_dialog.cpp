@@ -82,7 +82,7 @@ OptionsDialog::OptionsDialog(OptionState& options, OptionChanges& changes, const
         named(new QPushButton(QStringLiteral("優先度：通常"), this), QStringLiteral("priority"));
     priority->setEnabled(priority_menu_ != nullptr);
     if (priority_menu_)
-        new PriorityMenu(priority_menu_, priority, &set_priority_class);
+        priority_view_ = new PriorityMenu(priority_menu_, priority, priority_, standard_box_);
 
     // A server of the list, or one typed as HOST or HOST:PORT (a network may allow only its own).
     time_server_box_ = named(new QComboBox(this), QStringLiteral("time_server"));
@@ -288,6 +288,8 @@ void OptionsDialog::show_options() {
         time_server_box_->setCurrentText(options_.time_server);
     else if (time_server_box_->count() > 0)
         time_server_box_->setCurrentIndex(0);
+    if (priority_view_)
+        priority_view_->show_choice();
 }
 
 void OptionsDialog::show_repeat_mode() {
@@ -316,15 +318,25 @@ void OptionsDialog::open_dialog() {
     activateWindow();
 }
 
+// A launcher that cannot be made is said so, and the box goes back to clear.
 void OptionsDialog::shortcut_clicked(bool on) {
     if (desktop_folder_.isEmpty())
         desktop_folder_ = desktop_folder();
-    if (desktop_folder_.isEmpty())
+    if (!on) {
+        if (!desktop_folder_.isEmpty())
+            delete_desktop_shortcut(desktop_folder_, kExecutable);
         return;
-    if (on)
+    }
+    const ShortcutOutcome outcome =
         create_desktop_shortcut(desktop_folder_, places_.program_folder(), kExecutable);
-    else
-        delete_desktop_shortcut(desktop_folder_, kExecutable);
+    if (outcome == ShortcutOutcome::Made)
+        return;
+    {
+        const QSignalBlocker blocker(shortcut_box_);
+        shortcut_box_->setChecked(false);
+    }
+    standard_box_.message_box(shortcut_failure_text(outcome, desktop_folder_), kStyleExclamation,
+                              QStringLiteral("デスクトップにショートカット作成"));
 }
 
 void OptionsDialog::ok() {

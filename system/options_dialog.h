@@ -3,6 +3,7 @@
 #include "common/option_changes.h"
 #include "common/player_state.h"
 #include "playlist/repeat_controls.h"
+#include "system/process_priority.h"
 #include "system/standard_message_box.h"
 #include "system/volume_controls.h"
 
@@ -21,6 +22,8 @@ class QScrollBar;
 class QSlider;
 
 namespace qub {
+
+class PriorityMenu;
 
 // What the options dialog asks of the player around it.
 class OptionsDialogPort {
@@ -54,6 +57,7 @@ public:
     void ok();
 
     VolumeControls& volume() { return volume_; }
+    PriorityChoice& priority() { return priority_; }
 
 Q_SIGNALS:
     // "関連付け".
@@ -117,7 +121,10 @@ private:
     std::array<QAction*, kMixerDeviceLimit> device_entries_{};
     StandardMessageBoxes standard_box_{this};
     VolumeControls volume_;
-    QString desktop_folder_; // once looked up
+    ProcessNice process_nice_;
+    PriorityChoice priority_{options_, process_nice_};
+    PriorityMenu* priority_view_ = nullptr; // with the priority menu
+    QString desktop_folder_;                // once looked up
 };
 
 } // namespace qub

@@ -11,7 +11,9 @@ QString balloon_text(const QString& title, const QString& text) {
         title.trimmed().isEmpty()
             ? QString()
             : u"<p style=\"white-space:pre\"><b>ⓘ " + title.trimmed().toHtmlEscaped() + u"</b></p>";
-    return QStringLiteral("<qt>") + head + QStringLiteral("<p>") + body +
+    // Lines break where the text breaks them, at the end of a phrase: left to itself, the tooltip
+    // narrows its text and breaks Japanese between any two characters.
+    return QStringLiteral("<qt>") + head + QStringLiteral("<p style=\"white-space:pre\">") + body +
            QStringLiteral("</p></qt>");
 }
 

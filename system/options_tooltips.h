@@ -35,7 +35,7 @@ inline constexpr std::array<OptionsTooltip, 10> kOptionsTooltips = {{
 }};
 
 // The tooltip's rich text: the information mark and the title in bold, then the text with its
-// line breaks.
+// line breaks and no others.
 QString balloon_text(const QString& title, const QString& text);
 
 // Gives each control of the table under dialog its tooltip; a control that is missing is

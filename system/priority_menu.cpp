@@ -1,5 +1,8 @@
 #include "system/priority_menu.h"
 
+#include "common/dialogs.h"
+#include "system/process_priority.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPushButton>
@@ -7,33 +10,49 @@
 
 namespace qub {
 
+namespace {
 // Priority classes by item of the priority menu: high, normal, low.
-constexpr std::array<int, 3> kPriorityClasses = {128, 32, 64};
+constexpr std::array<int, 3> kPriorityClasses = {kHighPriorityClass, kNormalPriorityClass,
+                                                 kIdlePriorityClass};
+} // namespace
 
-PriorityMenu::PriorityMenu(QMenu* menu, QPushButton* button, std::function<bool(int)> set_class)
+PriorityMenu::PriorityMenu(QMenu* menu, QPushButton* button, PriorityChoice& choice,
+                           MessageBoxes& boxes)
     : QObject(menu), entries_(menu->actions().mid(0, int(kPriorityClasses.size()))),
-      button_(button), set_class_(std::move(set_class)) {
+      button_(button), choice_(choice), boxes_(boxes) {
     menu->setToolTipsVisible(true);
-    for (int i = 0; i < entries_.size(); ++i) {
-        QAction* entry = entries_[i];
-        entry->setEnabled(true);
-        connect(entry, &QAction::triggered, this, [this, i] { choose(i); });
-    }
+    for (int i = 0; i < entries_.size(); ++i)
+        connect(entries_[i], &QAction::triggered, this, [this, i] { choose(i); });
+    // What the system allows changes with each choice, so it is asked as the menu opens.
+    connect(menu, &QMenu::aboutToShow, this, &PriorityMenu::show_choice);
 }
 
 void PriorityMenu::choose(int index) {
-    QAction* entry = entries_.at(index);
-    if (!set_class_(kPriorityClasses[std::size_t(index)])) {
-        entry->setToolTip(
-            QStringLiteral("「%1」への変更はシステムに拒否されました（権限がありません）。")
-                .arg(entry->text()));
-        entries_.at(chosen_)->setChecked(true);
-        return;
+    const PriorityChoice::Outcome outcome = choice_.choose(kPriorityClasses[std::size_t(index)]);
+    show_choice();
+    switch (outcome.result) {
+    case PriorityChoice::Result::Applied:
+        break;
+    case PriorityChoice::Result::FromNextStart:
+        boxes_.message_box(outcome.message, kStyleInformation, QStringLiteral("優先度"));
+        break;
+    case PriorityChoice::Result::Refused:
+        boxes_.message_box(outcome.message, kStyleExclamation, QStringLiteral("優先度"));
+        break;
     }
-    chosen_ = index;
-    entry->setToolTip(QString());
-    entry->setChecked(true);
-    button_->setText(u"優先度：" + entry->text());
+}
+
+void PriorityMenu::show_choice() {
+    const int chosen = choice_.chosen();
+    for (std::size_t i = 0; i < kPriorityClasses.size(); ++i) {
+        QAction* entry = entries_.at(int(i));
+        const PriorityChoice::Offer offer = choice_.offer(kPriorityClasses[i]);
+        entry->setChecked(kPriorityClasses[i] == chosen);
+        entry->setEnabled(offer.offered || kPriorityClasses[i] == chosen);
+        entry->setToolTip(offer.note);
+        if (kPriorityClasses[i] == chosen)
+            button_->setText(u"優先度：" + entry->text());
+    }
 }
 
 } // namespace qub

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <functional>
 
 class QAction;
 class QMenu;
@@ -9,25 +8,29 @@ class QPushButton;
 
 namespace qub {
 
-// "ポップアップ5" under the options dialog's button "優先度：通常": choosing an entry gives the
-// process its priority class; the entry is checked and the button reads "優先度：" and the
-// entry's caption. When the system refuses, the previous choice stays checked and the refused
-// entry's tooltip says why. The choice is not saved.
+class MessageBoxes;
+class PriorityChoice;
+
+// "ポップアップ5" under the options dialog's button "優先度：通常", over the priority choice:
+// the chosen entry is checked and the button reads "優先度：" and its caption. An entry the
+// system would refuse is disabled, its tooltip saying why; "通常" when it can only come at the
+// next start says so in its tooltip; a choice that is refused or only taken for the next start
+// is explained in a message box.
 class PriorityMenu : public QObject {
     Q_OBJECT
 public:
-    // The menu's first three items are "高い", "通常", "低い"; set_class gives the process a
-    // priority class and says whether the system agreed.
-    PriorityMenu(QMenu* menu, QPushButton* button, std::function<bool(int)> set_class);
+    // The menu's first three items are "高い", "通常", "低い".
+    PriorityMenu(QMenu* menu, QPushButton* button, PriorityChoice& choice, MessageBoxes& boxes);
 
     void choose(int index);
-    int chosen() const { return chosen_; }
+    // The check and the button follow the choice; the entries say what can be had now.
+    void show_choice();
 
 private:
     QList<QAction*> entries_;
     QPushButton* button_;
-    std::function<bool(int)> set_class_;
-    int chosen_ = 1;
+    PriorityChoice& choice_;
+    MessageBoxes& boxes_;
 };
 
 } // namespace qub

@@ -1,5 +1,9 @@
 #include "system/volume_controls.h"
 
+#include "common/numbers.h"
+
+#include <algorithm>
+
 namespace qub {
 
 namespace {
@@ -178,24 +182,50 @@ void VolumeControls::remember_start_volume(quint32 line_id) {
         start_volumes_.emplace(open_device_, *reading);
 }
 
+// The device takes the value; what it now holds is remembered as the player's own setting.
+bool VolumeControls::apply_volume(quint32 line_id, int value) {
+    remember_start_volume(line_id);
+    if (!mixer_.mixer_set_volume(handle_, line_id, value))
+        return false;
+    if (const auto reading = mixer_.mixer_get_volume(handle_, line_id)) {
+        set_volumes_[open_device_] = *reading;
+        view_.show_percentage(QString::number(volume_percent(reading->value)));
+    }
+    return true;
+}
+
 void VolumeControls::slider_moved(int value) {
     if (slider_lock_)
         return;
     const auto line = static_cast<std::size_t>(volume_line_);
-    if (line >= lines_.size()) {
+    if (line >= lines_.size() || !apply_volume(lines_[line].id, value))
         standard_box_.message_box(kVolumeRefused, kStyleExclamation, kErrorTitle);
-        return;
-    }
+}
+
+std::optional<double> VolumeControls::volume_share() {
+    const auto line = static_cast<std::size_t>(volume_line_);
+    if (handle_ == 0 || line >= lines_.size())
+        return std::nullopt;
+    const auto reading = mixer_.mixer_get_volume(handle_, lines_[line].id);
+    if (!reading || reading->maximum <= reading->minimum)
+        return std::nullopt;
+    return double(reading->value - reading->minimum) / (reading->maximum - reading->minimum);
+}
+
+bool VolumeControls::set_volume_share(double share) {
+    const auto line = static_cast<std::size_t>(volume_line_);
+    if (handle_ == 0 || line >= lines_.size())
+        return false;
     const quint32 id = lines_[line].id;
-    remember_start_volume(id);
-    if (!mixer_.mixer_set_volume(handle_, id, value)) {
-        standard_box_.message_box(kVolumeRefused, kStyleExclamation, kErrorTitle);
-        return;
-    }
-    if (const auto reading = mixer_.mixer_get_volume(handle_, id)) {
-        set_volumes_[open_device_] = *reading;
-        view_.show_percentage(QString::number(volume_percent(reading->value)));
-    }
+    const auto reading = mixer_.mixer_get_volume(handle_, id);
+    if (!reading)
+        return false;
+    const int value = int(nearest_int(
+        reading->minimum + std::clamp(share, 0.0, 1.0) * (reading->maximum - reading->minimum)));
+    if (!apply_volume(id, value))
+        return false;
+    view_.show_volume(reading->minimum, reading->maximum, value);
+    return true;
 }
 
 void VolumeControls::choose_device(int index) {

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace qub {
 
@@ -66,6 +67,12 @@ public:
     // Exit: every device whose volume this run changed, and which still has the volume the
     // player last set, gets back what it had before.
     void restore_volumes();
+    // The open device's volume as a share of its full volume (0 silent, 1 full), for the
+    // desktop's media controls; nothing while no device can be read.
+    std::optional<double> volume_share();
+    // Sets it as the slider would (outside 0..1 it is held to the nearer end; the slider and its
+    // percentage follow); false when no device is open or it refuses.
+    bool set_volume_share(double share);
     void close();
 
     bool is_open() const { return handle_ != 0; }
@@ -80,6 +87,7 @@ private:
     void disable();
     void mixer_message(const QString& text, MessageBoxes& box);
     void remember_start_volume(quint32 line_id);
+    bool apply_volume(quint32 line_id, int value);
 
     Mixer& mixer_;
     OptionState& options_;

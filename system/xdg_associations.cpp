@@ -46,11 +46,6 @@ QStringList types_of(int box) {
     return types;
 }
 
-// A box whose types open with the player (the skin file box only names and draws its type).
-bool box_opens(int box) {
-    return box != kSkinFileBox;
-}
-
 QString icon_path(const XdgFolders& folders, int icon_index) {
     return folders.data_home + QStringLiteral("/icons/hicolor/%1x%1/mimetypes/").arg(kIconSize) +
            type_icon_name(icon_index) + QStringLiteral(".png");
@@ -125,8 +120,9 @@ XdgFolders user_xdg_folders() {
             folder("XDG_CONFIG_HOME", QStringLiteral("/.config"))};
 }
 
-XdgAssociations::XdgAssociations(XdgFolders folders, QString program_path)
-    : folders_(std::move(folders)), program_path_(std::move(program_path)) {}
+XdgAssociations::XdgAssociations(XdgFolders folders, QString program_path, QString icon_path)
+    : folders_(std::move(folders)), program_path_(std::move(program_path)),
+      icon_path_(std::move(icon_path)) {}
 
 QString XdgAssociations::entry_name() {
     return QStringLiteral("qubmp.desktop");
@@ -162,13 +158,11 @@ void XdgAssociations::specify(int box) {
     write_into(package_path(box), package_xml(box));
     update_mime_database();
     write_application_entry();
-    if (box_opens(box))
-        take_defaults(types_of(box));
+    take_defaults(types_of(box));
 }
 
 void XdgAssociations::unspecify(int box) {
-    if (box_opens(box))
-        give_back_defaults(types_of(box));
+    give_back_defaults(types_of(box));
     QFile::remove(package_path(box));
     for (const AssociatedExtension& row : rows_of(box))
         QFile::remove(icon_path(folders_, row.icon_index));
@@ -180,13 +174,14 @@ void XdgAssociations::unspecify(int box) {
 QStringList XdgAssociations::registered_types() const {
     QStringList types;
     for (int box = 0; box < kAssociationBoxes; ++box) {
-        if (box_opens(box) && QFileInfo::exists(package_path(box)))
+        if (QFileInfo::exists(package_path(box)))
             types += types_of(box);
     }
     return types;
 }
 
-// The entry lists what the player opens; without any type it goes away.
+// The entry lists what the player opens; without any type it goes away. It opens files only: the
+// player's place among the applications is the package's entry or the desktop launcher.
 void XdgAssociations::write_application_entry() const {
     const QStringList types = registered_types();
     if (types.isEmpty()) {
@@ -197,6 +192,8 @@ void XdgAssociations::write_application_entry() const {
     entry.name = QStringLiteral("QUBmp");
     entry.comment = QStringLiteral("QUB DovazIzadur");
     entry.program = program_path_;
+    entry.icon = icon_path_;
+    entry.in_menus = false;
     entry.takes_files = true;
     entry.mime_types = types;
     write_into(entry_path(), desktop_entry_text(entry));

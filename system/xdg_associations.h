@@ -23,7 +23,8 @@ XdgFolders user_xdg_folders();
 // Only the box's own types are ever touched. Files are written whole or not at all.
 class XdgAssociations {
 public:
-    XdgAssociations(XdgFolders folders, QString program_path);
+    // The entry starts program_path and shows the picture at icon_path.
+    XdgAssociations(XdgFolders folders, QString program_path, QString icon_path);
 
     void specify(int box);
     void unspecify(int box);
@@ -46,6 +47,7 @@ private:
 
     XdgFolders folders_;
     QString program_path_;
+    QString icon_path_;
 };
 
 } // namespace qub

@@ -6,6 +6,7 @@
 #include "playback/media_ops.h"
 #include "playback/seek_bar.h"
 #include "playback/transport.h"
+#include "system/volume_controls.h"
 
 #include <QStandardPaths>
 
@@ -58,6 +59,14 @@ qint64 MainMediaControlsPort::position_ms() {
 
 void MainMediaControlsPort::seek_to(qint64 ms) {
     parts_.seek_bar.seek_to(ms);
+}
+
+std::optional<double> MainMediaControlsPort::volume() {
+    return parts_.volume.volume_share();
+}
+
+bool MainMediaControlsPort::set_volume(double share) {
+    return parts_.volume.set_volume_share(share);
 }
 
 void MainMediaControlsPort::raise() {

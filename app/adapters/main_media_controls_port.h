@@ -11,11 +11,13 @@ class MediaInfo;
 class MediaOps;
 class SeekBar;
 class Transport;
+class VolumeControls;
 struct PlayerState;
 
 // The player as the desktop's media controls reach it: the mailbox for the transport words,
-// the player state and the tag readers for what is shown, the seek bar for jumps. The track's
-// picture is handed over as a file in the user's cache folder ("QUBmp/art").
+// the player state and the tag readers for what is shown, the seek bar for jumps, the options
+// dialog's volume controls for the volume. The track's picture is handed over as a file in the
+// user's cache folder ("QUBmp/art").
 class MainMediaControlsPort : public MediaControlsPort {
 public:
     struct Parts {
@@ -25,6 +27,7 @@ public:
         MediaInfo& info;
         MediaOps& media;
         SeekBar& seek_bar;
+        VolumeControls& volume;
         PlayerActions& player; // raise and quit
     };
     explicit MainMediaControlsPort(Parts parts);
@@ -40,6 +43,8 @@ public:
     QString art_url() override;
     qint64 position_ms() override;
     void seek_to(qint64 ms) override;
+    std::optional<double> volume() override;
+    bool set_volume(double share) override;
     void raise() override;
     void quit() override;
 

@@ -44,6 +44,10 @@ void MainPlaylistPorts::install_skin_package(const QString& package) {
     qub::install_skin_package(package, parts_.state.program.places, parts_.message_box);
 }
 
+void MainPlaylistPorts::change_skin(const QString& skin_file) {
+    parts_.core.loader().change_skin(skin_file);
+}
+
 void MainPlaylistPorts::open_zip(const QString& archive, std::function<void()> closed) {
     parts_.zip_window.open_zip_dialog(archive, std::move(closed));
 }

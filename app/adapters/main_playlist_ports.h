@@ -12,8 +12,9 @@ class MessageBox;
 struct PopupMenus;
 
 // The player's windows as the playlist window and the file intake see them: the mailbox, the
-// main window and its menu item, the options, the loader, the skin installer and the ZIP
-// dialog. It only keeps references, so it may be built before the parts it names.
+// main window and its menu item, the options, the loaders of files and skins, the skin
+// installer and the ZIP dialog. It only keeps references, so it may be built before the parts it
+// names.
 class MainPlaylistPorts final : public PlaylistWindowPort, public IntakePort {
 public:
     struct Parts {
@@ -34,6 +35,7 @@ public:
     double twips_per_pixel(const QWidget& window) const override;
     void load_current_file() override;
     void install_skin_package(const QString& package) override;
+    void change_skin(const QString& skin_file) override;
     void open_zip(const QString& archive, std::function<void()> closed) override;
     void turn_auto_play_on() override;
 

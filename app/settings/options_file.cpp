@@ -2,8 +2,10 @@
 
 #include "common/file_io.h"
 #include "common/text_util.h"
+#include "system/process_priority.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace qub {
@@ -12,6 +14,22 @@ namespace {
 
 constexpr QStringView kTimeServer = u"time_server";
 constexpr QStringView kAudioDevice = u"audio_device";
+constexpr QStringView kPriority = u"priority";
+
+// The priority classes by the words the file keeps them as.
+constexpr std::array<std::pair<QStringView, int>, 3> kPriorityWords = {{
+    {u"high", kHighPriorityClass},
+    {u"normal", kNormalPriorityClass},
+    {u"low", kIdlePriorityClass},
+}};
+
+QString priority_word(int priority_class) {
+    for (const auto& [word, value] : kPriorityWords) {
+        if (value == priority_class)
+            return word.toString();
+    }
+    return QStringLiteral("normal");
+}
 
 using Lines = QList<std::pair<QString, QString>>;
 
@@ -32,16 +50,23 @@ Lines read_lines(const QString& path) {
 
 void read_options_file(const QString& path, OptionState& options) {
     for (const auto& [name, value] : read_lines(path)) {
-        if (name == kTimeServer)
+        if (name == kTimeServer) {
             options.time_server = value.trimmed();
-        else if (name == kAudioDevice)
+        } else if (name == kAudioDevice) {
             options.audio_device = value.trimmed();
+        } else if (name == kPriority) {
+            for (const auto& [word, priority_class] : kPriorityWords) {
+                if (value.trimmed() == word)
+                    options.priority_class = priority_class;
+            }
+        }
     }
 }
 
 bool write_options_file(const QString& path, const OptionState& options) {
     const Lines known = {{kTimeServer.toString(), options.time_server},
-                         {kAudioDevice.toString(), options.audio_device}};
+                         {kAudioDevice.toString(), options.audio_device},
+                         {kPriority.toString(), priority_word(options.priority_class)}};
     Lines lines = known;
     for (const auto& line : read_lines(path)) {
         const bool ours = std::any_of(known.begin(), known.end(),

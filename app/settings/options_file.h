@@ -6,9 +6,10 @@
 
 namespace qub {
 
-// options.ini beside config.ini: the options config.ini has no line for, kept apart so that
-// config.ini stays as every version of the player reads it. Lines "name=value" in UTF-8, ended
-// by CR LF. Lines this version does not know are kept when it writes the file again.
+// options.ini beside config.ini: the options config.ini has no line for (the time server,
+// the priority as "high", "normal" or "low"), kept apart so that config.ini stays as every
+// version of the player reads it. Lines "name=value" in UTF-8, ended by CR LF. Lines this
+// version does not know are kept when it writes the file again.
 inline constexpr auto kOptionsFileName = u"options.ini";
 
 // Reads the options the file names into `options`; the others keep their values. A missing or

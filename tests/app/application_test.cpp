@@ -119,6 +119,20 @@ TEST_F(ApplicationTest, ChangingSkinLoadsTheChosenOneAndCancelKeepsTheOld) {
     EXPECT_FALSE(player->loading_window().isVisible());
 }
 
+// A skin file opened with the player (the command line, as the desktop hands it over) becomes
+// its skin and never a track.
+TEST_F(ApplicationTest, ASkinFileOpenedWithThePlayerBecomesItsSkin) {
+    const QSize default_size = player->main_window().size();
+    const QString skin = folder.file("skin/sample/sample.qsf");
+    player->state().program.command_line_files = {skin};
+    run_word("32");
+    EXPECT_EQ(player->state().skin.file_path, skin);
+    EXPECT_NE(player->main_window().size(), default_size);
+    EXPECT_TRUE(player->main_window().isVisible());
+    EXPECT_TRUE(player->state().playback.current_file.isEmpty());
+    EXPECT_EQ(messages, QStringList());
+}
+
 TEST_F(ApplicationTest, InstallingAPackageAddsItsSkinFolderAndKeepsTheCurrentSkin) {
     const QString package =
         QDir(qEnvironmentVariable("QUB_DIST_DIR") + "/..").filePath("sample.qzp");

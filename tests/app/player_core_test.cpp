@@ -104,6 +104,7 @@ public:
     bool extension_filter_on() const override { return false; }
     void load_current_file() override { core->transport().load_current_file(); }
     void install_skin_package(const QString&) override {}
+    void change_skin(const QString&) override {}
     void open_zip(const QString&, std::function<void()>) override {}
     void turn_auto_play_on() override {}
     PlayerCore* core = nullptr;

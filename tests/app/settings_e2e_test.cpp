@@ -13,6 +13,15 @@ namespace {
 using qub::test::ProgramFolder;
 using qub::test::RunningProgram;
 
+// A process's nice value as the system shows it (field 19 of its stat).
+int nice_of(qint64 pid) {
+    const QByteArray stat =
+        qub::read_file_bytes(QStringLiteral("/proc/%1/stat").arg(pid)).value_or(QByteArray());
+    // The fields after the command name in parentheses, which may hold blanks.
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 16 ? fields[16].toInt() : 1000;
+}
+
 TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) {
     ProgramFolder folder;
     const QString song = folder.file("曲 one.wav");
@@ -64,12 +73,16 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
         text += line + "\r\n";
     const QByteArray written = qub::encode_cp932(text);
     ASSERT_TRUE(qub::write_file_atomic(folder.file("config.ini"), written));
+    // The priority chosen last time is kept beside it and given to the player at start.
+    const QByteArray options = "time_server=ntp.example\r\naudio_device=\r\npriority=low\r\n";
+    ASSERT_TRUE(qub::write_file_atomic(folder.file("options.ini"), options));
 
     const qub::test::DesktopProgram wm("openbox", {"--sm-disable"},
                                        qub::test::window_manager_running);
     ASSERT_TRUE(wm.ready()) << "openbox did not start";
     RunningProgram player(folder.player(), {});
     ASSERT_TRUE(player.wait_for_log("main window shown")) << player.log().toStdString();
+    EXPECT_EQ(nice_of(player.process().processId()), 19);
 
     // The player's own main window, closed by its id: other suites share the X server.
     QStringList windows;
@@ -86,6 +99,7 @@ TEST(SettingsEndToEnd, ClosingThroughTheWindowManagerWritesTheSameSettingsBack) 
     expected[10] = "曲 one.wav";
     const QString back = qub::decode_text(qub::read_file_bytes(folder.file("config.ini")).value());
     EXPECT_EQ(back.split("\r\n"), expected);
+    EXPECT_EQ(qub::read_file_bytes(folder.file("options.ini")).value_or(""), options);
 }
 
 } // namespace

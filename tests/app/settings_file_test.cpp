@@ -393,19 +393,29 @@ TEST(OptionsFile, KeepsItsOptionsAndTheLinesOfOtherVersions) {
     qub::read_options_file(path, options); // none yet: nothing changes
     EXPECT_TRUE(options.time_server.isEmpty());
 
-    ASSERT_TRUE(qub::write_file_atomic(path, "future_option=1\r\ntime_server= ntp.example \r\n"));
+    EXPECT_EQ(options.priority_class, 32);
+
+    ASSERT_TRUE(qub::write_file_atomic(
+        path, "future_option=1\r\ntime_server= ntp.example \r\npriority=low\r\n"));
     qub::read_options_file(path, options);
     EXPECT_EQ(options.time_server, QStringLiteral("ntp.example"));
+    EXPECT_EQ(options.priority_class, 64);
 
     options.time_server = QStringLiteral("127.0.0.1:4123");
     options.audio_device = QStringLiteral("alsa_output.usb-headset");
+    options.priority_class = 128;
     ASSERT_TRUE(qub::write_options_file(path, options));
     EXPECT_EQ(qub::read_file_bytes(path).value(),
               QByteArray("time_server=127.0.0.1:4123\r\naudio_device=alsa_output.usb-headset\r\n"
-                         "future_option=1\r\n"));
+                         "priority=high\r\nfuture_option=1\r\n"));
     qub::OptionState read_back;
     qub::read_options_file(path, read_back);
     EXPECT_EQ(read_back.audio_device, options.audio_device);
+
+    // A priority this version does not know leaves the option as it was.
+    ASSERT_TRUE(qub::write_file_atomic(path, "priority=realtime\r\n"));
+    qub::read_options_file(path, options);
+    EXPECT_EQ(options.priority_class, 128);
 }
 
 } // namespace

@@ -55,13 +55,6 @@ protected:
 
     QString said() const { return player->main_window().speech()->text(); }
 
-    // The sink's percentage as pactl reports it for its first channel.
-    QString sink_percent(const QString& sink) const {
-        const QString line = server.pactl({QStringLiteral("get-sink-volume"), sink});
-        const auto at = line.indexOf(u'%');
-        return at < 0 ? QString() : line.left(at).section(u' ', -1);
-    }
-
     // Chooses the sink from the options dialog's device menu.
     void choose(const QString& sink) {
         OptionsDialog& dialog = player->options_dialog();
@@ -101,7 +94,7 @@ TEST_F(SoundOutput, TheChosenDeviceTakesTheSoundAndTheSliderAtOnce) {
     // Nothing chosen yet: the server's default device plays, and the dialog shows its volume
     // as the desktop does.
     server.pactl({"set-sink-volume", "qub_first", "60%"});
-    ASSERT_EQ(sink_percent(QStringLiteral("qub_first")), "60");
+    ASSERT_EQ(server.sink_percent(QStringLiteral("qub_first")), 60);
     play(song);
     ASSERT_TRUE(wait_for([&] { return heard_for(first, 0, 500); })) << "nothing on the default";
     player->options_dialog().open_dialog();
@@ -120,8 +113,8 @@ TEST_F(SoundOutput, TheChosenDeviceTakesTheSoundAndTheSliderAtOnce) {
     auto* slider = player->options_dialog().findChild<QSlider*>(QStringLiteral("volume"));
     ASSERT_NE(slider, nullptr);
     slider->setValue(slider->maximum() * 3 / 10);
-    EXPECT_EQ(sink_percent(QStringLiteral("qub_second")), "30");
-    EXPECT_EQ(sink_percent(QStringLiteral("qub_first")), "60");
+    EXPECT_EQ(server.sink_percent(QStringLiteral("qub_second")), 30);
+    EXPECT_EQ(server.sink_percent(QStringLiteral("qub_first")), 60);
     EXPECT_TRUE(boxes.said.isEmpty()) << boxes.said.join(u'\n').toStdString();
 }
 

@@ -258,10 +258,10 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
     for (const bool pause_first : {false, true}) {
         SCOPED_TRACE(pause_first ? "paused" : "playing");
         load_and_play(tone);
+        player.time.advance(1100);
+        ASSERT_EQ(view.time_display, u"0:01/0:01"_s);
         if (pause_first)
             transport.pause_release(Qt::LeftButton);
-        player.time.advance(Transport::kMaxTickMs);
-        const QString shown = view.time_display;
         transport.stop_press(Qt::LeftButton);
         EXPECT_EQ(view.pictures[Button::Stop], 1);
         transport.stop_release(Qt::LeftButton);
@@ -273,7 +273,7 @@ TEST_F(TransportTable, StopWhilePlayingOrPausedRewindsAndSaysTheStopLine) {
         EXPECT_EQ(view.speech_label, u"おしまい"_s);
         EXPECT_FALSE(view.knob_shown);
         EXPECT_FALSE(transport.play_timer_enabled());
-        EXPECT_EQ(view.time_display, shown); // the display keeps its last text
+        EXPECT_EQ(view.time_display, u"0:00/0:01"_s); // where the next play starts
     }
 }
 

@@ -24,6 +24,7 @@ struct IntakeRig final : qub::IntakePort {
     bool extension_filter_on() const override { return filter_on; }
     void load_current_file() override { events << "load " + state.playback.current_file; }
     void install_skin_package(const QString& p) override { events << "install " + p; }
+    void change_skin(const QString& p) override { events << "skin " + p; }
     void open_zip(const QString& archive, std::function<void()> closed) override {
         events << "zip " + archive;
         close_zip = std::move(closed);
@@ -80,14 +81,15 @@ TEST(FileIntake, AFolderExpandsToItsOwnMediaFiles) {
     EXPECT_EQ(opened.events.size(), 1) << "a cancelled browser changes nothing";
 }
 
-TEST(FileIntake, PackagesInstallAndArchivesWaitForTheirDialogInTurn) {
+TEST(FileIntake, SkinsLoadPackagesInstallAndArchivesWaitForTheirDialogInTurn) {
     FileTree files;
     const QString package = files.write("skin.QZP");
+    const QString skin = files.write("my.qsf");
     const QString first = files.write("a.zip");
     const QString second = files.write("b.ZIP");
     IntakeRig rig;
-    rig.intake.take_paths({package}, false);
-    EXPECT_EQ(rig.events, QStringList{"install " + package});
+    rig.intake.take_paths({package, skin}, false);
+    EXPECT_EQ(rig.events, QStringList({"install " + package, "skin " + skin}));
     EXPECT_TRUE(rig.state.playback.current_file.isEmpty());
 
     rig.events.clear();

@@ -3,6 +3,7 @@
 #include "playlist/media_files.h"
 #include "playlist/playlist_window.h"
 #include "tests/playlist/fixture.h"
+#include "tests/support/event_loop.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -16,7 +17,6 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <QUrl>
 #include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
@@ -24,6 +24,7 @@
 namespace {
 
 using qub::test::FileTree;
+using qub::test::when_shown;
 
 const QString kListFilter =
     QStringLiteral("標準リスト(*.m3u)／WMPリスト(*.asx/*.wpl)|*.m3u;*.asx;*.wpl");
@@ -631,20 +632,6 @@ TEST_F(PlaylistWindowTest, PositionCellsHoldTheNormalPlaceWhileMaximised) {
     EXPECT_EQ(form.geometry().topLeft(), QPoint(100, 200));
     EXPECT_EQ(form.width(), 473);
     EXPECT_EQ(form.saved_place(), (qub::PlaylistWindowPlace{1200, 2400, 5772}));
-}
-
-// Runs `act` on the modal dialog of type Dialog as soon as it is shown.
-template <typename Dialog> void when_shown(std::function<void(Dialog*)> act) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
 }
 
 // The file dialog keeps its history in the user's settings: keep them in a scratch folder.

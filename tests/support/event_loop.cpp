@@ -1,9 +1,11 @@
 #include "tests/support/event_loop.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 namespace qub::test {
 
@@ -19,6 +21,23 @@ bool wait_for(const std::function<bool()>& done, int timeout_ms) {
         QThread::msleep(5);
     }
     return true;
+}
+
+void when_modal_shown(std::function<bool(QWidget*)> act) {
+    auto* timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        // Stopped while act runs: it may close the window and run events meanwhile.
+        timer->stop();
+        if (act(modal))
+            timer->deleteLater();
+        else
+            timer->start();
+    });
+    timer->start();
 }
 
 void let_run(int ms) {

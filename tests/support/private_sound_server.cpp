@@ -25,7 +25,7 @@ bool PrivateSoundServer::start() {
                      "--use-pid-file=no",
                      "--disable-shm=yes",
                      "-L",
-                     u"module-native-protocol-unix socket=" +
+                     u"module-native-protocol-unix auth-anonymous=1 socket=" +
                          folder_.filePath(QStringLiteral("native"))};
     for (const QString& sink : sinks_)
         args << "-L"
@@ -80,6 +80,22 @@ bool PrivateSoundServer::remove_sink(const QString& name) const {
         }
     }
     return false;
+}
+
+QProcessEnvironment PrivateSoundServer::environment() const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PULSE_SERVER"), address());
+    environment.remove(QStringLiteral("PULSE_SINK"));
+    return environment;
+}
+
+int PrivateSoundServer::sink_percent(const QString& sink) const {
+    // "Volume: front-left: 39322 /  60% / -13.31 dB, …"
+    const QString line = pactl({QStringLiteral("get-sink-volume"), sink});
+    const qsizetype at = line.indexOf(u'%');
+    bool number = false;
+    const int percent = line.left(at).section(u' ', -1).toInt(&number);
+    return at > 0 && number ? percent : -1;
 }
 
 QString PrivateSoundServer::pactl(const QStringList& arguments) const {

@@ -30,6 +30,10 @@ public:
 
     // The address for PULSE_SERVER and the tools' --server.
     QString address() const;
+    // The test run's environment for a program that plays here.
+    QProcessEnvironment environment() const;
+    // The sink's volume in percent, as pactl reports its first channel; -1 when it cannot.
+    int sink_percent(const QString& sink) const;
     // Runs pactl on this server; its output, or nothing when it failed.
     QString pactl(const QStringList& arguments) const;
 

@@ -13,8 +13,8 @@ namespace {
 // What the build puts in the program folder (as the package installs it). The files a player
 // started from there writes beside itself (settings, the movie window's place, a scratch copy)
 // stay behind, so a test never starts from what an earlier run left.
-const QStringList kBuiltEntries = {"QUBmp",      "qubtool", "update", "update.ini",
-                                   "説明書.htm", "skin",    "manual"};
+const QStringList kBuiltEntries = {"QUBmp",      "QUBmp.png",  "qubtool", "update",
+                                   "update.ini", "説明書.htm", "skin",    "manual"};
 } // namespace
 
 ProgramFolder::ProgramFolder() {

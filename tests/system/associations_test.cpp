@@ -7,8 +7,10 @@
 #include "system/key_file.h"
 #include "system/xdg_associations.h"
 #include "tests/support/desktop_home.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/print_qstring.h"
 #include "tests/support/program_folder.h"
+#include "tests/support/wav_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,15 +26,35 @@ constexpr int kWaveBox = 0;
 constexpr int kMacBox = 7;
 constexpr int kSkinPackageBox = 10;
 
+// A stand-in for the player at folder/QUBmp that writes the arguments it was started with to
+// folder/ran, one a line. The desktop's tools take an entry only when its program is there.
+QString write_recording_program(const QString& folder) {
+    const QString program = folder + QStringLiteral("/QUBmp");
+    QDir().mkpath(folder);
+    write_file_atomic(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"${0%/*}/ran.part\"\n"
+                               "mv \"${0%/*}/ran.part\" \"${0%/*}/ran\"\n");
+    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeUser);
+    return program;
+}
+
+// The arguments the stand-in in folder was last started with; nothing when it was not started
+// within the time a desktop takes.
+QStringList arguments_received(const QString& folder) {
+    const QString ran = folder + QStringLiteral("/ran");
+    if (!wait_for([&] { return QFileInfo::exists(ran); }))
+        return {};
+    const QStringList lines = QString::fromUtf8(read_file_bytes(ran).value_or(QByteArray()))
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    QFile::remove(ran);
+    return lines;
+}
+
 class Associations : public ::testing::Test {
 protected:
+    // The program folder's name holds what entries must quote or escape.
     Associations() : form(state.options, state.program.places, nullptr) {
-        state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/player"));
-        // The desktop's tools take an entry only when its program is there to start.
-        const QString program = state.program.places.program_folder() + QStringLiteral("/QUBmp");
-        QDir().mkpath(state.program.places.program_folder());
-        write_file_atomic(program, "#!/bin/sh\n");
-        QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeUser);
+        state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/プレイヤー 100%"));
+        write_recording_program(state.program.places.program_folder());
     }
 
     QString default_for(const QString& type) const {
@@ -75,32 +97,57 @@ protected:
             read_file_bytes(home.data_home() + QStringLiteral("/applications/qubmp.desktop"))
                 .value_or(QByteArray()));
     }
+    // The desktop opens a file with its default application (GLib's gio): the arguments the
+    // player received, or nothing when another program (or none) was started.
+    QStringList open_with_desktop(const QString& file) const {
+        if (run_tool(QStringLiteral("gio"), {QStringLiteral("open"), file}) == "<failed>")
+            return {};
+        return arguments_received(state.program.places.program_folder());
+    }
 
     DesktopHome home;
     PlayerState state;
     AssociationsDialog form;
 };
 
-// The program in Exec is quoted only when the format needs it, so that the xdg-utils scripts,
-// which take its first word as it stands, find the program.
-TEST(DesktopEntryText, ExecQuotesTheProgramOnlyWhenItMust) {
+// The program in Exec is quoted only when the format needs it; a path that must be quoted or
+// escaped goes through env, since GLib and the xdg-utils scripts each look for the program Exec
+// names first as it is written. GLib, which desktops launch through, reads every form back to
+// the program and starts it with the file.
+TEST(DesktopEntryText, EveryProgramPathStartsThroughGLib) {
     const struct {
-        const char16_t* program;
-        const char* exec;
+        const char16_t* folder; // in the home folder
+        const char* exec;       // Exec's value from the home folder on
+        bool quoted;
     } cases[] = {
-        {u"/opt/q/QUBmp", "Exec=/opt/q/QUBmp %F\n"},
-        {u"/home/ルミ/QUBmp", "Exec=/home/ルミ/QUBmp %F\n"},
-        {u"/x/100%/QUBmp", "Exec=/x/100%%/QUBmp %F\n"},
-        {u"/home/a b/QUBmp", "Exec=\"/home/a b/QUBmp\" %F\n"},
-        {u"/x/$a\"b/QUBmp", "Exec=\"/x/\\\\$a\\\\\"b/QUBmp\" %F\n"},
+        {u"/q", "/q/QUBmp %F\n", false},
+        {u"/ルミ", "/ルミ/QUBmp %F\n", false},
+        {u"/a b", "/a b/QUBmp\" %F\n", true},
+        {u"/100%", "/100%%/QUBmp %F\n", false},
+        {u"/$a\"b\\c", "/\\\\$a\\\\\"b\\\\\\\\c/QUBmp\" %F\n", true},
+        {u"/50% off", "/50%% off/QUBmp\" %F\n", true},
     };
+    const DesktopHome home;
+    const QString song = home.path() + QStringLiteral("/song one.wav");
+    ASSERT_TRUE(write_file_atomic(song, "RIFF"));
     for (const auto& c : cases) {
+        const QString folder = home.path() + QString::fromUtf16(c.folder);
+        SCOPED_TRACE(folder.toStdString());
         DesktopEntry entry;
         entry.name = QStringLiteral("QUBmp");
-        entry.program = QString::fromUtf16(c.program);
+        entry.program = write_recording_program(folder);
         entry.takes_files = true;
-        EXPECT_TRUE(desktop_entry_text(entry).contains(QByteArray(c.exec)))
-            << desktop_entry_text(entry).toStdString();
+        const QByteArray text = desktop_entry_text(entry);
+        const bool through_env = c.quoted || folder.contains(u'%');
+        const QByteArray exec = QByteArray("Exec=") + (through_env ? "env " : "") +
+                                (c.quoted ? "\"" : "") + home.path().toUtf8() + c.exec;
+        EXPECT_TRUE(text.contains(exec)) << text.toStdString();
+
+        const QString path = home.path() + QStringLiteral("/entry.desktop");
+        ASSERT_TRUE(write_file_atomic(path, text));
+        EXPECT_NE(run_tool(QStringLiteral("gio"), {QStringLiteral("launch"), path, song}),
+                  "<failed>");
+        EXPECT_EQ(arguments_received(folder).join(u'|'), song);
     }
 }
 
@@ -122,11 +169,17 @@ TEST_F(Associations, WaveBoxMakesThePlayerTheDefaultForWaveOnly) {
     EXPECT_TRUE(state.options.media_associations[kWaveBox]);
     EXPECT_FALSE(form.apply_enabled());
 
-    // The entry starts this program folder's executable with the files, for WAVE alone.
+    // The desktop opens a WAVE file with this program folder's executable, whose entry lists
+    // WAVE alone, shows the program's icon and stays out of the application menus.
+    const QString song = home.path() + QStringLiteral("/song.wav");
+    ASSERT_TRUE(write_silent_wav(song, 100));
+    EXPECT_EQ(open_with_desktop(song).join(u'|'), song);
     const QString entry = entry_text();
-    EXPECT_TRUE(entry.contains(u"Exec=" + state.program.places.program_folder() + u"/QUBmp %F\n"))
-        << entry.toStdString();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nMimeType=audio/x-wav;\n"))) << entry.toStdString();
+    EXPECT_TRUE(
+        entry.contains(u"\nIcon=" + state.program.places.program_folder() + u"/QUBmp.png\n"))
+        << entry.toStdString();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nNoDisplay=true\n"))) << entry.toStdString();
     // The type shows the player's name and icon, drawn for it.
     const QString package = QString::fromUtf8(
         read_file_bytes(home.data_home() + QStringLiteral("/mime/packages/qubmp-box0.xml"))
@@ -225,8 +278,8 @@ TEST_F(Associations, OwnFilesAreRecognisedAsTheirTypes) {
     EXPECT_EQ(type_of(skin), QString::fromUtf16(kSkinFileType));
     EXPECT_EQ(type_of(midi), "audio/midi");
     EXPECT_EQ(default_for(QString::fromUtf16(kSkinPackageType)), "qubmp.desktop");
-    // A skin file gets its name and icon, and no program: skins open from the player.
-    EXPECT_NE(default_for(QString::fromUtf16(kSkinFileType)), "qubmp.desktop");
+    EXPECT_EQ(default_for(QString::fromUtf16(kSkinFileType)), "qubmp.desktop");
+    EXPECT_EQ(open_with_desktop(skin).join(u'|'), skin);
 
     apply({{kSkinPackageBox, false}});
     EXPECT_NE(type_of(package), QString::fromUtf16(kSkinPackageType));

@@ -1,12 +1,17 @@
 // The desktop's media controls against the real player on a private session bus, driven by
-// playerctl while the player's sound is recorded from a null sink of the test's own.
+// playerctl while the player's sound is recorded from a null sink of the test's own, and
+// compared with mpv's media controls (mpv-mpris) on the same file.
 #include "common/file_io.h"
+#include "common/text_codec.h"
 #include "tests/support/desktop_program.h"
+#include "tests/support/media_clips.h"
+#include "tests/support/private_sound_server.h"
 #include "tests/support/program_folder.h"
 #include "tests/support/sound_recorder.h"
 #include "tests/support/tag_bytes.h"
 #include "tests/support/wav_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,10 +36,23 @@ bool add_id3_chunk(const QString& path, const QByteArray& tag) {
     return write_file_atomic(path, wave);
 }
 
-class MediaControlsE2E : public ::testing::Test {
+// An ID3 version 1 block with a title, an artist and an album, in the player's code page.
+QByteArray id3v1(const QString& title, const QString& artist, const QString& album = {}) {
+    QByteArray block("TAG");
+    for (const QString& field : {title, artist, album})
+        block += encode_cp932(field).leftJustified(30, '\0', true);
+    block += QByteArray(4, '0') + QByteArray(30, '\0') + QByteArray(1, '\xff');
+    return block.leftJustified(128, '\0', true);
+}
+
+// A file's URI as desktops write it, every byte outside plain ASCII percent-encoded.
+QString file_uri(const QString& path) {
+    return QString::fromLatin1(QUrl::fromLocalFile(path).toEncoded());
+}
+
+class MediaControlsBus : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(recorder.problem().isEmpty()) << recorder.problem().toStdString();
         const QString socket = scratch.filePath(QStringLiteral("bus"));
         bus = std::make_unique<DesktopProgram>(
             QStringLiteral("dbus-daemon"),
@@ -48,10 +66,11 @@ protected:
 
     void TearDown() override { qunsetenv("DBUS_SESSION_BUS_ADDRESS"); }
 
-    // playerctl's answer for this player, trimmed; nothing when it fails.
-    static std::optional<QString> ask(const QStringList& args) {
+    // playerctl's answer for a player (this one unless named), trimmed; nothing when it fails.
+    static std::optional<QString> ask(const QStringList& args,
+                                      const QString& player = QStringLiteral("qubmp")) {
         QProcess p;
-        p.start(QStringLiteral("playerctl"), QStringList{QStringLiteral("--player=qubmp")} + args);
+        p.start(QStringLiteral("playerctl"), QStringList{u"--player=" + player} + args);
         if (!p.waitForFinished(10000)) {
             p.kill();
             p.waitForFinished();
@@ -61,10 +80,39 @@ protected:
             return std::nullopt;
         return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
     }
-    static QString playerctl(const QStringList& args) { return ask(args).value_or(QString()); }
+    static QString playerctl(const QStringList& args,
+                             const QString& player = QStringLiteral("qubmp")) {
+        return ask(args, player).value_or(QString());
+    }
 
     static bool status_becomes(const QString& status) {
         return wait_for([&] { return playerctl({QStringLiteral("status")}) == status; });
+    }
+
+    // A property of org.mpris.MediaPlayer2 as dbus-send prints its value ("" when it fails).
+    static QString root_property(const QString& player, const QString& name) {
+        QProcess p;
+        p.start(QStringLiteral("dbus-send"),
+                {QStringLiteral("--session"), QStringLiteral("--print-reply=literal"),
+                 u"--dest=org.mpris.MediaPlayer2." + player,
+                 QStringLiteral("/org/mpris/MediaPlayer2"),
+                 QStringLiteral("org.freedesktop.DBus.Properties.Get"),
+                 QStringLiteral("string:org.mpris.MediaPlayer2"), u"string:" + name});
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified().section(u' ', -1);
+    }
+
+    QTemporaryDir scratch;
+    std::unique_ptr<DesktopProgram> bus;
+    ProgramFolder folder;
+};
+
+class MediaControlsE2E : public MediaControlsBus {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(recorder.problem().isEmpty()) << recorder.problem().toStdString();
+        MediaControlsBus::SetUp();
     }
 
     // Sound heard after the recording's point t (ms).
@@ -73,10 +121,7 @@ protected:
         return !sounds.empty() && sounds.back().end_ms > t;
     }
 
-    QTemporaryDir scratch;
     SoundRecorder recorder; // before the player: its streams go to this sink
-    std::unique_ptr<DesktopProgram> bus;
-    ProgramFolder folder;
 };
 
 TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
@@ -100,7 +145,7 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
     const QStringList meta =
         playerctl({QStringLiteral("metadata"), QStringLiteral("--format"), format}).split(u'|');
     ASSERT_EQ(meta.size(), 3);
-    EXPECT_EQ(meta[0], QUrl::fromLocalFile(first).toString());
+    EXPECT_EQ(meta[0], file_uri(first));
     EXPECT_EQ(meta[1], QStringLiteral("一曲目.wav"));
     EXPECT_NEAR(meta[2].toLongLong(), 8000000, 50000);
 
@@ -128,7 +173,7 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
 
     // Next: the second file, its title, artist, album, track and picture from its tag.
     ASSERT_TRUE(ask({QStringLiteral("next")}));
-    const QString url = QUrl::fromLocalFile(second).toString();
+    const QString url = file_uri(second);
     ASSERT_TRUE(wait_for([&] {
         return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}) == url;
     }));
@@ -148,16 +193,92 @@ TEST_F(MediaControlsE2E, PlayerctlPlaysPausesSkipsSeeksAndReadsTheMetadata) {
     ASSERT_TRUE(ask({QStringLiteral("previous")}));
     EXPECT_TRUE(wait_for([&] {
         return playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}) ==
-               QUrl::fromLocalFile(first).toString();
+               file_uri(first);
     }));
     ASSERT_TRUE(ask({QStringLiteral("stop")}));
     ASSERT_TRUE(status_becomes(QStringLiteral("Stopped")));
+    EXPECT_EQ(playerctl({QStringLiteral("position")}).toDouble(), 0.0) << "stop rewinds";
     const qint64 stopped_at = recorder.recorded_ms();
     ASSERT_TRUE(wait_for([&] { return recorder.recorded_ms() > stopped_at + 1000; }));
     EXPECT_FALSE(sound_after(stopped_at + 300)) << "sound after stop";
 
     player.terminate();
     EXPECT_TRUE(player.wait_for_exit());
+}
+
+// The same MP3 in the player and in mpv with its media controls: the metadata a shell shows is
+// the same, and each names a desktop entry that its package installs.
+TEST_F(MediaControlsBus, AnswersAsMpvDoesForTheSameFile) {
+    const Clip clip = MediaClips::get().clip(QStringLiteral("cbr.mp3"));
+    ASSERT_FALSE(clip.path.isEmpty()) << MediaClips::get().problems().join(u'\n').toStdString();
+    const QString song = folder.file(QStringLiteral("歌 #1 é/春の 歌.mp3"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(song).path()));
+    ASSERT_TRUE(QFile::copy(clip.path, song));
+    {
+        QFile tagged(song);
+        ASSERT_TRUE(tagged.open(QIODevice::Append));
+        tagged.write(id3v1(QStringLiteral("Spring Song"), QStringLiteral("Singer"),
+                           QStringLiteral("Seasons")));
+    }
+    PrivateSoundServer sound({QStringLiteral("own")});
+    ASSERT_TRUE(sound.start());
+    DesktopProgram mpv(QStringLiteral("mpv"),
+                       {QStringLiteral("--no-config"), QStringLiteral("--ao=null"),
+                        QStringLiteral("--vo=null"), QStringLiteral("--pause"),
+                        QStringLiteral("--script=/usr/lib/mpv-mpris/mpris.so"), song},
+                       [] {
+                           return !playerctl({QStringLiteral("metadata"), QStringLiteral("title")},
+                                             QStringLiteral("mpv"))
+                                       .isEmpty();
+                       });
+    ASSERT_TRUE(mpv.ready()) << "mpv with mpv-mpris did not come up";
+    RunningProgram player(folder.player(), {song}, sound.environment());
+    ASSERT_TRUE(wait_for([] {
+        return !playerctl({QStringLiteral("metadata"), QStringLiteral("title")}).isEmpty();
+    })) << player.log().toStdString();
+
+    EXPECT_EQ(playerctl({QStringLiteral("metadata"), QStringLiteral("xesam:url")}), file_uri(song));
+    for (const char* key : {"xesam:url", "xesam:title", "xesam:artist", "xesam:album"}) {
+        const QString field = QString::fromLatin1(key);
+        EXPECT_EQ(playerctl({QStringLiteral("metadata"), field}),
+                  playerctl({QStringLiteral("metadata"), field}, QStringLiteral("mpv")))
+            << key;
+    }
+    const double ours =
+        playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")}).toDouble();
+    const double theirs = playerctl({QStringLiteral("metadata"), QStringLiteral("mpris:length")},
+                                    QStringLiteral("mpv"))
+                              .toDouble();
+    EXPECT_NEAR(ours, theirs, 100000) << "length in microseconds";
+
+    EXPECT_TRUE(QFileInfo::exists(
+        u"/usr/share/applications/" +
+        root_property(QStringLiteral("mpv"), QStringLiteral("DesktopEntry")) + u".desktop"));
+    EXPECT_TRUE(QFileInfo::exists(
+        qEnvironmentVariable("QUB_SOURCE_DIR") + u"/packaging/" +
+        root_property(QStringLiteral("qubmp"), QStringLiteral("DesktopEntry")) + u".desktop"));
+    player.terminate();
+    EXPECT_TRUE(player.wait_for_exit());
+}
+
+// Volume is the options dialog's: the chosen device's volume, which the bus can set; the player
+// gives the device its volume back when it ends, as after a move of its volume slider.
+TEST_F(MediaControlsBus, VolumeIsTheChosenDevicesAndCanBeSet) {
+    PrivateSoundServer sound({QStringLiteral("own")});
+    ASSERT_TRUE(sound.start());
+    ASSERT_EQ(sound.sink_percent(QStringLiteral("own")), 100);
+    RunningProgram player(folder.player(), {}, sound.environment());
+    ASSERT_TRUE(wait_for([] { return ask({QStringLiteral("status")}).has_value(); }))
+        << player.log().toStdString();
+    EXPECT_EQ(playerctl({QStringLiteral("volume")}).toDouble(), 1.0);
+
+    ASSERT_TRUE(ask({QStringLiteral("volume"), QStringLiteral("0.4")}));
+    EXPECT_TRUE(wait_for([&] { return sound.sink_percent(QStringLiteral("own")) == 40; }));
+    EXPECT_NEAR(playerctl({QStringLiteral("volume")}).toDouble(), 0.4, 0.001);
+
+    player.terminate();
+    ASSERT_TRUE(player.wait_for_exit());
+    EXPECT_EQ(sound.sink_percent(QStringLiteral("own")), 100);
 }
 
 } // namespace

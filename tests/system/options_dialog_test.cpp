@@ -8,16 +8,19 @@
 #include "tests/support/system_fixture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSlider>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,10 +234,11 @@ TEST_F(OptionsDialogTest, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
 
     box("desktop_shortcut")->click();
     const QString text = QString::fromUtf8(qub::read_file_bytes(launcher).value_or(""));
-    EXPECT_TRUE(text.contains(u"Exec=" + state.program.places.program_folder() + u"/QUBmp\n"))
-        << text.toStdString();
+    const QString program_folder = state.program.places.program_folder();
+    EXPECT_TRUE(text.contains(u"Exec=" + program_folder + u"/QUBmp\n")) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Comment=QUB DovazIzadur（製作：Pelagon）\n")));
-    EXPECT_TRUE(text.contains(u"Path=" + state.program.places.program_folder() + u"\n"));
+    EXPECT_TRUE(text.contains(u"Path=" + program_folder + u"\n"));
+    EXPECT_TRUE(text.contains(u"Icon=" + program_folder + u"/QUBmp.png\n"));
     EXPECT_TRUE(QFileInfo(launcher).isExecutable());
 
     box("desktop_shortcut")->click();
@@ -249,6 +253,39 @@ TEST_F(OptionsDialogTest, TheShortcutBoxCreatesAndRemovesTheDesktopLauncher) {
     form.ok();
 }
 
+// A desktop folder that xdg-user-dir names but that is not there yet is made; one that cannot be
+// made is said so, and the box stays clear.
+TEST_F(OptionsDialogTest, TheShortcutMakesTheDesktopFolderOrSaysWhyItCannot) {
+    qub::test::DesktopHome home;
+    state.program.places = qub::FilePlaces(home.path() + QStringLiteral("/prog"));
+    const auto name_desktop = [&home](const QString& folder) {
+        return qub::write_file_atomic(home.config_home() + QStringLiteral("/user-dirs.dirs"),
+                                      ("XDG_DESKTOP_DIR=\"" + folder + "\"\n").toUtf8());
+    };
+    // A desktop under a plain file can never be made.
+    ASSERT_TRUE(qub::write_file_atomic(home.path() + QStringLiteral("/file"), "x"));
+    ASSERT_TRUE(name_desktop(QStringLiteral("$HOME/file/Desktop")));
+    QString shown;
+    qub::test::when_shown<QMessageBox>([&shown](QMessageBox* message) {
+        shown = message->windowTitle() + u'|' + message->text();
+        message->accept();
+    });
+    box("desktop_shortcut")->click();
+    EXPECT_EQ(shown,
+              u"デスクトップにショートカット作成|デスクトップのフォルダ「" + home.path() +
+                  u"/file/Desktop」を作成できないため、ショートカットを作成できませんでした。");
+    EXPECT_FALSE(box("desktop_shortcut")->isChecked());
+
+    // The folder is looked up once per dialog; a dialog made afresh reads the new one.
+    ASSERT_TRUE(name_desktop(QStringLiteral("$HOME/新しい デスクトップ")));
+    OptionsDialog second(state.options, changes, state.program.places, mixer, sound, time, repeat,
+                         port, program);
+    second.findChild<QCheckBox*>(QStringLiteral("desktop_shortcut"))->click();
+    EXPECT_TRUE(second.findChild<QCheckBox*>(QStringLiteral("desktop_shortcut"))->isChecked());
+    EXPECT_TRUE(QFileInfo(home.path() + QStringLiteral("/新しい デスクトップ/QUBmp.desktop"))
+                    .isExecutable());
+}
+
 TEST_F(OptionsDialogTest, ControlsCarryTheirBalloonTooltips) {
     for (const qub::OptionsTooltip& tip : qub::kOptionsTooltips) {
         const QString name = QString::fromUtf16(tip.control);
@@ -259,7 +296,35 @@ TEST_F(OptionsDialogTest, ControlsCarryTheirBalloonTooltips) {
             EXPECT_TRUE(shown.contains(line)) << shown.toStdString();
     }
     EXPECT_EQ(qub::balloon_text("A<B", "x\r\ny"),
-              "<qt><p style=\"white-space:pre\"><b>ⓘ A&lt;B</b></p><p>x<br>y</p></qt>");
+              "<qt><p style=\"white-space:pre\"><b>ⓘ A&lt;B</b></p>"
+              "<p style=\"white-space:pre\">x<br>y</p></qt>");
+}
+
+// The tooltip as the desktop shows it keeps each line of its text whole: it is at least as wide
+// as the longest line, so no line breaks inside a word.
+TEST_F(OptionsDialogTest, TooltipLinesBreakOnlyWhereTheTextBreaksThem) {
+    form.show();
+    for (const qub::OptionsTooltip& tip : qub::kOptionsTooltips) {
+        const QString name = QString::fromUtf16(tip.control);
+        SCOPED_TRACE(name.toStdString());
+        QWidget* control = child<QWidget>(name);
+        QToolTip::showText(control->mapToGlobal(QPoint(2, 2)), control->toolTip(), control);
+        QLabel* label = nullptr;
+        ASSERT_TRUE(qub::test::wait_for([&label, control] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* shown = qobject_cast<QLabel*>(window);
+                if (shown && shown->objectName() == QStringLiteral("qtooltip_label") &&
+                    shown->isVisible() && shown->text() == control->toolTip())
+                    label = shown;
+            }
+            return label != nullptr;
+        }));
+        const QFontMetrics metrics(label->font());
+        for (const QString& line : QString::fromUtf16(tip.text).split(QStringLiteral("\r\n")))
+            EXPECT_GE(label->contentsRect().width(), metrics.horizontalAdvance(line))
+                << line.toStdString();
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(OptionsDialogTest, TheSliderSetsTheChosenDeviceAndTheMenuChoosesAnother) {
