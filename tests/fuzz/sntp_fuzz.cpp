@@ -19,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     constexpr qint64 kEraUs = (qint64(1) << 32) * 1'000'000;
     qub::fuzz::require(std::llabs(t2 - t1) <= kEraUs && std::llabs(t3 - t1) <= kEraUs,
                        "a time outside the era");
-    qub::fuzz::require(qub::ntp_to_unix_us(qub::ntp_from_unix_us(t3)) == t3,
+    // (The last second of the era may round up past its end, which a timestamp cannot hold.)
+    qub::fuzz::require(reply->transmit.seconds == 0xFFFFFFFF ||
+                           qub::ntp_to_unix_us(qub::ntp_from_unix_us(t3)) == t3,
                        "a time that does not survive the way back");
     const qub::ClockOffset measured = qub::clock_offset(t1, t2, t3, t1 + 1);
     qub::fuzz::require(std::llabs(measured.offset) <= kEraUs && std::llabs(measured.delay) <= 2 * kEraUs,
